@@ -1,0 +1,6 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace weft {
+using Json = nlohmann::json;
+}

@@ -1,0 +1,20 @@
+import { defineConfig } from "vitest/config";
+
+// The client is built from web/ into build/web, which the shell embeds.
+export default defineConfig({
+  root: "web",
+  base: "/",
+  build: {
+    outDir: "../build/web",
+    emptyOutDir: true,
+    target: "es2022",
+    modulePreload: false,
+    reportCompressedSize: false,
+  },
+  esbuild: { jsx: "automatic" },
+  test: {
+    root: ".",
+    environment: "jsdom",
+    include: ["web/**/*.test.{ts,tsx}"],
+  },
+});
