@@ -1,0 +1,50 @@
+# Merovin: `make run` builds and starts the program beside a local test server;
+# `make test` runs every suite. Both install what they need first (as root).
+SHELL := /bin/bash
+SERVER_PORT ?= 8765
+SERVER_URL ?= http://127.0.0.1:$(SERVER_PORT)
+SUITES := test-shell test-web test-e2e test-gui test-windows
+
+.PHONY: setup build run test $(SUITES) bench
+
+setup:
+	@bash tools/setup.sh
+
+build: setup
+	@cmake --preset default -DMEROVIN_SERVER_URL=$(SERVER_URL) >/dev/null
+	@cmake --build --preset default
+
+run: build
+	@SERVER_PORT=$(SERVER_PORT) bash tools/run.sh
+
+# Every suite runs even when an earlier one fails; the last line sums them up.
+test: setup
+	@failed=0; passed=0; \
+	for suite in $(SUITES); do \
+	  if $(MAKE) --no-print-directory $$suite; then passed=$$((passed+1)); \
+	  else failed=$$((failed+1)); echo "*** $$suite failed"; fi; \
+	done; \
+	echo "suites: $$passed passed, $$failed failed"; \
+	[ $$failed -eq 0 ]
+
+test-shell: build
+	@ctest --preset default
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan
+	@ctest --preset asan
+
+test-web: setup
+	@npx vitest run
+	@npm run --silent test:server
+
+test-e2e: setup
+	@bash e2e/run.sh
+
+test-gui: build
+	@bash tests/gui/run.sh
+
+test-windows: setup
+	@bash tools/windows/test.sh
+
+bench: build
+	@bash tools/bench.sh
