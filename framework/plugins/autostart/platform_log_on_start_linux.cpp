@@ -1,0 +1,20 @@
+#include <algorithm>
+#include <cctype>
+
+#include "autostart/desktop_entry.hpp"
+#include "autostart/platform_log_on_start.hpp"
+
+namespace weft::autostart {
+
+Result<std::unique_ptr<LogOnStart>> platform_log_on_start(const std::string& entry_name,
+                                                         const std::string& executable,
+                                                         const std::vector<std::string>& args) {
+  auto dir = user_autostart_dir();
+  if (!dir) return Error{dir.error()};
+  std::string file = entry_name;
+  std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return std::tolower(c); });
+  return std::unique_ptr<LogOnStart>(std::make_unique<DesktopEntryLogOnStart>(
+      dir.value() / (file + ".desktop"), entry_name, desktop_exec_line(executable, args)));
+}
+
+}  // namespace weft::autostart
