@@ -6,9 +6,11 @@
 
 #include <iostream>
 
+#include "autostart/autostart_plugin.hpp"
 #include "autostart/command_line.hpp"
 #include "autostart/executable_path.hpp"
 #include "autostart/registry_log_on_start.hpp"
+#include "weft/context.hpp"
 #include "win32/utf.hpp"
 #include "win32/win32_registry.hpp"
 
@@ -69,7 +71,7 @@ std::string run_value(RegistryStore& registry) {
   return text ? text.value() : "";
 }
 
-// The program's own entry, as the shell files it.
+// The program's own entry, through the plugin as the framework drives it.
 TEST(Win32LogOnStart, EnableDisableAndApproval) {
   auto executable = executable_path();
   ASSERT_TRUE(executable) << executable.error();
@@ -79,37 +81,43 @@ TEST(Win32LogOnStart, EnableDisableAndApproval) {
     EXPECT_EQ(command.front(), '"');
   }
 
+  AutostartPlugin plugin{{"--autostart"}};
+  ASSERT_TRUE(plugin.setup(PackageInfo{"Merovin", {0, 3, 0}, "Merovin", "Merovin Messenger", "merovin-app"}));
+  auto call = [&](std::string_view name) {
+    auto answer = plugin.invoke(name, Json::object());
+    EXPECT_TRUE(answer) << name << ": " << answer.error();
+    return answer ? answer.value() : Json();
+  };
   win32::Win32Registry registry;
-  RegistryLogOnStart service{registry, "Merovin", command};
 
   // Without the start-up manager's key the Run value alone is written.
   delete_tree(kApprovedKey);
-  ASSERT_TRUE(service.enable());
+  EXPECT_EQ(call("enable"), Json(nullptr));
   EXPECT_EQ(run_value(registry), command);
   auto no_key = registry.open_key(kApprovedKey, KeyAccess::Read);
   ASSERT_TRUE(no_key);
   EXPECT_EQ(no_key.value(), nullptr);
-  EXPECT_TRUE(service.is_enabled().value());
+  EXPECT_EQ(call("is_enabled"), Json(true));
 
   // With it, as on a Windows desktop, the approval is written too.
   ASSERT_TRUE(registry.open_key(kApprovedKey, KeyAccess::CreateAndSet));
-  ASSERT_TRUE(service.enable());
+  EXPECT_EQ(call("enable"), Json(nullptr));
   EXPECT_EQ(approval(registry), Bytes(kApprovedData.begin(), kApprovedData.end()));
 
-  ASSERT_TRUE(service.disable());
-  EXPECT_FALSE(service.is_enabled().value());
+  EXPECT_EQ(call("disable"), Json(nullptr));
+  EXPECT_EQ(call("is_enabled"), Json(false));
   EXPECT_EQ(run_value(registry), "");
   EXPECT_EQ(approval(registry).size(), 12u);
-  EXPECT_FALSE(service.disable());
+  EXPECT_FALSE(plugin.invoke("disable", Json::object()));
 
   // Turned off in the start-up manager: off until enable writes the approval again.
-  ASSERT_TRUE(service.enable());
+  EXPECT_EQ(call("enable"), Json(nullptr));
   auto approved = registry.open_key(kApprovedKey, KeyAccess::Set);
   ASSERT_TRUE(approved && approved.value());
   ASSERT_TRUE(approved.value()->set_bytes("Merovin", Bytes{0x03, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
-  EXPECT_FALSE(service.is_enabled().value());
-  ASSERT_TRUE(service.enable());
-  EXPECT_TRUE(service.is_enabled().value());
+  EXPECT_EQ(call("is_enabled"), Json(false));
+  EXPECT_EQ(call("enable"), Json(nullptr));
+  EXPECT_EQ(call("is_enabled"), Json(true));
   EXPECT_EQ(approval(registry), Bytes(kApprovedData.begin(), kApprovedData.end()));
 }
 

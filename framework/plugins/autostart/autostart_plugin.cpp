@@ -2,6 +2,7 @@
 
 #include "autostart/executable_path.hpp"
 #include "autostart/platform_log_on_start.hpp"
+#include "weft/context.hpp"
 
 namespace weft::autostart {
 
@@ -12,13 +13,12 @@ Result<Json> answer(Result<void> done) {
 }
 }  // namespace
 
-AutostartPlugin::AutostartPlugin(std::string entry_name, std::vector<std::string> args)
-    : entry_name_(std::move(entry_name)), args_(std::move(args)) {}
+AutostartPlugin::AutostartPlugin(std::vector<std::string> args) : args_(std::move(args)) {}
 
-Result<void> AutostartPlugin::setup(const PackageInfo&) {
+Result<void> AutostartPlugin::setup(const PackageInfo& package) {
   auto executable = executable_path();
   if (!executable) return Error{executable.error()};
-  auto service = platform_log_on_start(entry_name_, executable.value(), args_);
+  auto service = platform_log_on_start(package.name, executable.value(), args_);
   if (!service) return Error{service.error()};
   service_ = std::move(service.value());
   return {};

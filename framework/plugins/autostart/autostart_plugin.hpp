@@ -12,17 +12,17 @@ namespace weft::autostart {
 
 class AutostartPlugin : public Plugin {
  public:
-  // entry_name: the name the entry is filed under (the package's name).
-  AutostartPlugin(std::string entry_name, std::vector<std::string> args);
+  // args: what the system passes the program when it starts it at log-on.
+  explicit AutostartPlugin(std::vector<std::string> args);
 
   std::string name() const override { return "autostart"; }
-  // Reads the program's path once; failing to find it fails the build.
+  // Files the entry under the package's name. Reads the program's path once;
+  // failing to find it fails the build.
   Result<void> setup(const PackageInfo& package) override;
   // "is_enabled" answers a boolean, "enable" and "disable" null.
   Result<Json> invoke(std::string_view command, const Json& args) override;
 
  private:
-  std::string entry_name_;
   std::vector<std::string> args_;
   std::unique_ptr<LogOnStart> service_;  // set by setup, read-only afterwards
 };
