@@ -1,0 +1,103 @@
+#pragma once
+// One top-level window with its web view: frame, edge zones, drag and
+// maximize, drops, navigation, and the native end of its page's bridge.
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gtk/file_drop.hpp"
+#include "gtk/navigation_policy.hpp"
+#include "gtk/page_channel.hpp"
+#include "weft/backend.hpp"
+
+namespace weft::gtk {
+
+// What the backend takes from the framework's window description.
+struct WindowOptions {
+  std::string label;
+  std::string title;
+  int width = 800, height = 600;  // inner size, logical pixels
+  int min_width = 0, min_height = 0;  // 0: no minimum
+  int max_width = 0, max_height = 0;  // 0: no maximum
+  bool center = false;
+  bool decorations = true;
+  bool resizable = true;
+  bool visible = true;
+  bool focus = true;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool drag_drop = true;  // files dropped on the window are taken natively
+};
+
+class WindowOwner {
+ public:
+  virtual ~WindowOwner() = default;
+  virtual void window_event(const std::string& label, WindowEventData& event) = 0;
+  virtual void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) = 0;
+  virtual void open_external_link(const std::string& uri) = 0;
+};
+
+class AppWindow {
+ public:
+  AppWindow(WindowOwner& owner, WebKitWebContext* context, const WindowOptions& options, GdkPixbuf* icon,
+            const WebviewSetup& webview);
+  ~AppWindow();
+  AppWindow(const AppWindow&) = delete;
+  AppWindow& operator=(const AppWindow&) = delete;
+
+  const std::string& label() const { return options_.label; }
+  bool alive() const { return window_ != nullptr; }
+  WebKitWebView* web_view() const { return view_; }
+  // Origin of the document now in the web view.
+  std::string page_origin() const;
+
+  void show();
+  void hide();
+  void minimize();
+  void unminimize();
+  void focus();
+  void maximize();
+  void unmaximize();
+  // Reports CloseRequested and closes unless a listener vetoed it.
+  void request_close();
+  Result<void> start_dragging();
+  WindowState state() const;
+  void eval(const std::string& script);
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
+  static gboolean on_focus(GtkWidget*, GdkEventFocus*, gpointer self);
+  static gboolean on_view_button(GtkWidget*, GdkEventButton*, gpointer self);
+
+  void report(WindowEventData::Kind kind);
+  void apply_options(GdkPixbuf* icon);
+
+  WindowOwner& owner_;
+  WindowOptions options_;
+  std::string local_origin_;
+  GtkWindow* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  InvocationHandler on_invocation_;
+  FilesDropped on_files_;
+  NavigationPolicy navigation_;
+  GdkWindowState gdk_state_ = GdkWindowState(0);
+  int last_width_ = 0, last_height_ = 0, last_x_ = 0, last_y_ = 0;
+  // The primary press the page may turn into a window move.
+  struct Press {
+    guint button = 0;
+    double x_root = 0, y_root = 0;
+    guint32 time = 0;
+  };
+  std::optional<Press> held_press_;
+};
+
+}  // namespace weft::gtk

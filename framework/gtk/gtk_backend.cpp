@@ -1,0 +1,258 @@
+#include "gtk/gtk_backend.hpp"
+
+#include <gio/gdesktopappinfo.h>
+
+#include <atomic>
+
+#include "gtk/pixbuf.hpp"
+#include "gtk/uri_origin.hpp"
+
+namespace weft::gtk {
+namespace {
+
+bool on_main_thread() { return g_main_context_is_owner(g_main_context_default()); }
+
+void run_on_main(std::function<void()> task) {
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer p) {
+        (*static_cast<std::function<void()>*>(p))();
+        return G_SOURCE_REMOVE;
+      },
+      new std::function<void()>(std::move(task)), [](gpointer p) { delete static_cast<std::function<void()>*>(p); });
+}
+
+// Shared by every copy of one Reply: answers once, and lets go of the
+// script reply on the main thread only, whichever thread drops the last copy.
+struct ReplySlot {
+  std::shared_ptr<ScriptReply> reply;
+  std::atomic<bool> used{false};
+  ~ReplySlot() {
+    if (!on_main_thread()) run_on_main([r = std::move(reply)]() mutable { r.reset(); });
+  }
+};
+
+void child_exited(GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }
+
+void watch_child(GDesktopAppInfo*, GPid pid, gpointer) { g_child_watch_add(pid, child_exited, nullptr); }
+
+}  // namespace
+
+GtkBackend::GtkBackend(std::string app_id) : app_id_(std::move(app_id)) {}
+
+GtkBackend::~GtkBackend() {
+  host_ = nullptr;  // windows destroyed now report to nobody
+  trays_.clear();
+  windows_.clear();
+  if (context_) g_object_unref(context_);
+}
+
+std::string GtkBackend::local_origin() const { return app_id_ + "://localhost"; }
+
+std::string GtkBackend::page_transport_js() const { return gtk::page_transport_js(); }
+
+Result<void> GtkBackend::init(BackendHost& host) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return fail("no display could be opened: a graphical session is needed (is DISPLAY or WAYLAND_DISPLAY set?)");
+  }
+  host_ = &host;
+  context_setup_ = {app_id_, app_id_, host_, [this](WebKitWebView* view) {
+                      for (const auto& [label, window] : windows_) {
+                        if (window->web_view() == view) return label;
+                      }
+                      return std::string();
+                    }};
+  context_ = make_web_context(context_setup_);
+  return {};
+}
+
+int GtkBackend::run() {
+  if (!host_) return 101;
+  if (quit_requested_) return exit_code_;
+  running_ = true;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer self) {
+        auto* b = static_cast<GtkBackend*>(self);
+        if (b->host_) b->host_->on_ready();
+        return G_SOURCE_REMOVE;
+      },
+      this, nullptr);
+  gtk_main();
+  running_ = false;
+  return exit_code_;
+}
+
+void GtkBackend::post(std::function<void()> task) { run_on_main(std::move(task)); }
+
+void GtkBackend::quit(int exit_code) {
+  exit_code_ = exit_code;
+  quit_requested_ = true;
+  if (running_ && gtk_main_level() > 0) gtk_main_quit();
+}
+
+Result<void> GtkBackend::create_window(const WindowOptions& options, const std::optional<Image>& icon,
+                                       const WebviewSetup& webview) {
+  if (!context_) return fail("the backend is not initialised");
+  if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
+  GdkPixbuf* pixbuf = icon ? pixbuf_from_image(*icon) : nullptr;
+  windows_[options.label] = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), context_, options, pixbuf, webview);
+  if (pixbuf) g_object_unref(pixbuf);
+  return {};
+}
+
+AppWindow* GtkBackend::find(std::string_view label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Result<AppWindow*> GtkBackend::live(std::string_view label) const {
+  AppWindow* window = find(label);
+  if (!window || !window->alive()) return fail("no window with the label " + std::string(label));
+  return window;
+}
+
+Result<void> GtkBackend::with_window(std::string_view label, void (AppWindow::*action)()) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  (found.value()->*action)();
+  return {};
+}
+
+Result<void> GtkBackend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
+Result<void> GtkBackend::hide(std::string_view label) { return with_window(label, &AppWindow::hide); }
+Result<void> GtkBackend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
+Result<void> GtkBackend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
+Result<void> GtkBackend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
+Result<void> GtkBackend::maximize(std::string_view label) { return with_window(label, &AppWindow::maximize); }
+Result<void> GtkBackend::unmaximize(std::string_view label) { return with_window(label, &AppWindow::unmaximize); }
+Result<void> GtkBackend::close(std::string_view label) { return with_window(label, &AppWindow::request_close); }
+
+Result<void> GtkBackend::start_dragging(std::string_view label) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  return found.value()->start_dragging();
+}
+
+Result<WindowState> GtkBackend::window_state(std::string_view label) const {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  return found.value()->state();
+}
+
+Result<void> GtkBackend::eval(std::string_view label, std::string script) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  // Events are for our own page only.
+  if (found.value()->page_origin() != local_origin()) return fail("the window does not show the local page");
+  found.value()->eval(script);
+  return {};
+}
+
+Result<void> GtkBackend::create_tray(const TraySpec& spec) {
+  if (!context_) return fail("the backend is not initialised");
+  if (trays_.count(spec.id)) return fail("a tray icon with the id " + spec.id + " already exists");
+  const std::string id = spec.id;
+  TrayHandlers handlers{[this, id](const TrayIconEvent& event) {
+                          if (host_) host_->on_tray_event(id, event);
+                        },
+                        [this](const std::string& item) {
+                          if (host_) host_->on_menu_event(item);
+                        }};
+  trays_[id] = std::make_unique<TrayIcon>(spec, std::move(handlers));
+  return {};
+}
+
+Result<void> GtkBackend::remove_tray(std::string_view id) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray icon with the id " + std::string(id));
+  trays_.erase(it);
+  return {};
+}
+
+Result<void> GtkBackend::open_external(std::string_view url) {
+  const std::string uri(url);
+  if (!is_external_link(uri)) return fail("only http, https and mailto links are opened outside");
+  char* scheme = g_uri_parse_scheme(uri.c_str());
+  GAppInfo* app = g_app_info_get_default_for_uri_scheme(scheme);
+  g_free(scheme);
+  if (!app) return fail("no application is set to open " + uri);
+  GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+  GError* error = nullptr;
+  // Launched as our own child and reaped by us, not left to an init that may not reap.
+  const bool ok = G_IS_DESKTOP_APP_INFO(app)
+                      ? g_desktop_app_info_launch_uris_as_manager(
+                            G_DESKTOP_APP_INFO(app), &uris, nullptr,
+                            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
+                            nullptr, watch_child, nullptr, &error)
+                      : g_app_info_launch_uris(app, &uris, nullptr, &error);
+  g_object_unref(app);
+  if (!ok) {
+    std::string message = error ? error->message : "unknown error";
+    g_clear_error(&error);
+    return fail("cannot open " + uri + ": " + message);
+  }
+  return {};
+}
+
+WebKitWebView* GtkBackend::web_view(std::string_view label) const {
+  AppWindow* window = find(label);
+  return window && window->alive() ? window->web_view() : nullptr;
+}
+
+void GtkBackend::window_event(const std::string& label, WindowEventData& event) {
+  if (host_) host_->on_window_event(label, event);
+  if (event.kind == WindowEventData::Kind::Destroyed) {
+    post([this, label] {
+      if (AppWindow* window = find(label); window && !window->alive()) windows_.erase(label);
+    });
+  }
+}
+
+void GtkBackend::page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) {
+  AppWindow* window = find(label);
+  const std::string origin = window ? window->page_origin() : std::string();
+  // Only our relay posts here, and it lives in local documents only; the
+  // web view's own document is checked once more all the same.
+  if (!host_ || origin != local_origin()) {
+    reply->send(false, "invocations are taken from the local page only");
+    return;
+  }
+  Json message = Json::parse(text, nullptr, false);
+  if (!message.is_object() || !message.contains("key") || !message["key"].is_string() || !message.contains("cmd") ||
+      !message["cmd"].is_string()) {
+    reply->send(false, "malformed invocation");
+    return;
+  }
+  PageMessage page;
+  page.window_label = label;
+  page.webview_label = label;
+  page.origin = origin;
+  page.invoke_key = message["key"].get<std::string>();
+  page.command = message["cmd"].get<std::string>();
+  if (message.contains("args") && !message["args"].is_null()) page.args = std::move(message["args"]);
+  host_->on_page_message(std::move(page), make_reply(std::move(reply)));
+}
+
+Reply GtkBackend::make_reply(std::shared_ptr<ScriptReply> reply) {
+  auto slot = std::make_shared<ReplySlot>();
+  slot->reply = std::move(reply);
+  return [slot](bool ok, Json value) {
+    if (slot->used.exchange(true)) return;
+    if (on_main_thread()) {
+      slot->reply->send(ok, value);
+    } else {
+      run_on_main([r = slot->reply, ok, v = std::move(value)] { r->send(ok, v); });
+    }
+  };
+}
+
+void GtkBackend::open_external_link(const std::string& uri) { (void)open_external(uri); }
+
+}  // namespace weft::gtk
+
+namespace weft {
+
+std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<gtk::GtkBackend>("merovin"); }
+
+}  // namespace weft

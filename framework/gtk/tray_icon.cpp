@@ -1,0 +1,149 @@
+#include "gtk/tray_icon.hpp"
+
+#include <gdk/gdkx.h>
+#include <libayatana-appindicator/app-indicator.h>
+#include <unistd.h>
+
+#include "gtk/pixbuf.hpp"
+
+// GtkStatusIcon is deprecated, yet it is the one GTK 3 way to an XEmbed tray
+// icon that reports presses and releases with their buttons.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
+namespace weft::gtk {
+namespace {
+
+MouseButton button_of(guint button) {
+  switch (button) {
+    case GDK_BUTTON_SECONDARY: return MouseButton::Right;
+    case GDK_BUTTON_MIDDLE: return MouseButton::Middle;
+    default: return MouseButton::Left;
+  }
+}
+
+struct ItemData {
+  TrayHandlers* handlers;
+  std::string id;
+};
+
+void on_activate(GtkMenuItem*, gpointer data) {
+  auto* item = static_cast<ItemData*>(data);
+  item->handlers->menu_event(item->id);
+}
+
+}  // namespace
+
+bool TrayIcon::xembed_tray_present() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
+}
+
+TrayIcon::TrayIcon(const TraySpec& spec, TrayHandlers handlers) : spec_(spec), handlers_(std::move(handlers)) {
+  build_menu();
+  if (xembed_tray_present()) {
+    make_status_icon();
+  } else {
+    make_indicator();
+  }
+}
+
+TrayIcon::~TrayIcon() {
+  if (status_) {
+    gtk_status_icon_set_visible(status_, FALSE);
+    g_object_unref(status_);
+  }
+  if (indicator_) g_object_unref(indicator_);
+  if (menu_) {
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+  }
+  if (!icon_file_.empty()) unlink(icon_file_.c_str());
+}
+
+void TrayIcon::build_menu() {
+  menu_ = gtk_menu_new();
+  g_object_ref_sink(menu_);
+  for (const MenuItemSpec& spec : spec_.menu) {
+    GtkWidget* item = gtk_menu_item_new_with_label(spec.text.c_str());
+    gtk_widget_set_sensitive(item, spec.enabled);
+    if (!spec.accelerator.empty()) {
+      guint key = 0;
+      GdkModifierType mods{};
+      gtk_accelerator_parse(spec.accelerator.c_str(), &key, &mods);
+      if (key) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(gtk_bin_get_child(GTK_BIN(item))), key, mods);
+    }
+    g_signal_connect_data(item, "activate", G_CALLBACK(on_activate), new ItemData{&handlers_, spec.id},
+                          [](gpointer p, GClosure*) { delete static_cast<ItemData*>(p); },
+                          static_cast<GConnectFlags>(0));
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu_), item);
+  }
+  gtk_widget_show_all(menu_);
+}
+
+void TrayIcon::make_status_icon() {
+  GdkPixbuf* pixbuf = spec_.icon ? pixbuf_from_image(*spec_.icon) : nullptr;
+  status_ = pixbuf ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new_from_icon_name("application-x-executable");
+  if (pixbuf) g_object_unref(pixbuf);
+  gtk_status_icon_set_name(status_, spec_.id.c_str());
+  gtk_status_icon_set_title(status_, spec_.tooltip.c_str());
+  gtk_status_icon_set_tooltip_text(status_, spec_.tooltip.c_str());
+  g_signal_connect(status_, "button-press-event", G_CALLBACK(on_button), this);
+  g_signal_connect(status_, "button-release-event", G_CALLBACK(on_button), this);
+  gtk_status_icon_set_visible(status_, TRUE);
+}
+
+gboolean TrayIcon::on_button(GtkStatusIcon*, GdkEventButton* event, gpointer self) {
+  auto* tray = static_cast<TrayIcon*>(self);
+  TrayIconEvent out;
+  out.button = button_of(event->button);
+  out.x = event->x_root;
+  out.y = event->y_root;
+  switch (event->type) {
+    case GDK_BUTTON_PRESS: out.kind = TrayIconEvent::Kind::Click; out.state = ButtonState::Down; break;
+    case GDK_BUTTON_RELEASE: out.kind = TrayIconEvent::Kind::Click; out.state = ButtonState::Up; break;
+    case GDK_2BUTTON_PRESS: out.kind = TrayIconEvent::Kind::DoubleClick; break;
+    default: return TRUE;  // a triple press says nothing more
+  }
+  tray->handlers_.icon_event(out);
+  // The menu opens after the event has been delivered, at the pointer.
+  const bool opens = event->type == GDK_BUTTON_RELEASE &&
+                     (event->button == GDK_BUTTON_SECONDARY ||
+                      (event->button == GDK_BUTTON_PRIMARY && tray->spec_.menu_on_left_click));
+  if (opens && !tray->spec_.menu.empty()) {
+    gtk_menu_popup_at_pointer(GTK_MENU(tray->menu_), reinterpret_cast<GdkEvent*>(event));
+  }
+  return TRUE;
+}
+
+void TrayIcon::make_indicator() {
+  // The indicator's host reads the image from a file.
+  std::string icon_name = "application-x-executable";
+  std::string dir;
+  GdkPixbuf* pixbuf = spec_.icon ? pixbuf_from_image(*spec_.icon) : nullptr;
+  if (pixbuf) {
+    char* runtime = g_build_filename(g_get_user_runtime_dir(), "weft-tray", nullptr);
+    dir = runtime;
+    g_free(runtime);
+    g_mkdir_with_parents(dir.c_str(), 0700);
+    icon_name = "tray-" + std::to_string(getpid()) + "-" + spec_.id;
+    icon_file_ = dir + "/" + icon_name + ".png";
+    if (!gdk_pixbuf_save(pixbuf, icon_file_.c_str(), "png", nullptr, nullptr)) {
+      icon_file_.clear();
+      icon_name = "application-x-executable";
+    }
+    g_object_unref(pixbuf);
+  }
+  indicator_ = app_indicator_new(spec_.id.c_str(), icon_name.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  if (!icon_file_.empty()) app_indicator_set_icon_theme_path(indicator_, dir.c_str());
+  app_indicator_set_title(indicator_, spec_.tooltip.c_str());
+  app_indicator_set_menu(indicator_, GTK_MENU(menu_));
+  app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+}
+
+}  // namespace weft::gtk
+
+G_GNUC_END_IGNORE_DEPRECATIONS

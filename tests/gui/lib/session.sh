@@ -1,0 +1,68 @@
+# A private desktop for one test: its own X server (Xvfb on a display it
+# picks itself), a window manager (openbox) and an XEmbed tray (trayer),
+# a home of its own, no session bus. Everything started here is stopped and
+# waited for by session_stop.
+#
+#   session_start [--no-tray]   sets DISPLAY, HOME, XDG_* and SESSION_DIR
+#   session_stop
+
+SESSION_PIDS=()
+
+session_start() {
+  local tray=1
+  [ "${1:-}" = --no-tray ] && tray=0
+  SESSION_DIR=$(mktemp -d /tmp/merovin-gui.XXXXXX)
+  mkdir -p "$SESSION_DIR"/{home,data,cache,config,run}
+  chmod 700 "$SESSION_DIR/run"
+  export HOME=$SESSION_DIR/home XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
+  export XDG_CONFIG_HOME=$SESSION_DIR/config XDG_RUNTIME_DIR=$SESSION_DIR/run
+  export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+  unset WAYLAND_DISPLAY XAUTHORITY
+
+  Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$SESSION_DIR/display" 2>"$SESSION_DIR/xvfb.log" &
+  SESSION_PIDS+=($!)
+  local n
+  for n in $(seq 100); do
+    [ -s "$SESSION_DIR/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$SESSION_DIR/display" ] || { echo "Xvfb did not start" >&2; cat "$SESSION_DIR/xvfb.log" >&2; return 1; }
+  export DISPLAY=:$(head -n1 "$SESSION_DIR/display")
+
+  openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for "window manager" wm_running || return 1
+  if [ $tray = 1 ]; then
+    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+      --SetPartialStrut true --expand false >"$SESSION_DIR/trayer.log" 2>&1 &
+    SESSION_PIDS+=($!)
+    wait_for "tray" tray_running || return 1
+  fi
+}
+
+session_stop() {
+  local i
+  for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${SESSION_PIDS[i]}" 2>/dev/null
+    wait "${SESSION_PIDS[i]}" 2>/dev/null
+  done
+  SESSION_PIDS=()
+  [ -n "${SESSION_DIR:-}" ] && rm -rf "$SESSION_DIR"
+  SESSION_DIR=
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+tray_running() { xprop -root 2>/dev/null >/dev/null && xdotool search --class trayer >/dev/null 2>&1; }
+
+# wait_for WHAT COMMAND...: polls COMMAND for up to 20 s.
+wait_for() {
+  local what=$1
+  shift
+  local n
+  for n in $(seq 200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  echo "timed out waiting for $what" >&2
+  return 1
+}
