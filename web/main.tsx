@@ -1,4 +1,32 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
+import { App } from "./foundation/App";
+// The one style sheet, in cascade order: tokens and switches, base rules, shared
+// widgets, the foundation's views, then the narrow, safe-area and motion rules,
+// which change the views' own rules and so stay last.
+import "./styles/tokens.css";
+import "./styles/themes.css";
+import "./styles/switches.css";
+import "./styles/base.css";
+import "./styles/animations.css";
+import "./styles/scrollbars.css";
+import "./styles/buttons.css";
+import "./styles/fields.css";
+import "./styles/controls.css";
+import "./styles/widgets.css";
+import "./styles/titlebar.css";
+import "./styles/boot.css";
+import "./styles/auth.css";
+import "./styles/toasts.css";
+import "./styles/avatar.css";
+import "./styles/banner.css";
+import "./styles/modal.css";
+import "./styles/narrow.css";
+import "./styles/safe-area.css";
+import "./styles/reduced-motion.css";
 
-createRoot(document.getElementById("root")!).render(<StrictMode>{null}</StrictMode>);
+createRoot(document.getElementById("root")!).render(
+  <StrictMode>
+    <App />
+  </StrictMode>,
+);
