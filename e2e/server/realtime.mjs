@@ -1,0 +1,138 @@
+// The realtime socket: who is connected, pushes to a user's sockets, and the
+// handling of every client message type. Relayed messages always carry the
+// sending user as `from`, whatever the client put there.
+
+const CALL_TYPES = new Set(["call_offer", "call_answer", "call_ice", "call_media", "call_reject", "call_end"]);
+const ATTACHMENT_KINDS = new Set(["image", "file", "voice"]);
+const LOG_LIMIT = 10_000;
+
+export class Hub {
+  constructor(store) {
+    this.store = store;
+    this.sockets = new Map(); // user id -> Set of sockets
+    this.log = []; // { seq, user, direction: "in" | "out", message }
+    this.logSeq = 0;
+  }
+
+  record(user, direction, message) {
+    this.logSeq += 1;
+    this.log.push({ seq: this.logSeq, user, direction, message });
+    if (this.log.length > LOG_LIMIT) this.log.shift();
+  }
+
+  isOnline(userId) {
+    return (this.sockets.get(userId)?.size ?? 0) > 0;
+  }
+
+  /** Sends one object to every socket of a user; answers how many got it. */
+  push(userId, message) {
+    const set = this.sockets.get(userId);
+    let delivered = 0;
+    const text = JSON.stringify(message);
+    for (const ws of set ?? []) {
+      if (ws.readyState === ws.OPEN) {
+        ws.send(text);
+        delivered += 1;
+      }
+    }
+    this.record(userId, "out", message);
+    return delivered;
+  }
+
+  pushToFriends(userId, message) {
+    for (const friend of this.store.friendIds(userId)) this.push(friend, message);
+  }
+
+  /** Closes every socket of a user (as a dropped connection would); answers how many. */
+  drop(userId, code = 1012) {
+    const set = this.sockets.get(userId);
+    const count = set?.size ?? 0;
+    for (const ws of set ?? []) ws.close(code, "dropped");
+    return count;
+  }
+
+  closeAll() {
+    for (const set of this.sockets.values()) for (const ws of set) ws.terminate();
+    this.sockets.clear();
+    this.log = [];
+  }
+
+  attach(ws, user) {
+    const first = !this.isOnline(user.id);
+    if (!this.sockets.has(user.id)) this.sockets.set(user.id, new Set());
+    this.sockets.get(user.id).add(ws);
+    if (first) this.pushToFriends(user.id, { type: "presence", user_id: user.id, online: true });
+
+    ws.on("message", (data, isBinary) => {
+      if (isBinary) return;
+      let message;
+      try {
+        message = JSON.parse(data.toString("utf8"));
+      } catch {
+        this.push(user.id, { type: "error", error: "Неверный формат сообщения" });
+        return;
+      }
+      this.record(user.id, "in", message);
+      if (message === null || typeof message !== "object") return;
+      this.handle(user.id, message);
+    });
+    ws.on("close", () => {
+      const set = this.sockets.get(user.id);
+      if (!set?.delete(ws)) return;
+      if (set.size === 0) {
+        this.sockets.delete(user.id);
+        this.store.lastSeen.set(user.id, new Date().toISOString());
+        this.pushToFriends(user.id, { type: "presence", user_id: user.id, online: false });
+      }
+    });
+  }
+
+  handle(senderId, message) {
+    const { type, to } = message;
+    if (type === "ping") return;
+    if (type === "message") return this.chatMessage(senderId, message);
+    if (type !== "typing" && !CALL_TYPES.has(type)) return;
+    if (typeof to !== "string" || !this.store.areFriends(senderId, to)) {
+      if (type !== "typing") this.push(senderId, { type: "error", error: "Пользователь не в списке друзей" });
+      return;
+    }
+    if (type === "typing") {
+      this.push(to, { type: "typing", from: senderId });
+      return;
+    }
+    if (type === "call_offer" && !this.isOnline(to)) {
+      // nobody can answer: the caller hears a rejection at once
+      this.push(senderId, { type: "call_reject", from: to });
+      return;
+    }
+    const { to: _to, from: _from, ...fields } = message;
+    this.push(to, { ...fields, from: senderId });
+  }
+
+  chatMessage(senderId, message) {
+    const { to, body, kind, client_id, attachment_id } = message;
+    const fail = (text) => this.push(senderId, { type: "error", error: text });
+    if (typeof to !== "string" || !this.store.areFriends(senderId, to)) return fail("Пользователь не в списке друзей");
+    if (typeof body !== "string") return fail("Неверное сообщение");
+    let attachment = null;
+    if (kind === "text") {
+      if (body.trim() === "") return fail("Пустое сообщение");
+    } else if (ATTACHMENT_KINDS.has(kind)) {
+      const file = this.store.files.get(attachment_id);
+      if (!file || file.owner !== senderId) return fail("Файл не найден");
+      attachment = file.record;
+    } else {
+      return fail("Неизвестный вид сообщения");
+    }
+    const stored = this.store.addMessage({
+      sender_id: senderId,
+      recipient_id: to,
+      body,
+      kind,
+      client_id: client_id === undefined || client_id === null ? null : String(client_id),
+      attachment,
+    });
+    this.push(senderId, { type: "message_ack", client_id: stored.client_id, message: stored });
+    this.push(to, { type: "message", message: stored });
+  }
+}
