@@ -159,6 +159,11 @@ class Backend {
   // Runs script in the window's page (used to deliver events and replies).
   virtual Result<void> eval(std::string_view label, std::string script) = 0;
 
+  // Menu items and menus are data (they travel in TraySpec); a backend that
+  // makes native objects for them early may refuse one here.
+  virtual Result<void> create_menu_item(const MenuItemSpec&) { return {}; }
+  virtual Result<void> create_menu(const std::vector<MenuItemSpec>&) { return {}; }
+
   // Tray icons, addressed by id.
   virtual Result<void> create_tray(const TraySpec& spec) = 0;
   virtual Result<void> remove_tray(std::string_view id) = 0;

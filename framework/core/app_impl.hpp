@@ -1,0 +1,68 @@
+#pragma once
+// The running application's inner state; the core's side of BackendHost.
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "event_hub.hpp"
+#include "task_pool.hpp"
+#include "weft/app.hpp"
+
+namespace weft {
+
+// What the builder collects before the application exists.
+struct App::Parts {
+  std::vector<std::unique_ptr<Plugin>> plugins;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> states;
+  InvokeHandler invoke_handler;
+  SetupHook setup;
+  std::vector<WindowEventHandler> window_event_handlers;
+};
+
+struct TrayEntry {
+  TraySpec spec;
+  MenuEventHandler on_menu;
+  TrayIconEventHandler on_icon;
+};
+
+struct App::Impl final : BackendHost {
+  Impl(Context context, Parts parts, Backend& backend);
+
+  void on_ready() override;
+  void on_page_message(PageMessage message, Reply reply) override;
+  AssetResponse on_asset_request(const AssetRequest& request) override;
+  void on_window_event(std::string_view label, WindowEventData& event) override;
+  void on_tray_event(std::string_view tray_id, const TrayIconEvent& event) override;
+  void on_menu_event(std::string_view item_id) override;
+
+  // Inside the loop: the message on standard error, and the loop ends with 101.
+  void fatal(const std::string& message);
+  Result<void> create_window(const WindowConfig& config);
+  Result<void> deliver(std::string_view window, std::string_view event, const Json& payload);
+  void run_framework_command(const PageMessage& message, Reply reply);
+  void run_application_command(PageMessage message, Reply reply);
+
+  App* app = nullptr;
+  Context context;
+  Parts parts;
+  Backend* backend;
+  std::string invoke_key;
+  std::map<std::string, const WindowConfig*, std::less<>> windows;  // the live ones
+  EventHub events;
+  std::map<std::string, TrayEntry, std::less<>> trays;
+  bool failed = false;
+  // Declared last, so the workers are joined before anything they reply through goes.
+  std::unique_ptr<TaskPool> pool;
+};
+
+// The framework's own command sets that the core runs on the main thread:
+// "app", "window", "webview", "event". Commands of other sets it does not
+// offer to the page are answered "Command <name> is not available to the page".
+Result<Json> run_builtin_command(App::Impl& impl, std::string_view set, std::string_view name,
+                                 std::string_view window, const Json& args);
+bool is_builtin_set(std::string_view set);
+
+}  // namespace weft

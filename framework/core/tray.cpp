@@ -1,0 +1,69 @@
+#include "app_impl.hpp"
+
+namespace weft {
+
+Result<MenuItem> MenuItem::create(App& app, std::string id, std::string text, bool enabled,
+                                  std::string accelerator) {
+  if (id.empty()) return fail("a menu item needs an id");
+  MenuItemSpec spec{std::move(id), std::move(text), enabled, std::move(accelerator)};
+  if (auto made = app.backend().create_menu_item(spec); !made) return Error{made.error()};
+  return MenuItem(std::move(spec));
+}
+
+Result<Menu> Menu::with_items(App& app, std::vector<MenuItem> items) {
+  std::vector<MenuItemSpec> specs;
+  for (MenuItem& item : items) {
+    for (const MenuItemSpec& earlier : specs) {
+      if (earlier.id == item.spec().id) return fail("the menu holds two items with the id " + earlier.id);
+    }
+    specs.push_back(item.spec());
+  }
+  if (auto made = app.backend().create_menu(specs); !made) return Error{made.error()};
+  return Menu(std::move(specs));
+}
+
+TrayIconBuilder::TrayIconBuilder(std::string id) { spec_.id = std::move(id); }
+
+TrayIconBuilder& TrayIconBuilder::tooltip(std::string text) {
+  spec_.tooltip = std::move(text);
+  return *this;
+}
+
+TrayIconBuilder& TrayIconBuilder::menu(Menu menu) {
+  spec_.menu = menu.items();
+  return *this;
+}
+
+TrayIconBuilder& TrayIconBuilder::show_menu_on_left_click(bool on) {
+  spec_.menu_on_left_click = on;
+  return *this;
+}
+
+TrayIconBuilder& TrayIconBuilder::icon(Image image) {
+  const bool whole = image.width > 0 && image.height > 0 &&
+                     image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4;
+  if (whole) spec_.icon = std::move(image);
+  else spec_.icon.reset();
+  return *this;
+}
+
+TrayIconBuilder& TrayIconBuilder::on_menu_event(MenuEventHandler handler) {
+  on_menu_ = std::move(handler);
+  return *this;
+}
+
+TrayIconBuilder& TrayIconBuilder::on_tray_icon_event(TrayIconEventHandler handler) {
+  on_icon_ = std::move(handler);
+  return *this;
+}
+
+Result<void> TrayIconBuilder::build(App& app) {
+  App::Impl& impl = *app.impl_;
+  if (spec_.id.empty()) return fail("a tray icon needs an id");
+  if (impl.trays.count(spec_.id)) return fail("a tray icon with the id " + spec_.id + " already exists");
+  if (auto made = impl.backend->create_tray(spec_); !made) return made;
+  impl.trays.emplace(spec_.id, TrayEntry{spec_, std::move(on_menu_), std::move(on_icon_)});
+  return {};
+}
+
+}  // namespace weft

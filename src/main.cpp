@@ -1,0 +1,5 @@
+#include "shell.hpp"
+
+int main() {
+  merovin_app_lib::start_shell();
+}

@@ -1,0 +1,70 @@
+#include "shell.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+
+#include "app_description.hpp"
+#include "autostart/autostart_plugin.hpp"
+#include "commands.hpp"
+#include "embedded_assets.hpp"
+#include "launch.hpp"
+#include "tray.hpp"
+#include "weft/platform.hpp"
+
+namespace merovin_app_lib {
+namespace {
+
+int fatal(const std::string& message) {
+  std::fputs((message + "\n").c_str(), stderr);
+  std::fflush(stderr);
+  return weft::kFatalExitCode;
+}
+
+weft::Result<weft::Context> describe(const DescriptionBuilder& builder, weft::EmbeddedAssetTable assets) {
+  try {
+    return builder(assets);
+  } catch (const std::exception& e) {
+    return weft::fail(e.what());
+  }
+}
+
+}  // namespace
+
+int run_shell(ShellStart start) {
+  weft::Builder builder;
+  builder.plugin(std::move(start.autostart))
+      .manage<tray::CloseToTray>(true)
+      .manage<LaunchArguments>(LaunchArguments{std::move(start.arguments)})
+      .invoke_handler(dispatch_shell_command)
+      .setup(tray::setup_tray)
+      .on_window_event(tray::on_close_requested);
+
+  std::optional<weft::Result<weft::Context>> described;
+  auto started = start.run_thread(kDescriptionStackSize, [&] { described = describe(start.describe, start.assets); });
+  if (!started) return fatal("unable to create thread with 8MiB stack: " + started.error());
+  if (!described || !described->ok()) {
+    if (described) std::fputs((described->error() + "\n").c_str(), stderr);
+    return fatal("the generated weft `Context` panicked during creation");
+  }
+
+  auto code = std::move(builder).run_returning(std::move(described->value()), start.backend);
+  if (!code) return fatal("error while running Merovin: " + code.error());
+  return code.value();
+}
+
+void start_shell() {
+  auto backend = weft::make_platform_backend();
+  const std::vector<std::string> launch_arguments{std::string(kLaunchArgument)};
+  ShellStart start{*backend,
+                   process_arguments(),
+                   merovin::config::embedded_assets(),
+                   merovin::config::generate_context,
+                   std::make_unique<weft::autostart::AutostartPlugin>(launch_arguments)};
+  const int code = run_shell(std::move(start));
+  backend.reset();
+  std::exit(code);
+}
+
+}  // namespace merovin_app_lib
