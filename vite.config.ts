@@ -16,5 +16,9 @@ export default defineConfig({
     root: ".",
     environment: "jsdom",
     include: ["web/**/*.test.{ts,tsx}"],
+    // every test starts from real globals, timers and environment
+    unstubGlobals: true,
+    unstubEnvs: true,
+    restoreMocks: true,
   },
 });

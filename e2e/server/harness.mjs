@@ -1,10 +1,12 @@
 // Test helpers: the test server as a child process, a REST caller and a
 // realtime client that waits for given message types.
 import { spawn } from "node:child_process";
+import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import WebSocket from "ws";
 
-const MAIN = fileURLToPath(new URL("./main.mjs", import.meta.url));
+// A path string, not a URL object: under jsdom the global URL is not Node's.
+const MAIN = join(dirname(fileURLToPath(import.meta.url)), "main.mjs");
 
 /** Starts `main.mjs --port 0`; answers { url, stop }. stop() kills it and waits for its end. */
 export function spawnServer() {

@@ -27,8 +27,8 @@ async function download(path: string): Promise<string> {
     headers: token ? { Authorization: "Bearer " + token } : {},
   });
   if (!res.ok) throw new Error("Не удалось загрузить файл");
-  const body = await res.blob();
-  return URL.createObjectURL(new Blob([body], { type: safeType(res.headers.get("Content-Type") ?? body.type) }));
+  const body = await res.arrayBuffer();
+  return URL.createObjectURL(new Blob([body], { type: safeType(res.headers.get("Content-Type") ?? "") }));
 }
 
 /** One download per key while the page lives; a failure lets the next ask try again. */

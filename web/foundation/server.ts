@@ -38,7 +38,8 @@ export function setServerUrl(address: string): boolean {
 
 /** The realtime address; it carries the token, so it is never shown or logged. */
 export function socketUrl(token: string): string {
-  return serverUrl().replace(/^http/i, "ws") + "/ws?token=" + encodeURIComponent(token);
+  const address = serverUrl().replace(/^http(s?):/i, (_match, secure: string) => `ws${secure.toLowerCase()}:`);
+  return address + "/ws?token=" + encodeURIComponent(token);
 }
 
 // Read once at load; from then on the variable is the truth and the key a copy.
