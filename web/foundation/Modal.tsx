@@ -46,7 +46,8 @@ export function Modal({ title, onClose, children, footer, narrow, bare }: ModalP
       }
       if (event.key !== "Tab" || !dialog.current) return;
       // Tab wraps around inside the dialog; focus is not pulled in otherwise.
-      const items = dialog.current.querySelectorAll<HTMLElement>(FOCUSABLE);
+      // Matched one by one, so the list is in document order in every engine.
+      const items = [...dialog.current.querySelectorAll<HTMLElement>("*")].filter((el) => el.matches(FOCUSABLE));
       if (items.length === 0) return;
       const first = items[0];
       const last = items[items.length - 1];
