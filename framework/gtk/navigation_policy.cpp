@@ -18,7 +18,9 @@ gboolean decide_navigation(WebKitPolicyDecision* decision, bool new_window, Navi
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
   const bool user = by_user(action);
-  if (new_window || is_mailto(uri)) {
+  const bool clicked = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  // A clicked link never leaves the page, whichever frame it is in.
+  if (new_window || is_mailto(uri) || (clicked && uri_origin(uri) != policy.local_origin)) {
     webkit_policy_decision_ignore(decision);
     if (user && is_external_link(uri)) policy.open_external(uri);
     return TRUE;
@@ -39,6 +41,16 @@ gboolean decide_response(WebKitPolicyDecision* decision, NavigationPolicy& polic
   return TRUE;
 }
 
+// No error page in place of ours when a navigation away fails (a server that
+// does not answer gives no response to decide on).
+gboolean on_load_failed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, gpointer data) {
+  auto& policy = *static_cast<NavigationPolicy*>(data);
+  if (uri_origin(uri) == policy.local_origin) return FALSE;
+  if (uri == policy.user_uri && is_external_link(uri)) policy.open_external(uri);
+  policy.user_uri.clear();
+  return TRUE;
+}
+
 gboolean on_decide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer data) {
   auto& policy = *static_cast<NavigationPolicy*>(data);
   switch (type) {
@@ -53,6 +65,7 @@ gboolean on_decide(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyD
 
 void keep_navigation_local(WebKitWebView* view, NavigationPolicy* policy) {
   g_signal_connect(view, "decide-policy", G_CALLBACK(on_decide), policy);
+  g_signal_connect(view, "load-failed", G_CALLBACK(on_load_failed), policy);
 }
 
 }  // namespace weft::gtk

@@ -8,6 +8,7 @@ namespace weft::testing {
 namespace {
 
 FindView* g_find = nullptr;
+DriverCommand* g_command = nullptr;
 
 void on_result(GObject* view, GAsyncResult* result, gpointer) {
   GError* error = nullptr;
@@ -35,6 +36,10 @@ gboolean on_line(GIOChannel* channel, GIOCondition condition, gpointer) {
   g_free(line);
   while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) body.pop_back();
   if (body.empty()) return G_SOURCE_CONTINUE;
+  if (body[0] == '!') {
+    (*g_command)(body.substr(1));
+    return G_SOURCE_CONTINUE;
+  }
   WebKitWebView* view = (*g_find)();
   if (!view) {
     say("error no window");
@@ -56,8 +61,9 @@ void say(const char* format, ...) {
   std::fflush(stdout);
 }
 
-void start_page_control(FindView find_view) {
+void start_page_control(FindView find_view, DriverCommand on_command) {
   g_find = new FindView(std::move(find_view));
+  g_command = new DriverCommand(std::move(on_command));
   GIOChannel* channel = g_io_channel_unix_new(0);
   g_io_add_watch(channel, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR), on_line, nullptr);
   g_io_channel_unref(channel);

@@ -1,0 +1,342 @@
+# The real-window tests. Each runs in a fresh desktop (run.sh starts none:
+# every test calls session_start itself, so a test may choose its desktop).
+
+# --- helpers -----------------------------------------------------------------
+
+start_merovin() {
+  program_start "$MEROVIN" "$@"
+  wait_for "the tray icon" tray_icon_shown
+}
+
+start_driver() {
+  program_start "$DRIVER" "$@"
+  page_ready
+  wait_for "the tray icon" tray_icon_shown
+}
+
+tray_icon_shown() { [ -n "$(tray_icon_center)" ]; }
+window_viewable() { [ "$(map_state "$(main_window)")" = IsViewable ]; }
+window_hidden() { [ "$(map_state "$(main_window)")" = IsUnMapped ]; }
+window_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(main_window)" ]; }
+
+# "X Y WIDTH HEIGHT" of a window, outer position on the screen.
+geometry() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+
+# The usable area of the screen (without the tray's panel): "X Y WIDTH HEIGHT".
+work_area() { xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}'; }
+
+tray_click() {
+  local xy
+  xy=$(tray_icon_center)
+  xdotool mousemove ${xy% *} ${xy#* } click "$@"
+}
+
+# Viewable override-redirect windows taller than a tooltip: "ID X Y WIDTH HEIGHT".
+popup_menus() {
+  local id info
+  for id in $(xwininfo -root -children | awk '/^ +0x/ {print $1}'); do
+    info=$(xwininfo -id "$id" 2>/dev/null) || continue
+    grep -q 'Map State: IsViewable' <<<"$info" || continue
+    grep -q 'Override Redirect State: yes' <<<"$info" || continue
+    awk -v id="$id" '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
+      /Height:/ {h=$2} END {if (h > 40) print id, x, y, w, h}' <<<"$info"
+  done
+}
+
+# Right-clicks the tray icon and picks the menu's item number N (from 1).
+tray_menu_choose() {
+  tray_click 3
+  wait_for "the tray menu" bash -c "[ -n \"\$(source $GUI_LIB/../cases.sh; popup_menus)\" ]"
+  local keys=()
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+
+colours_of_window() { import -window "$1" png:- 2>/dev/null | convert png:- -format '%k' info:; }
+
+# --- the window ---------------------------------------------------------------
+
+test_window_frame() {
+  session_start
+  start_merovin
+  local w
+  w=$(main_window)
+  expect_eq "$(xdotool getwindowname "$w")" "Merovin" "title"
+  read -r x y width height <<<"$(geometry "$w")"
+  read -r ax ay aw ah <<<"$(work_area)"
+  expect_eq "$width x $height" "1180 x 780" "inner size"
+  expect_eq "$x $y" "$((ax + (aw - 1180) / 2)) $((ay + (ah - 780) / 2))" "centred in the work area"
+  expect_eq "$(xprop -id "$w" _MOTIF_WM_HINTS | sed 's/.*= //')" "0x2, 0x0, 0x0, 0x0, 0x0" "no decorations asked"
+  expect_eq "$(xprop -id "$w" _NET_FRAME_EXTENTS | sed 's/.*= //')" "0, 0, 0, 0" "no frame from the window manager"
+  expect_match "$(xprop -id "$w" WM_NORMAL_HINTS)" "minimum size: 900 by 600" "minimum size hint"
+  if xprop -id "$w" WM_NORMAL_HINTS | grep -q "maximum size"; then echo "a maximum size is set" >&2; return 1; fi
+  if xprop -id "$w" _NET_WM_STATE | grep -q SKIP_TASKBAR; then echo "no taskbar entry" >&2; return 1; fi
+  expect_match "$(xprop -id "$w" _NET_WM_ICON | head -c 200)" "16, 16" "the default icon (16 by 16) is the window's"
+  eventually_eq "$w" "focus at creation" xdotool getactivewindow
+
+  # The window manager keeps to the minimum when asked for less.
+  xdotool windowsize "$w" 500 300
+  sleep 0.5
+  read -r x y width height <<<"$(geometry "$w")"
+  expect_eq "$width x $height" "900 x 600" "size held at the minimum"
+
+  # The edge zones resize: the bottom-right corner, then the left edge.
+  xdotool windowsize "$w" 1000 700
+  sleep 0.5
+  read -r x y width height <<<"$(geometry "$w")"
+  xdotool mousemove $((x + width - 2)) $((y + height - 2)) mousedown 1 sleep 0.2 \
+    mousemove_relative 40 30 sleep 0.2 mousemove_relative 20 10 sleep 0.2 mouseup 1
+  sleep 0.5
+  read -r x2 y2 width2 height2 <<<"$(geometry "$w")"
+  expect_eq "$width2 x $height2" "$((width + 60)) x $((height + 40))" "resized from the corner"
+  xdotool mousemove $((x2 + 2)) $((y2 + 300)) mousedown 1 sleep 0.2 \
+    mousemove_relative -- -30 0 sleep 0.2 mousemove_relative -- -20 0 sleep 0.2 mouseup 1
+  sleep 0.5
+  read -r x3 y3 width3 height3 <<<"$(geometry "$w")"
+  expect_eq "$x3 $width3" "$((x2 - 50)) $((width2 + 50))" "resized from the left edge"
+}
+
+test_page_rendered() {
+  session_start
+  start_merovin
+  local w
+  w=$(main_window)
+  wait_for "the page to draw" bash -c "[ \$(source $GUI_LIB/../cases.sh; colours_of_window $w) -ge 3 ]"
+}
+
+test_no_display_fails_clearly() {
+  local err code=0
+  err=$(env -u DISPLAY -u WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS=disabled: "$MEROVIN" 2>&1 >/dev/null) || code=$?
+  expect_eq "$code" 101 "exit code"
+  expect_match "$err" "^error while running Merovin: .*graphical session is needed" "message"
+}
+
+# --- close, tray and menu -------------------------------------------------------
+
+test_close_hides_and_tray_brings_back() {
+  session_start
+  start_driver
+  page_js 'window.__state = "kept"; return true' >/dev/null
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  sleep 0.5
+  program_running || { echo "the process ended" >&2; return 1; }
+  tray_icon_shown || { echo "the tray icon went away" >&2; return 1; }
+
+  # A press alone does nothing; the release shows and focuses.
+  local xy
+  xy=$(tray_icon_center)
+  xdotool mousemove ${xy% *} ${xy#* } mousedown 1
+  sleep 0.5
+  window_hidden || { echo "shown on the press" >&2; return 1; }
+  xdotool mouseup 1
+  wait_for "the window to show" window_viewable
+  wait_for "the window to take the focus" window_active
+  expect_eq "$(page_js 'return window.__state')" '"kept"' "page state after hiding"
+  [ -z "$(popup_menus)" ] || { echo "the left release opened the menu" >&2; return 1; }
+}
+
+test_tray_menu_quit_ends_with_0() {
+  session_start
+  start_merovin
+  wait_for "the window" window_viewable
+  tray_click 3
+  wait_for "the tray menu" bash -c "[ -n \"\$(source $GUI_LIB/../cases.sh; popup_menus)\" ]"
+  # The menu opens at the pointer.
+  local id mx my mw mh xy
+  read -r id mx my mw mh <<<"$(popup_menus | head -n1)"
+  xy=$(tray_icon_center)
+  expect_match "$(( (${xy% *} - mx) ** 2 < 400 ** 2 && (${xy#* } - my) ** 2 < 100 ** 2 ))" "^1$" "menu near the pointer"
+  window_viewable || { echo "the right click changed the window" >&2; return 1; }
+  xdotool key Down Down Down Return
+  expect_eq "$(program_wait_exit 10)" 0 "exit code after Выход"
+}
+
+test_tray_settings_shows_and_emits() {
+  session_start
+  start_driver
+  page_js 'window.__got = []; await __WEFT__.listen("tray-open-settings", p => __got.push(p)); return true' >/dev/null
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  tray_menu_choose 2
+  wait_for "the window to show" window_viewable
+  eventually_eq '[null]' "events the page received" page_js 'return __got'
+}
+
+test_close_quits_when_close_to_tray_off() {
+  session_start
+  start_driver
+  expect_eq "$(page_js 'return await __WEFT__.invoke("set_close_to_tray", {value: false})')" null "answer"
+  wmctrl -c Merovin
+  expect_eq "$(program_wait_exit 10)" 0 "exit code after the close"
+}
+
+test_autostart_starts_hidden_in_tray() {
+  session_start
+  start_merovin --autostart
+  # Give the page time to boot: it must not show the window either.
+  sleep 3
+  window_hidden || { echo "the window is visible: $(map_state "$(main_window)")" >&2; return 1; }
+  program_running
+}
+
+# --- the page and its bridge ----------------------------------------------------
+
+test_page_commands_allowed_and_refused() {
+  session_start
+  start_driver
+  local call cmd expected
+  # command | expected answer (a JSON value, or "error: <text>")
+  while IFS='|' read -r cmd expected; do
+    call="try { return await __WEFT__.invoke(\"$cmd\") } catch (e) { return \"error: \" + e }"
+    expect_eq "$(page_js "$call")" "$expected" "$cmd"
+  done <<'TABLE'
+window.is_maximized|false
+launched_at_login|false
+show_main_window|null
+window.show|"error: Command window.show not allowed by ACL"
+window.hide|"error: Command window.hide not allowed by ACL"
+window.set_focus|"error: Command window.set_focus not allowed by ACL"
+window.unminimize|"error: Command window.unminimize not allowed by ACL"
+window.set_size|"error: Command window.set_size not allowed by ACL"
+Show_main_window|"error: Command Show_main_window not found"
+TABLE
+  window_viewable || { echo "a refused command changed the window" >&2; return 1; }
+
+  # The allowed window commands act on the real window.
+  page_js 'await __WEFT__.invoke("window.toggle_maximize"); return true' >/dev/null
+  eventually_eq true "maximized after toggle_maximize" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  read -r x y width height <<<"$(geometry "$(main_window)")"
+  read -r ax ay aw ah <<<"$(work_area)"
+  expect_eq "$width x $height" "$aw x $ah" "maximized size"
+  page_js 'await __WEFT__.invoke("window.toggle_maximize"); return true' >/dev/null
+  eventually_eq false "restored" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  page_js 'await __WEFT__.invoke("window.minimize"); return true' >/dev/null
+  eventually_eq IsUnMapped "minimized" map_state "$(main_window)"
+}
+
+test_foreign_origin_gets_no_bridge() {
+  session_start
+  node "$GUI_LIB/foreign-server.mjs" >"$SESSION_DIR/foreign.out" &
+  SESSION_PIDS+=($!)
+  wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
+  local port
+  port=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+  start_driver
+  # The local page itself has the bridge, its page world no handler of its own.
+  expect_eq "$(page_js 'return [typeof __WEFT__, typeof (window.webkit && webkit.messageHandlers && webkit.messageHandlers.weft)]')" \
+    '["object","undefined"]' "local page"
+  # A foreign frame inside the page: no bridge, no handler to post to.
+  expect_eq "$(page_js "window.__reports = []; addEventListener('message', e => __reports.push(e.data.foreign));
+    const f = document.createElement('iframe'); f.src = 'http://127.0.0.1:$port/'; document.body.appendChild(f);
+    for (let i = 0; i < 100 && !__reports.length; i++) await new Promise(r => setTimeout(r, 50));
+    return __reports")" "[{\"origin\":\"http://127.0.0.1:$port\",\"bridge\":\"undefined\",\"handler\":\"undefined\"}]" \
+    "foreign frame"
+  # The main frame never goes to a foreign document.
+  page_js "location.href = 'http://127.0.0.1:$port/'; return true" >/dev/null
+  sleep 1
+  expect_eq "$(page_js 'return [location.href, typeof __WEFT__]')" '["merovin://localhost/index.html","object"]' \
+    "main frame after a foreign navigation"
+  expect_eq "$(xdotool search --name '^foreign$' 2>/dev/null | wc -l)" 0 "no window of the foreign page"
+}
+
+test_local_storage_survives_restart() {
+  session_start
+  start_driver
+  page_js 'localStorage.setItem("gui-test", "kept across runs"); return true' >/dev/null
+  tray_menu_choose 3
+  expect_eq "$(program_wait_exit 10)" 0 "first run's exit code"
+  start_driver
+  expect_eq "$(page_js 'return localStorage.getItem("gui-test")')" '"kept across runs"' "stored value"
+}
+
+test_dropped_file_does_not_reach_page() {
+  session_start
+  start_driver
+  page_js 'window.__seen = [];
+    for (const t of ["dragenter", "dragover", "drop"]) document.addEventListener(t, e => { e.preventDefault(); __seen.push(t) }, true);
+    return true' >/dev/null
+  echo dropped >"$SESSION_DIR/dropped.txt"
+  "$DRAG_SOURCE" "$SESSION_DIR/dropped.txt" &
+  SESSION_PIDS+=($!)
+  wait_for "the drag source" bash -c 'xdotool search --name "^drag-source$" >/dev/null'
+  sleep 0.5
+  local src x y width height
+  src=$(xdotool search --name '^drag-source$')
+  read -r x y width height <<<"$(geometry "$src")"
+  read -r wx wy ww wh <<<"$(geometry "$(main_window)")"
+  xdotool mousemove $((x + width / 2)) $((y + height / 2)) mousedown 1
+  for i in $(seq 10); do xdotool mousemove_relative 15 10; sleep 0.05; done
+  xdotool mousemove $((wx + ww / 2)) $((wy + wh / 2)) sleep 0.3 mousemove_relative 5 5 sleep 0.3 mouseup 1
+  next_line "dropped " >"$SESSION_DIR/drop.line"
+  expect_eq "$(cat "$SESSION_DIR/drop.line")" "dropped $SESSION_DIR/dropped.txt" "the window's drop event"
+  expect_eq "$(page_js 'return __seen')" "[]" "drag events the page saw"
+}
+
+test_links_go_to_the_default_handler() {
+  session_start
+  # A default handler for http, https and mailto that notes what it was given.
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$SESSION_DIR" >"$SESSION_DIR/browser"
+  chmod +x "$SESSION_DIR/browser"
+  printf '[Desktop Entry]\nType=Application\nName=Browser\nExec=%s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n' \
+    "$SESSION_DIR/browser" >"$XDG_DATA_HOME/applications/test-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/http=test-browser.desktop\nx-scheme-handler/https=test-browser.desktop\nx-scheme-handler/mailto=test-browser.desktop\n' \
+    >"$XDG_CONFIG_HOME/mimeapps.list"
+  start_driver
+  local href target n=0 w
+  w=$(main_window)
+  read -r wx wy ww wh <<<"$(geometry "$w")"
+  # href | target: each link is clicked for real, as a user would.
+  while IFS='|' read -r href target; do
+    n=$((n + 1))
+    page_js "document.querySelectorAll('a.gui-test').forEach(a => a.remove());
+      const a = document.createElement('a'); a.className = 'gui-test'; a.href = '$href'; a.target = '$target';
+      a.textContent = 'link'; a.style = 'position:fixed;left:200px;top:200px;width:300px;height:200px;display:block;z-index:99999;background:#0f0';
+      document.body.appendChild(a); return true" >/dev/null
+    sleep 0.3
+    xdotool mousemove $((wx + 350)) $((wy + 300)) click 1
+    wait_for "the handler to get $href" bash -c "[ \$(wc -l <'$SESSION_DIR/opened' 2>/dev/null || echo 0) -ge $n ]"
+    expect_eq "$(tail -n1 "$SESSION_DIR/opened")" "$href" "opened link"
+  done <<'TABLE'
+http://127.0.0.1:9/new-window?a=1|_blank
+https://127.0.0.1:9/same-frame|
+mailto:someone@example.org|
+TABLE
+  expect_eq "$(page_js 'return location.href')" '"merovin://localhost/index.html"' "the page stayed"
+  # A script that sends the page away by itself opens nothing.
+  page_js "location.href = 'http://127.0.0.1:9/by-script'; return true" >/dev/null
+  sleep 1
+  expect_eq "$(wc -l <"$SESSION_DIR/opened")" 3 "links handed out"
+}
+
+# --- title bar and drag region --------------------------------------------------
+
+test_drag_region_moves_and_maximizes() {
+  session_start
+  start_driver
+  page_js 'const d = document.createElement("div"); d.setAttribute("data-weft-drag-region", "");
+    d.style = "position:fixed;left:0;top:0;right:0;height:40px;z-index:99999;background:#a33";
+    const b = document.createElement("button"); b.textContent = "x"; b.style = "position:absolute;right:0;top:0;width:60px;height:40px";
+    d.appendChild(b); document.body.appendChild(d); return true' >/dev/null
+  local w
+  w=$(main_window)
+  read -r x y width height <<<"$(geometry "$w")"
+  xdotool mousemove $((x + 300)) $((y + 20)) mousedown 1 sleep 0.3 mousemove_relative 60 40 sleep 0.3 \
+    mousemove_relative 40 30 sleep 0.3 mouseup 1
+  sleep 0.5
+  read -r x2 y2 _ _ <<<"$(geometry "$w")"
+  expect_eq "$x2 $y2" "$((x + 100)) $((y + 70))" "moved by the drag region"
+  # A press on a child of the region (its button) does not move the window.
+  xdotool mousemove $((x2 + width - 30)) $((y2 + 20)) mousedown 1 sleep 0.3 mousemove_relative 50 50 sleep 0.3 mouseup 1
+  sleep 0.5
+  expect_eq "$(geometry "$w" | cut -d' ' -f1-2)" "$x2 $y2" "not moved from a child button"
+  xdotool mousemove $((x2 + 300)) $((y2 + 20)) click --repeat 2 --delay 100 1
+  eventually_eq true "maximized by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  xdotool mousemove 300 40 click --repeat 2 --delay 100 1
+  eventually_eq false "restored by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+}

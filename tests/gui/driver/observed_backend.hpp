@@ -1,0 +1,57 @@
+#pragma once
+// The GTK backend as the test and benchmark driver runs it: every call goes
+// to the real backend; on the way, window events are printed, the arrival
+// times of page invocations are kept (a sequential loop of calls gives one
+// round trip per gap), and the page's first paint is printed.
+#include <chrono>
+#include <vector>
+
+#include "gtk/gtk_backend.hpp"
+
+namespace weft::testing {
+
+class ObservedBackend : public Backend, private BackendHost {
+ public:
+  ObservedBackend();
+  gtk::GtkBackend& inner() { return inner_; }
+  // Prints "invoke-stats n N p50 MS p99 MS" over the gaps between the
+  // invocations received since the last call, and starts afresh.
+  void print_invoke_stats();
+
+  std::string local_origin() const override { return inner_.local_origin(); }
+  std::string page_transport_js() const override { return inner_.page_transport_js(); }
+  Result<void> init(BackendHost& host) override;
+  int run() override { return inner_.run(); }
+  void post(std::function<void()> task) override { inner_.post(std::move(task)); }
+  void quit(int exit_code) override { inner_.quit(exit_code); }
+  Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
+                             const WebviewSetup& webview) override;
+  Result<void> show(std::string_view l) override { return inner_.show(l); }
+  Result<void> hide(std::string_view l) override { return inner_.hide(l); }
+  Result<void> minimize(std::string_view l) override { return inner_.minimize(l); }
+  Result<void> unminimize(std::string_view l) override { return inner_.unminimize(l); }
+  Result<void> set_focus(std::string_view l) override { return inner_.set_focus(l); }
+  Result<void> maximize(std::string_view l) override { return inner_.maximize(l); }
+  Result<void> unmaximize(std::string_view l) override { return inner_.unmaximize(l); }
+  Result<void> close(std::string_view l) override { return inner_.close(l); }
+  Result<void> start_dragging(std::string_view l) override { return inner_.start_dragging(l); }
+  Result<WindowState> window_state(std::string_view l) const override { return inner_.window_state(l); }
+  Result<void> eval(std::string_view l, std::string script) override { return inner_.eval(l, std::move(script)); }
+  Result<void> create_tray(const TraySpec& spec) override { return inner_.create_tray(spec); }
+  Result<void> remove_tray(std::string_view id) override { return inner_.remove_tray(id); }
+  Result<void> open_external(std::string_view url) override { return inner_.open_external(url); }
+
+ private:
+  void on_ready() override { host_->on_ready(); }
+  void on_page_message(PageMessage message, Reply reply) override;
+  AssetResponse on_asset_request(const AssetRequest& request) override { return host_->on_asset_request(request); }
+  void on_window_event(std::string_view label, WindowEventData& event) override;
+  void on_tray_event(std::string_view id, const TrayIconEvent& event) override { host_->on_tray_event(id, event); }
+  void on_menu_event(std::string_view id) override { host_->on_menu_event(id); }
+
+  gtk::GtkBackend inner_;
+  BackendHost* host_ = nullptr;
+  std::vector<std::chrono::steady_clock::time_point> arrivals_;
+};
+
+}  // namespace weft::testing

@@ -1,0 +1,95 @@
+# Starting the program under test inside the session, talking to its page and
+# finding its windows.
+#
+#   program_start BIN [ARGS...]   starts BIN; with the test driver, page_js works
+#   page_js BODY                  runs BODY as an async JS function in the page; prints its JSON result
+#   program_wait_exit [SECONDS]   waits for the program to end; prints its exit code
+#   main_window                   prints the id of the window named "Merovin"
+#   tray_icon_center              prints "X Y" of the tray icon's middle
+
+# Output lines already taken live in a file: page_js runs in command substitutions.
+PROGRAM_PID=
+PROGRAM_OUT=
+
+program_start() {
+  local bin=$1
+  shift
+  PROGRAM_OUT=$SESSION_DIR/program.out
+  echo 0 >"$SESSION_DIR/program.seen"
+  : >"$PROGRAM_OUT"
+  rm -f "$SESSION_DIR/program.in"
+  mkfifo "$SESSION_DIR/program.in"
+  "$bin" "$@" <"$SESSION_DIR/program.in" >>"$PROGRAM_OUT" 2>>"$SESSION_DIR/program.err" &
+  PROGRAM_PID=$!
+  SESSION_PIDS+=("$PROGRAM_PID")
+  exec {PROGRAM_IN}>"$SESSION_DIR/program.in"
+}
+
+# The program's next output line that starts with PREFIX (after the last one taken).
+next_line() {
+  local prefix=$1 n line seen
+  seen=$(cat "$SESSION_DIR/program.seen")
+  for n in $(seq 300); do
+    line=$(tail -n +$((seen + 1)) "$PROGRAM_OUT" | grep -n -m1 "^$prefix" || true)
+    if [ -n "$line" ]; then
+      echo $((seen + ${line%%:*})) >"$SESSION_DIR/program.seen"
+      echo "${line#*:}"
+      return 0
+    fi
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "no output line starting with '$prefix'" >&2
+  return 1
+}
+
+page_js() {
+  echo "$1" >&"$PROGRAM_IN"
+  local line
+  line=$(next_line "result \|error ") || return 1
+  case $line in
+    "result "*) echo "${line#result }" ;;
+    *) echo "page error: ${line#error }" >&2; return 1 ;;
+  esac
+}
+
+# Waits until the driver's page has its bridge.
+page_ready() {
+  local n
+  for n in $(seq 100); do
+    [ "$(page_js 'return typeof window.__WEFT__ === "object"')" = true ] && return 0
+    sleep 0.2
+  done
+  echo "the page never got its bridge" >&2
+  return 1
+}
+
+program_wait_exit() {
+  local seconds=${1:-20} n
+  for n in $(seq $((seconds * 10))); do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    echo "timeout"
+    return 1
+  fi
+  local code=0
+  wait "$PROGRAM_PID" || code=$?
+  echo "$code"
+}
+
+program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
+
+main_window() { xdotool search --name '^Merovin$' 2>/dev/null | head -n1; }
+
+# Viewable, unmapped ...: the window's map state.
+map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+
+# The status icon is the child of trayer's panel.
+tray_icon_center() {
+  xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ {p = 1; next}
+    p && /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+/ {
+      split($0, a, " +"); for (i in a) if (a[i] ~ /^[0-9]+x[0-9]+\+/) geo = a[i]; else if (a[i] ~ /^\+-?[0-9]+\+-?[0-9]+$/) abs = a[i];
+      split(geo, g, /[x+]/); split(abs, b, "+"); print b[2] + int(g[1] / 2), b[3] + int(g[2] / 2); exit }'
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The real-window suite: every test in its own private desktop (Xvfb, openbox,
+# trayer), against build/merovin or the test driver (the same shell and
+# backend, with the page reachable from the test). Prints "N passed, N failed".
+#   bash tests/gui/run.sh [NAME...]   (NAME: a test function, e.g. test_window_frame)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+export MEROVIN=$root/build/merovin
+export DRIVER=$root/build/tests/gui/merovin-gui-driver
+export DRAG_SOURCE=$root/build/tests/gui/merovin-gui-drag-source
+export GUI_LIB=$here/lib
+for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE"; do
+  [ -x "$bin" ] || { echo "missing $bin: build first (make build)" >&2; exit 1; }
+done
+
+source "$here/lib/session.sh"
+source "$here/lib/program.sh"
+source "$here/lib/checks.sh"
+source "$here/cases.sh"
+
+if (($#)); then
+  tests=("$@")
+else
+  mapfile -t tests < <(declare -F | awk '{print $3}' | grep '^test_')
+fi
+
+passed=0
+failed=0
+log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
+for t in "${tests[@]}"; do
+  # A subshell per test: its desktop and program end with it, whatever happens.
+  (
+    set -e
+    trap 'session_stop' EXIT
+    "$t"
+  ) >"$log/$t.log" 2>&1
+  if [ $? -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "ok      $t"
+  else
+    failed=$((failed + 1))
+    echo "FAILED  $t"
+    sed 's/^/    /' "$log/$t.log" | tail -n 30
+  fi
+done
+rm -rf "$log"
+echo "$passed passed, $failed failed"
+[ $failed -eq 0 ]
