@@ -9,7 +9,10 @@ deps=$out/deps
 toolchain=$root/cmake/mingw-w64.cmake
 
 # What Debian ships for the host only: GoogleTest as source, built here for
-# Windows once; the header-only JSON library, copied with its package files.
+# Windows once; the header-only JSON library, copied with its package files;
+# and the brotli decoder that serves the embedded assets, built from Debian's
+# brotli source package (fetched once with apt-get from the system's own
+# Debian mirror, through private package lists: the system's are untouched).
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
   echo "windows: building GoogleTest for mingw-w64"
   cmake -S /usr/src/googletest -B "$out/deps-build/googletest" -G Ninja \
@@ -24,6 +27,25 @@ if [ ! -f "$deps/share/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
   cp -r /usr/share/cmake/nlohmann_json "$deps/share/cmake/"
 fi
 
+brotli_src=$deps/src/brotli
+if [ ! -f "$brotli_src/c/include/brotli/decode.h" ]; then
+  echo "windows: fetching Debian's brotli source"
+  apt_dir=$out/deps-build/apt
+  mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/src"
+  # The first Debian archive the system installs from (deb822 or one-line lists).
+  mirror=$(cat /etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+           awk '/^URIs:/ || /^deb / {print $2}' | grep -v security | head -1 || true)
+  codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  echo "deb-src $mirror $codename main" >"$apt_dir/sources.list"
+  apt_opts=(-q -o Dir::Etc::SourceList="$apt_dir/sources.list" -o Dir::Etc::SourceParts=/dev/null
+            -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache="$apt_dir/cache")
+  apt-get "${apt_opts[@]}" update >/dev/null
+  (cd "$apt_dir/src" && apt-get "${apt_opts[@]}" source --download-only brotli >/dev/null 2>&1)
+  rm -rf "$brotli_src" && mkdir -p "$brotli_src"
+  tar -xzf "$apt_dir"/src/brotli_*.orig.tar.gz -C "$brotli_src" --strip-components=1
+fi
+
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMEROVIN_WERROR=ON -DMEROVIN_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF >/dev/null
+  -DMEROVIN_WERROR=ON -DMEROVIN_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF \
+  -DMEROVIN_BROTLI_SOURCE="$brotli_src" >/dev/null
 cmake --build "$out" --target merovin merovin_autostart_test

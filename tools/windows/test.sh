@@ -2,8 +2,9 @@
 # Builds the Windows program, then checks it: the start-at-log-on test program
 # runs under Wine against Wine's real registry in a throw-away prefix (from a
 # folder with a blank, as under Program Files), the values it leaves are read
-# back from the prefix's user.reg, and merovin.exe's resources are read with
-# icoutils. Ends with a line "windows: N passed, N failed".
+# back from the prefix's user.reg, merovin.exe's resources are read with
+# icoutils, and merovin.exe is started once (it has no web view to show).
+# Ends with a line "windows: N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build/windows
@@ -67,6 +68,15 @@ check "manifest names common controls 6.0.0.0" bash -c \
 check "windowed subsystem" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "no DLLs beyond the system's" bash -c \
   "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread'"
+
+# With a console to report to, the program says why it cannot show its window
+# and ends as every fatal start does; started from the desktop it says so in a
+# message box instead.
+cp "$exe" "$install_dir/"
+started=$(wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
+echo "merovin.exe: $started"
+check "merovin.exe reports the missing web view and exits with 101" test "$started" = \
+  $'error while running Merovin: the system web view is not available in this build of Merovin\nexit 101'
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
