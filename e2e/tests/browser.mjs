@@ -1,0 +1,98 @@
+// What every browser test shares: Debian's Chromium through playwright-core, a
+// fresh context per test with seeded local storage, a guard that fails a test
+// on any request off loopback, and the test server's control client.
+import assert from "node:assert/strict";
+import { after, afterEach, before, beforeEach } from "node:test";
+import { chromium } from "playwright-core";
+import { controlClient } from "../server/control-client.mjs";
+
+export const SERVER = process.env.E2E_SERVER_URL ?? "http://127.0.0.1:47811";
+export const APP = process.env.E2E_APP_URL ?? "http://127.0.0.1:47812";
+export const ARTIFACTS = process.env.E2E_ARTIFACTS ?? "build/e2e";
+export const control = controlClient(SERVER);
+
+const LAUNCH_FLAGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+];
+
+const LOOPBACK = new Set(["127.0.0.1", "localhost", "[::1]"]);
+
+function offLoopback(url) {
+  const { protocol, hostname } = new URL(url);
+  if (protocol === "data:" || protocol === "blob:" || protocol === "about:") return false;
+  return !LOOPBACK.has(hostname);
+}
+
+/**
+ * Registers the suite's hooks: one browser for the file (playwright gives it a
+ * fresh user data dir), a reset test server and a fresh context before every test.
+ * Answers an object whose `page` and `context` are the current test's.
+ */
+export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
+  const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [] };
+
+  before(async () => {
+    state.browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: LAUNCH_FLAGS });
+  });
+  after(async () => {
+    await state.browser?.close();
+  });
+
+  beforeEach(async () => {
+    await control.reset();
+    state.strayRequests = [];
+    state.pageErrors = [];
+    state.context = await state.browser.newContext({ viewport });
+    // Anything off loopback is refused and fails the test.
+    await state.context.route(offLoopback, (route) => {
+      state.strayRequests.push(route.request().url());
+      return route.abort();
+    });
+    state.page = await state.context.newPage();
+    state.page.on("websocket", (ws) => offLoopback(ws.url()) && state.strayRequests.push(ws.url()));
+    state.page.on("pageerror", (error) => state.pageErrors.push(error.message));
+  });
+
+  afterEach(async () => {
+    await state.context?.close();
+    assert.deepEqual(state.strayRequests, [], "requests off loopback");
+    assert.deepEqual(state.pageErrors, [], "errors thrown in the page");
+  });
+
+  return state;
+}
+
+/** Opens the client with local storage seeded once (a reload keeps what the page left). */
+export async function openApp(state, storage = {}) {
+  await state.context.addInitScript((entries) => {
+    if (sessionStorage.getItem("e2e-seeded")) return;
+    sessionStorage.setItem("e2e-seeded", "1");
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, storage);
+  await state.page.goto(APP + "/");
+  return state.page;
+}
+
+export const storageOf = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
+
+/** The signed-in state: no boot or sign-in screen (the main screen's place is empty for now). */
+export async function waitSignedIn(page) {
+  await page.waitForFunction(() => localStorage.getItem("merovin_token") && !document.querySelector(".boot, .auth"));
+}
+
+export async function waitSignInScreen(page) {
+  await page.locator("form.auth-card").waitFor();
+}
+
+export async function signIn(page, username, password = "secret1") {
+  await page.getByLabel("Имя пользователя").fill(username);
+  await page.getByLabel("Пароль").fill(password);
+  await page.getByRole("button", { name: "Войти", exact: true }).click();
+}
