@@ -50,8 +50,10 @@ Result<std::string> string_arg(const Json& args, std::string_view command, std::
 Result<uint64_t> unsigned_arg(const Json& args, std::string_view command, std::string_view name) {
   auto value = find(args, command, name);
   if (!value) return Error{value.error()};
-  if (!value.value()->is_number_unsigned()) return wrong_type(*value.value(), command, name, "an unsigned integer");
-  return value.value()->get<uint64_t>();
+  const Json& number = *value.value();
+  const bool whole = number.is_number_unsigned() || (number.is_number_integer() && number.get<int64_t>() >= 0);
+  if (!whole) return wrong_type(number, command, name, "an unsigned integer");
+  return number.get<uint64_t>();
 }
 
 }  // namespace weft

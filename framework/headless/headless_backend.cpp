@@ -1,5 +1,6 @@
 #include <chrono>
 #include <regex>
+#include <thread>
 
 #include "weft/headless.hpp"
 
@@ -22,6 +23,7 @@ Result<void> HeadlessBackend::init(BackendHost& host) {
 }
 
 int HeadlessBackend::run() {
+  main_thread_ = std::this_thread::get_id();
   host_->on_ready();
   pump();
   if (running() && scenario_) scenario_(*this);
@@ -199,9 +201,12 @@ std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke(PageMessage messa
   auto slot = std::make_shared<Slot>();
   slots_.push_back(slot);
   host_->on_page_message(std::move(message), [this, slot](bool ok, Json value) {
-    post([slot, ok, value = std::move(value)]() mutable {
+    auto record = [slot, ok, value = std::move(value)]() mutable {
       if (++slot->answers == 1) slot->answer = Answer{ok, std::move(value)};
-    });
+    };
+    // An answer from a worker is carried over to the main thread, as a toolkit's would be.
+    if (std::this_thread::get_id() == main_thread_) record();
+    else post(std::move(record));
   });
   const auto deadline = std::chrono::steady_clock::now() + kAnswerPatience;
   while (true) {

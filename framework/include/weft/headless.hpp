@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,7 @@ class HeadlessBackend final : public Backend {
   BackendHost* host_ = nullptr;
   std::function<void(HeadlessBackend&)> scenario_;
   std::optional<int> exit_code_;
+  std::thread::id main_thread_;
 
   mutable std::mutex mutex_;
   std::condition_variable posted_;
