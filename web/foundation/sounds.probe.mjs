@@ -1,0 +1,124 @@
+// Plays the event sounds in a real Chromium against a server that answers like
+// the shell's local origin: every path that is not an asset answers the page
+// itself (text/html, 200). Prints one JSON line with what each case did.
+// Run by sounds.chromium.test.ts inside a network namespace with only loopback.
+import { createServer } from "node:http";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+import { build } from "vite";
+
+const here = dirname(fileURLToPath(import.meta.url));
+
+/** A short 16-bit PCM mono WAVE tone, like the built-in sounds. */
+function wave(seconds = 0.3, hz = 880, rate = 22050) {
+  const samples = Math.round(seconds * rate);
+  const data = Buffer.alloc(samples * 2);
+  for (let i = 0; i < samples; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * hz * i) / rate) * 12000), i * 2);
+  const head = Buffer.alloc(44);
+  head.write("RIFF", 0);
+  head.writeUInt32LE(36 + data.length, 4);
+  head.write("WAVEfmt ", 8);
+  head.writeUInt32LE(16, 16);
+  head.writeUInt16LE(1, 20);
+  head.writeUInt16LE(1, 22);
+  head.writeUInt32LE(rate, 24);
+  head.writeUInt32LE(rate * 2, 28);
+  head.writeUInt16LE(2, 32);
+  head.writeUInt16LE(16, 34);
+  head.write("data", 36);
+  head.writeUInt32LE(data.length, 40);
+  return Buffer.concat([head, data]);
+}
+
+async function bundle() {
+  const out = await build({
+    configFile: false,
+    logLevel: "silent",
+    root: here,
+    define: { "process.env.NODE_ENV": '"production"' },
+    build: {
+      write: false,
+      minify: false,
+      lib: { entry: join(here, "sounds.ts"), formats: ["iife"], name: "MerovinSounds", fileName: () => "sounds.js" },
+    },
+  });
+  return (Array.isArray(out) ? out[0] : out).output[0].code;
+}
+
+const PAGE = '<!doctype html><html lang="ru"><head><meta charset="utf-8"><title>Merovin</title></head><body><div id="root"></div></body></html>';
+const script = await bundle();
+const assets = new Map([
+  ["/sounds.js", ["text/javascript", Buffer.from(script)]],
+  ["/sounds/message.wav", ["audio/x-wav", wave()]],
+]);
+const requested = [];
+const server = createServer((req, res) => {
+  const path = new URL(req.url, "http://127.0.0.1").pathname;
+  requested.push(path);
+  const [type, body] = assets.get(path) ?? ["text/html", Buffer.from(PAGE)];
+  res.writeHead(200, { "Content-Type": type, "Content-Length": body.length });
+  res.end(body);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: [
+    "--headless",
+    "--no-sandbox",
+    "--disable-gpu",
+    "--disable-quic",
+    "--no-first-run",
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--autoplay-policy=no-user-gesture-required",
+  ],
+});
+const results = {};
+try {
+  const page = await browser.newPage();
+  // Note every media element the sounds module makes, to see which one plays.
+  await page.addInitScript(() => {
+    const made = (window.__audios = []);
+    const Native = window.Audio;
+    window.Audio = function (src) {
+      const audio = src === undefined ? new Native() : new Native(src);
+      made.push(audio);
+      return audio;
+    };
+  });
+  await page.goto(origin + "/");
+  await page.addScriptTag({ url: "/sounds.js" });
+
+  const run = (name, setup, call) =>
+    page.evaluate(
+      async ({ setup, call }) => {
+        if (setup) localStorage.setItem(setup[0], setup[1]);
+        const { playSound, stopAllSounds } = window.MerovinSounds;
+        window.__audios.length = 0;
+        await playSound(call[0], call[1]);
+        const playing = window.__audios.filter((a) => !a.paused).map((a) => a.src.slice(0, 40));
+        const failed = window.__audios.filter((a) => a.error).length;
+        stopAllSounds();
+        return { playing, failed };
+      },
+      { setup, call },
+    ).then((outcome) => {
+      results[name] = { ...outcome, requested: requested.splice(0) };
+    });
+
+  requested.length = 0;
+  await run("builtIn", null, ["message", {}]);
+  await run("cachedBuiltIn", null, ["message", {}]);
+  await run("noFile", null, ["hangup", {}]);
+  const dataUrl = "data:audio/wav;base64," + wave(0.2, 660).toString("base64");
+  await run("custom", ["merovin_sound_connect", dataUrl], ["connect", {}]);
+  await run("customNotAudio", ["merovin_sound_ringtone", "data:text/html,<p>page</p>"], ["ringtone", { loop: true }]);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(JSON.stringify(results));
