@@ -34,8 +34,9 @@
  *   GET    /__control/requests?path=&method=&since=
  *                                            { requests: [{ seq, method, path, query, headers: { authorization,
  *                                              "content-type", origin }, body }] }; `path` may end in "*";
- *                                            body: parsed JSON, raw text, or for an upload
- *                                            { file: { filename, mime, size }, duration_ms }
+ *                                            body: parsed JSON, or for an upload
+ *                                            { file: { filename, mime, size }, duration_ms };
+ *                                            OPTIONS pre-flights are listed only with method=OPTIONS
  *   GET    /__control/socket-log?user=&direction=&type=&since=
  *                                            { messages: [{ seq, user, direction: "in" | "out", message }] }
  *                                            "in": sent by the client, "out": pushed by the server
@@ -200,7 +201,11 @@ export class Control {
         const since = Number(query.get("since") ?? 0);
         return {
           requests: this.requests.filter(
-            (r) => r.seq > since && (!path || pathMatches(path, r.path)) && (!wanted || r.method === wanted),
+            (r) =>
+              r.seq > since &&
+              (!path || pathMatches(path, r.path)) &&
+              // pre-flights come and go with the browser's cache: listed only when asked for
+              (wanted ? r.method === wanted : r.method !== "OPTIONS"),
           ),
         };
       }

@@ -23,6 +23,14 @@ function failure(res, error) {
   }
 }
 
+function decodeParams(parts) {
+  try {
+    return parts.map(decodeURIComponent);
+  } catch {
+    throw new HttpError(400, "Неверный путь");
+  }
+}
+
 /** Starts a server on loopback; `port` 0 picks a free one. */
 export function startServer({ port = 0, host = "127.0.0.1" } = {}) {
   const store = new Store();
@@ -47,7 +55,7 @@ export function startServer({ port = 0, host = "127.0.0.1" } = {}) {
       store,
       hub,
       user,
-      params: pattern.exec(url.pathname).slice(1).map(decodeURIComponent),
+      params: decodeParams(pattern.exec(url.pathname).slice(1)),
       query: url.searchParams,
       json: async () => {
         const body = await readJson(req);

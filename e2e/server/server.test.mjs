@@ -76,6 +76,11 @@ describe("HTTP rules", () => {
       assert.ok(res.json.error.length > 0);
     });
   }
+  test("a path part that is not valid percent-encoding is a 400, not a crash", async () => {
+    const anna = await control.createUser("anna");
+    const res = await rest("GET", "/api/messages/%E0%A4%A", { token: anna.token });
+    assert.equal(res.status, 400);
+  });
 });
 
 describe("accounts", () => {
@@ -434,7 +439,10 @@ describe("control interface", () => {
 
   test("what clients sent: REST bodies and headers, socket messages", async () => {
     const { anna, boris, a } = await friends();
+    await rest("OPTIONS", "/api/friends/decline", { headers: { "Access-Control-Request-Method": "POST" } });
     await rest("POST", "/api/friends/decline", { token: anna.token, body: { user_id: boris.user.id } });
+    assert.deepEqual((await control.requests({ path: "/api/friends/*" })).map((r) => r.method), ["POST"]);
+    assert.equal((await control.requests({ method: "OPTIONS" })).length, 1);
     const [entry] = await control.requests({ path: "/api/friends/*", method: "POST" });
     assert.deepEqual(entry.body, { user_id: boris.user.id });
     assert.equal(entry.headers.authorization, "Bearer " + anna.token);
