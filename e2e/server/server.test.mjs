@@ -76,6 +76,7 @@ describe("HTTP rules", () => {
       assert.ok(res.json.error.length > 0);
     });
   }
+
   test("a path part that is not valid percent-encoding is a 400, not a crash", async () => {
     const anna = await control.createUser("anna");
     const res = await rest("GET", "/api/messages/%E0%A4%A", { token: anna.token });
