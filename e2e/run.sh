@@ -51,6 +51,8 @@ start() {
 start test-server node e2e/server/main.mjs --port "$SERVER_PORT"
 start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root build/web
 
+# Files given on the command line replace the full set.
+if [ $# -gt 0 ]; then files=("$@"); else files=(e2e/tests/*.test.mjs); fi
 status=0
-node --test --test-concurrency=1 --test-reporter=spec "$@" e2e/tests/*.test.mjs || status=$?
+node --test --test-concurrency=1 --test-reporter=spec "${files[@]}" || status=$?
 exit $status

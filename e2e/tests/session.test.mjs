@@ -1,0 +1,70 @@
+// The stored token across starts: kept while the server accepts it, dropped
+// when it refuses; and no title bar in a plain browser.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { control, openApp, signIn, storageOf, useBrowser, waitSignInScreen, waitSignedIn } from "./browser.mjs";
+
+const browser = useBrowser();
+
+describe("stored token", () => {
+  it("keeps the user signed in across a reload, checked once with the token", async () => {
+    const { user } = await control.createUser({ username: "dorin" });
+    const page = await openApp(browser);
+    await waitSignInScreen(page);
+    await signIn(page, "dorin");
+    await waitSignedIn(page);
+    const token = await storageOf(page, "merovin_token");
+
+    await page.reload();
+    await waitSignedIn(page);
+    const checks = await control.requests({ path: "/api/me" });
+    assert.deepEqual(checks.map((r) => [r.method, r.headers.authorization]), [["GET", "Bearer " + token]]);
+    assert.equal(await storageOf(page, "merovin_token"), token);
+    await control.waitForSockets(user.id);
+  });
+
+  for (const [title, setUp] of [
+    ["a token the server does not know", async () => "not-a-token"],
+    ["a token while the server fails", async () => {
+      const { token } = await control.createUser({ username: "dorin" });
+      await control.fail("/api/me", { status: 503 });
+      return token;
+    }],
+  ]) {
+    it(`drops ${title} and shows the sign-in screen, keeping the other keys`, async () => {
+      const token = await setUp();
+      const prefs = JSON.stringify({ theme: "slate" });
+      const page = await openApp(browser, { merovin_token: token, merovin_prefs: prefs });
+      await waitSignInScreen(page);
+      await page.waitForFunction(() => localStorage.getItem("merovin_token") === null);
+      assert.equal(await page.locator(".error-box").count(), 0);
+      assert.equal(await storageOf(page, "merovin_prefs"), prefs);
+      assert.equal((await control.requests({ path: "/api/me" })).length, 1);
+    });
+  }
+
+  it.skip("sign-out keeps merovin_prefs and merovin_api (the page offers no sign-out until the main screen lands)");
+});
+
+describe("plain browser", () => {
+  it("refuses and reports a request off loopback (the guard every test runs under)", async () => {
+    const page = await openApp(browser);
+    await waitSignInScreen(page);
+    const outcome = await page.evaluate(() => fetch("http://192.0.2.7/probe").then(() => "answered", () => "refused"));
+    assert.equal(outcome, "refused");
+    assert.deepEqual(browser.strayRequests, ["http://192.0.2.7/probe"]);
+    browser.strayRequests.length = 0;
+  });
+
+  it("draws no title bar and keeps --titlebar-h at 0px", async () => {
+    const page = await openApp(browser);
+    await waitSignInScreen(page);
+    assert.equal(await page.locator(".titlebar").count(), 0);
+    const root = await page.evaluate(() => ({
+      hasClass: document.documentElement.classList.contains("has-titlebar"),
+      height: getComputedStyle(document.documentElement).getPropertyValue("--titlebar-h").trim(),
+      firstChild: document.getElementById("root")?.firstElementChild?.className,
+    }));
+    assert.deepEqual(root, { hasClass: false, height: "0px", firstChild: "auth" });
+  });
+});
