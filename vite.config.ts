@@ -11,7 +11,6 @@ export default defineConfig({
     modulePreload: false,
     reportCompressedSize: false,
   },
-  esbuild: { jsx: "automatic" },
   test: {
     root: ".",
     environment: "jsdom",
