@@ -34,6 +34,7 @@ test-shell: build
 	@ctest --preset asan
 
 test-web: setup
+	@npx tsc --noEmit -p tsconfig.json
 	@npx vitest run
 	@npm run --silent test:server
 
