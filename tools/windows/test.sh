@@ -21,7 +21,16 @@ check() {  # check NAME COMMAND...: runs the command, counts and reports it
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/merovin-wine-XXXXXX")
 unset DISPLAY WAYLAND_DISPLAY
-cleanup() { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; rm -rf "$WINEPREFIX"; }
+# Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+cleanup() {
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  rm -rf "$WINEPREFIX"
+  for dir in /tmp/wine-*/"$server_dir"; do
+    [ -d "$dir" ] && rm -rf "$dir" && rmdir "$(dirname "$dir")" 2>/dev/null
+  done
+  return 0
+}
 trap cleanup EXIT
 
 echo "windows: preparing a Wine prefix"
