@@ -1,17 +1,12 @@
 #include "shell.hpp"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <optional>
 
-#include "app_description.hpp"
-#include "autostart/autostart_plugin.hpp"
-#include "commands.hpp"
-#include "embedded_assets.hpp"
 #include "launch.hpp"
+#include "commands.hpp"
 #include "tray.hpp"
-#include "weft/platform.hpp"
 
 namespace merovin_app_lib {
 namespace {
@@ -52,19 +47,6 @@ int run_shell(ShellStart start) {
   auto code = std::move(builder).run_returning(std::move(described->value()), start.backend);
   if (!code) return fatal("error while running Merovin: " + code.error());
   return code.value();
-}
-
-void start_shell() {
-  auto backend = weft::make_platform_backend();
-  const std::vector<std::string> launch_arguments{std::string(kLaunchArgument)};
-  ShellStart start{*backend,
-                   process_arguments(),
-                   merovin::config::embedded_assets(),
-                   merovin::config::generate_context,
-                   std::make_unique<weft::autostart::AutostartPlugin>(launch_arguments)};
-  const int code = run_shell(std::move(start));
-  backend.reset();
-  std::exit(code);
 }
 
 }  // namespace merovin_app_lib
