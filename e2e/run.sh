@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Browser tests: builds the client against the test server's address, then, in a
 # private network namespace with only loopback up, starts the test server and a
-# static server of build/web and runs e2e/tests/*.test.mjs in Debian's Chromium.
+# static server of that build and runs e2e/tests/*.test.mjs in Debian's Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,13 +12,15 @@ STATIC_PORT=47812
 export E2E_SERVER_URL="http://127.0.0.1:$SERVER_PORT"
 export E2E_APP_URL="http://127.0.0.1:$STATIC_PORT"
 export E2E_ARTIFACTS="$PWD/build/e2e"
+# Its own build: build/web belongs to the program's embedding step.
+WEB_DIR="$PWD/build/e2e-web"
 
 if [ "${MEROVIN_E2E_NAMESPACE:-}" != 1 ]; then
   if [ "$(id -u)" != 0 ]; then
     echo "e2e/run.sh: needs root for a private network namespace (unshare -n)" >&2
     exit 1
   fi
-  VITE_MEROVIN_SERVER_URL="$E2E_SERVER_URL" npx vite build --logLevel warn
+  VITE_MEROVIN_SERVER_URL="$E2E_SERVER_URL" npx vite build --outDir "$WEB_DIR" --emptyOutDir --logLevel warn
   rm -rf "$E2E_ARTIFACTS" && mkdir -p "$E2E_ARTIFACTS"
   exec unshare -n env MEROVIN_E2E_NAMESPACE=1 bash "$0" "$@"
 fi
@@ -49,7 +51,7 @@ start() {
 }
 
 start test-server node e2e/server/main.mjs --port "$SERVER_PORT"
-start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root build/web
+start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root "$WEB_DIR"
 
 # Files given on the command line replace the full set.
 if [ $# -gt 0 ]; then files=("$@"); else files=(e2e/tests/*.test.mjs); fi
