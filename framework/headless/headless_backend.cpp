@@ -248,10 +248,12 @@ std::vector<std::pair<std::string, Json>> HeadlessBackend::delivered_events(std:
   for (const std::string& script : w->scripts) {
     const auto start = script.rfind(kCall);
     const auto end = script.rfind(')');
-    if (start == std::string::npos || end == std::string::npos || end < start) continue;
+    if (start == std::string::npos || end == std::string::npos || end < start + kCall.size()) continue;
     // The call's arguments, "event",payload, read as a JSON array.
-    const Json call = Json::parse("[" + script.substr(start + kCall.size(), end - start - kCall.size()) + "]",
-                                  nullptr, false);
+    std::string arguments = "[";
+    arguments.append(script, start + kCall.size(), end - start - kCall.size());
+    arguments += ']';
+    const Json call = Json::parse(arguments, nullptr, false);
     if (call.is_array() && call.size() == 2 && call[0].is_string()) events.emplace_back(call[0], call[1]);
   }
   return events;
