@@ -78,13 +78,13 @@ function render(entries) {
   ];
   entries.forEach(([, bytes], i) => {
     const packed = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: bytes.length } });
-    lines.push(`const uint8_t asset${i}[] = {`);
+    lines.push(`constexpr uint8_t asset${i}[] = {`);
     for (let at = 0; at < packed.length; at += 24) {
       lines.push("  " + Array.from(packed.subarray(at, at + 24), (b) => b + ",").join(""));
     }
     lines.push("};");
   });
-  lines.push("const weft::EmbeddedAsset table[] = {");
+  lines.push("constexpr weft::EmbeddedAsset table[] = {");
   entries.forEach(([key], i) => lines.push(`  {${cppString(key)}, asset${i}},`));
   lines.push("};", "}  // namespace", "");
   lines.push("std::span<const weft::EmbeddedAsset> merovin::config::embedded_assets() { return table; }", "");
