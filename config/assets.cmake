@@ -29,6 +29,7 @@ if(MEROVIN_WEB)
   list(APPEND embed_deps ${web_dir}/index.html)
 else()
   list(APPEND embed_args --placeholder-page)
+  list(APPEND embed_deps ${PROJECT_SOURCE_DIR}/web/index.html)
 endif()
 
 if(TARGET merovin_gen_sounds)

@@ -9,18 +9,9 @@ import { mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from "n
 import { dirname, join, relative, sep } from "node:path";
 
 const SOUND_FILE = /^[a-z0-9_-]+\.(wav|mp3|ogg)$/i;
-const PLACEHOLDER_PAGE = `<!doctype html>
-<html lang="ru">
-  <head>
-    <meta charset="UTF-8" />
-    <meta name="viewport" content="width=device-width, initial-scale=1.0" />
-    <title>Merovin</title>
-  </head>
-  <body>
-    <div id="root"></div>
-  </body>
-</html>
-`;
+// Without a web build: the client's own page without its script.
+const placeholderPage = () =>
+  readFileSync(new URL("../web/index.html", import.meta.url), "utf8").replace(/^\s*<script[^\n]*<\/script>\n/m, "");
 
 function parseArgs(argv) {
   const opts = { sounds: [] };
@@ -50,7 +41,7 @@ function collect(opts) {
       assets.set("/" + relative(opts.web, path).split(sep).join("/"), readFileSync(path));
     }
   } else {
-    assets.set("/index.html", Buffer.from(PLACEHOLDER_PAGE));
+    assets.set("/index.html", Buffer.from(placeholderPage()));
   }
   if (!assets.has("/index.html")) throw new Error("the web build has no index.html");
   for (const dir of opts.sounds) {

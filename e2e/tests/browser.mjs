@@ -3,24 +3,13 @@
 // on any request off loopback, and the test server's control client.
 import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach } from "node:test";
-import { chromium } from "playwright-core";
+import { launchChromium } from "../chromium.mjs";
 import { controlClient } from "../server/control-client.mjs";
 
 export const SERVER = process.env.E2E_SERVER_URL ?? "http://127.0.0.1:47811";
 export const APP = process.env.E2E_APP_URL ?? "http://127.0.0.1:47812";
 export const ARTIFACTS = process.env.E2E_ARTIFACTS ?? "build/e2e";
 export const control = controlClient(SERVER);
-
-const LAUNCH_FLAGS = [
-  "--headless",
-  "--no-sandbox",
-  "--disable-gpu",
-  "--disable-quic",
-  "--no-first-run",
-  "--disable-background-networking",
-  "--disable-component-update",
-  "--disable-sync",
-];
 
 const LOOPBACK = new Set(["127.0.0.1", "localhost", "[::1]"]);
 
@@ -39,7 +28,7 @@ export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
   const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [] };
 
   before(async () => {
-    state.browser = await chromium.launch({ executablePath: "/usr/bin/chromium", args: LAUNCH_FLAGS });
+    state.browser = await launchChromium();
   });
   after(async () => {
     await state.browser?.close();
