@@ -247,7 +247,9 @@ Reply GtkBackend::make_reply(std::shared_ptr<ScriptReply> reply) {
   };
 }
 
-void GtkBackend::open_external_link(const std::string& uri) { (void)open_external(uri); }
+void GtkBackend::open_external_link(const std::string& uri) {
+  if (auto opened = open_external(uri); !opened) g_warning("%s", opened.error().c_str());
+}
 
 }  // namespace weft::gtk
 

@@ -29,13 +29,22 @@ passed=0
 failed=0
 log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
 for t in "${tests[@]}"; do
-  # A subshell per test: its desktop and program end with it, whatever happens.
+  # A subshell per test: its desktop and program end with it, whatever
+  # happens; a test that hangs is stopped after TEST_TIMEOUT seconds.
   (
-    set -e
+    set -eE
+    trap 'echo "failed: $BASH_COMMAND (${FUNCNAME[0]:-}, line $LINENO)" >&2' ERR
     trap 'session_stop' EXIT
     "$t"
-  ) >"$log/$t.log" 2>&1
-  if [ $? -eq 0 ]; then
+  ) >"$log/$t.log" 2>&1 &
+  test_pid=$!
+  (sleep "${TEST_TIMEOUT:-180}" && echo "timed out" >>"$log/$t.log" && kill "$test_pid") 2>/dev/null &
+  watchdog=$!
+  wait "$test_pid"
+  code=$?
+  kill "$watchdog" 2>/dev/null
+  wait "$watchdog" 2>/dev/null
+  if [ $code -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok      $t"
   else

@@ -3,7 +3,8 @@
 #
 #   program_start BIN [ARGS...]   starts BIN; with the test driver, page_js works
 #   page_js BODY                  runs BODY as an async JS function in the page; prints its JSON result
-#   program_wait_exit [SECONDS]   waits for the program to end; prints its exit code
+#   program_wait_exit [SECONDS]   waits for the program to end; sets PROGRAM_EXIT to its code
+#                                 (not in $(...): only this shell can wait for its child)
 #   main_window                   prints the id of the window named "Merovin"
 #   tray_icon_center              prints "X Y" of the tray icon's middle
 
@@ -44,7 +45,7 @@ next_line() {
 }
 
 page_js() {
-  echo "$1" >&"$PROGRAM_IN"
+  echo "${1//$'\n'/ }" >&"$PROGRAM_IN"  # one line per call
   local line
   line=$(next_line "result \|error ") || return 1
   case $line in
@@ -57,7 +58,7 @@ page_js() {
 page_ready() {
   local n
   for n in $(seq 100); do
-    [ "$(page_js 'return typeof window.__WEFT__ === "object"')" = true ] && return 0
+    [ "$(page_js 'return typeof window.__WEFT__ === "object"' 2>/dev/null)" = true ] && return 0
     sleep 0.2
   done
   echo "the page never got its bridge" >&2
@@ -70,26 +71,37 @@ program_wait_exit() {
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
     sleep 0.1
   done
-  if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-    echo "timeout"
-    return 1
-  fi
-  local code=0
-  wait "$PROGRAM_PID" || code=$?
-  echo "$code"
+  PROGRAM_EXIT=timeout
+  kill -0 "$PROGRAM_PID" 2>/dev/null && return 0
+  PROGRAM_EXIT=0
+  wait "$PROGRAM_PID" || PROGRAM_EXIT=$?
 }
 
 program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
-main_window() { xdotool search --name '^Merovin$' 2>/dev/null | head -n1; }
+# The name also matches GDK's hidden leader window ("merovin": the search
+# ignores case) and the tray icon's window (its class is the icon's id).
+main_window() {
+  local id props
+  for id in $(xdotool search --name '^Merovin$' 2>/dev/null || true); do
+    props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
+    grep -q '"main", "main"' <<<"$props" && continue
+    grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props" && { echo "$id"; return; }
+  done
+}
 
 # Viewable, unmapped ...: the window's map state.
-map_state() { xwininfo -id "$1" | awk '/Map State:/ {print $3}'; }
+map_state() {
+  [ -n "$1" ] || { echo none; return; }  # xwininfo without an id would wait for a click
+  xwininfo -id "$1" | awk '/Map State:/ {print $3}'
+}
 
 # The status icon is the child of trayer's panel.
 tray_icon_center() {
-  xwininfo -root -tree | awk '/"panel": \("panel" "trayer"\)/ {p = 1; next}
+  local tree
+  tree=$(xwininfo -root -tree)
+  awk '/"panel": \("panel" "trayer"\)/ {p = 1; next}
     p && /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+/ {
       split($0, a, " +"); for (i in a) if (a[i] ~ /^[0-9]+x[0-9]+\+/) geo = a[i]; else if (a[i] ~ /^\+-?[0-9]+\+-?[0-9]+$/) abs = a[i];
-      split(geo, g, /[x+]/); split(abs, b, "+"); print b[2] + int(g[1] / 2), b[3] + int(g[2] / 2); exit }'
+      split(geo, g, /[x+]/); split(abs, b, "+"); print b[2] + int(g[1] / 2), b[3] + int(g[2] / 2); exit }' <<<"$tree"
 }

@@ -40,11 +40,13 @@ session_start() {
   fi
 }
 
+# Runs from an EXIT trap, maybe under set -e: nothing here may stop it half way.
 session_stop() {
+  set +e
   local i
   for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do
-    kill "${SESSION_PIDS[i]}" 2>/dev/null
-    wait "${SESSION_PIDS[i]}" 2>/dev/null
+    kill "${SESSION_PIDS[i]}" 2>/dev/null || true
+    wait "${SESSION_PIDS[i]}" 2>/dev/null || true
   done
   SESSION_PIDS=()
   [ -n "${SESSION_DIR:-}" ] && rm -rf "$SESSION_DIR"
