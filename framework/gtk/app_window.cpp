@@ -40,9 +40,10 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   g_object_unref(content);
   keep_navigation_local(view_, &navigation_);
   if (options_.drag_drop) take_file_drops(GTK_WIDGET(view_), &on_files_);
-  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
+  g_signal_connect(view_, "motion-notify-event", G_CALLBACK(on_view_motion), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWidget* overlay = gtk_overlay_new();
@@ -135,10 +136,7 @@ void AppWindow::request_close() {
 
 Result<void> AppWindow::start_dragging() {
   if (!held_press_) return fail("no primary button press to move the window with");
-  const Press press = *held_press_;
-  held_press_.reset();  // the window manager owns the pointer from here on
-  gtk_window_begin_move_drag(window_, static_cast<int>(press.button), static_cast<int>(press.x_root),
-                             static_cast<int>(press.y_root), press.time);
+  move_armed_ = true;
   return {};
 }
 
@@ -154,7 +152,6 @@ WindowState AppWindow::state() const {
   s.resizable = gtk_window_get_resizable(window_);
   s.title = gtk_window_get_title(window_) ? gtk_window_get_title(window_) : "";
   const int scale = gtk_widget_get_scale_factor(widget);
-  s.geometry.scale_factor = scale;
   int x = 0, y = 0, w = 0, h = 0;
   gtk_window_get_position(window_, &x, &y);
   gtk_window_get_size(window_, &w, &h);
@@ -231,7 +228,23 @@ gboolean AppWindow::on_view_button(GtkWidget*, GdkEventButton* event, gpointer s
   } else if (event->type == GDK_BUTTON_RELEASE) {
     w->held_press_.reset();
   }
+  w->move_armed_ = false;
   return FALSE;  // the page gets every press and release
+}
+
+gboolean AppWindow::on_view_motion(GtkWidget* view, GdkEventMotion* event, gpointer self) {
+  auto* w = static_cast<AppWindow*>(self);
+  if (!w->move_armed_ || !w->held_press_) return FALSE;
+  const Press press = *w->held_press_;
+  if (!gtk_drag_check_threshold(view, static_cast<int>(press.x_root), static_cast<int>(press.y_root),
+                                static_cast<int>(event->x_root), static_cast<int>(event->y_root))) {
+    return FALSE;
+  }
+  w->move_armed_ = false;
+  w->held_press_.reset();  // the window manager owns the pointer from here on
+  gtk_window_begin_move_drag(w->window_, static_cast<int>(press.button), static_cast<int>(press.x_root),
+                             static_cast<int>(press.y_root), press.time);
+  return FALSE;
 }
 
 }  // namespace weft::gtk

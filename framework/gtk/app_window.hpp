@@ -77,6 +77,7 @@ class AppWindow {
   static gboolean on_window_state(GtkWidget*, GdkEventWindowState*, gpointer self);
   static gboolean on_focus(GtkWidget*, GdkEventFocus*, gpointer self);
   static gboolean on_view_button(GtkWidget*, GdkEventButton*, gpointer self);
+  static gboolean on_view_motion(GtkWidget*, GdkEventMotion*, gpointer self);
 
   void report(WindowEventData::Kind kind);
   void apply_options(GdkPixbuf* icon);
@@ -98,6 +99,9 @@ class AppWindow {
     guint32 time = 0;
   };
   std::optional<Press> held_press_;
+  // Set by start_dragging: the move begins once the pointer leaves the drag
+  // threshold, so that the presses of a double click stay the page's.
+  bool move_armed_ = false;
 };
 
 }  // namespace weft::gtk

@@ -340,6 +340,60 @@ test_drag_region_moves_and_maximizes() {
   expect_eq "$(geometry "$w" | cut -d' ' -f1-2)" "$x2 $y2" "not moved from a child button"
   xdotool mousemove $((x2 + 300)) $((y2 + 20)) click --repeat 2 --delay 100 1
   eventually_eq true "maximized by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  sleep 0.5  # the page takes the new size first
   xdotool mousemove 300 40 click --repeat 2 --delay 100 1
   eventually_eq false "restored by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+}
+
+# Clicks the middle of the page's element SELECTOR for real.
+click_element() {
+  local at x y _
+  at=$(page_js "const r = document.querySelector('$1').getBoundingClientRect();
+    return Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2)" | tr -d '"')
+  read -r x y _ _ <<<"$(geometry "$(main_window)")"
+  xdotool mousemove $((x + ${at% *})) $((y + ${at#* })) click 1
+}
+
+test_title_bar_drags_and_its_buttons_work() {
+  session_start
+  start_driver
+  eventually_eq true "the title bar is drawn" page_js 'return !!document.querySelector(".titlebar")'
+  expect_eq "$(page_js 'const r = document.querySelector(".titlebar").getBoundingClientRect();
+    return [r.top, r.height, r.width === innerWidth, [...document.querySelectorAll(".titlebar-btn")].map(b => b.title)]')" \
+    '[0,32,true,["Свернуть","Развернуть","Закрыть"]]' "title bar"
+  local w x y x2 y2
+  w=$(main_window)
+  read -r x y _ _ <<<"$(geometry "$w")"
+  xdotool mousemove $((x + 200)) $((y + 16)) mousedown 1 sleep 0.3 mousemove_relative 50 30 sleep 0.3 \
+    mousemove_relative 30 20 sleep 0.3 mouseup 1
+  sleep 0.5
+  read -r x2 y2 _ _ <<<"$(geometry "$w")"
+  expect_eq "$x2 $y2" "$((x + 80)) $((y + 50))" "moved by the title bar"
+
+  click_element '.titlebar-btn[title="Развернуть"]'
+  eventually_eq true "maximized by its button" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  eventually_eq 1 "the button follows the state" page_js 'return document.querySelectorAll(".titlebar-btn[title=\"Восстановить\"]").length'
+  click_element '.titlebar-btn[title="Восстановить"]'
+  eventually_eq false "restored by its button" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+
+  click_element '.titlebar-btn[title="Свернуть"]'
+  eventually_eq IsUnMapped "minimized by its button" map_state "$w"
+  tray_click 1
+  wait_for "the window to come back" window_viewable
+
+  click_element '.titlebar-btn.close'
+  wait_for "the window to hide to the tray" window_hidden
+  sleep 0.5
+  program_running || { echo "the close ended the process" >&2; return 1; }
+}
+
+test_without_xembed_tray_falls_back_to_indicator() {
+  session_start --no-tray
+  program_start "$MEROVIN"
+  wait_for "the window" window_exists
+  # The indicator's image is written for its host to read: the fallback was taken.
+  wait_for "the indicator's image" test -s "$XDG_RUNTIME_DIR/weft-tray/tray-$PROGRAM_PID-main.png"
+  wait_for "the window to show" window_viewable
+  sleep 1
+  program_running || { echo "the program ended without a tray" >&2; return 1; }
 }
