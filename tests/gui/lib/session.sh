@@ -49,7 +49,11 @@ session_stop() {
     wait "${SESSION_PIDS[i]}" 2>/dev/null || true
   done
   SESSION_PIDS=()
-  [ -n "${SESSION_DIR:-}" ] && rm -rf "$SESSION_DIR"
+  # The web view's helper processes outlive the program by a moment and may
+  # still be writing their caches here: give them that moment.
+  if [ -n "${SESSION_DIR:-}" ]; then
+    rm -rf "$SESSION_DIR" 2>/dev/null || { sleep 1; rm -rf "$SESSION_DIR"; }
+  fi
   SESSION_DIR=
 }
 
