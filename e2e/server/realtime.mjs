@@ -45,10 +45,14 @@ export class Hub {
 
   /** Closes every socket of a user (as a dropped connection would); answers how many. */
   drop(userId, code = 1012) {
-    const set = this.sockets.get(userId);
-    const count = set?.size ?? 0;
-    for (const ws of set ?? []) ws.close(code, "dropped");
-    return count;
+    const dropped = [...(this.sockets.get(userId) ?? [])];
+    for (const ws of dropped) {
+      // Gone at once, not when the closing handshake ends: the client may see its
+      // close first, and must then find the user offline.
+      this.detach(userId, ws);
+      ws.close(code, "dropped");
+    }
+    return dropped.length;
   }
 
   closeAll() {
@@ -76,15 +80,17 @@ export class Hub {
       if (message === null || typeof message !== "object") return;
       this.handle(user.id, message);
     });
-    ws.on("close", () => {
-      const set = this.sockets.get(user.id);
-      if (!set?.delete(ws)) return;
-      if (set.size === 0) {
-        this.sockets.delete(user.id);
-        this.store.lastSeen.set(user.id, new Date().toISOString());
-        this.pushToFriends(user.id, { type: "presence", user_id: user.id, online: false });
-      }
-    });
+    ws.on("close", () => this.detach(user.id, ws));
+  }
+
+  detach(userId, ws) {
+    const set = this.sockets.get(userId);
+    if (!set?.delete(ws)) return;
+    if (set.size === 0) {
+      this.sockets.delete(userId);
+      this.store.lastSeen.set(userId, new Date().toISOString());
+      this.pushToFriends(userId, { type: "presence", user_id: userId, online: false });
+    }
   }
 
   handle(senderId, message) {
