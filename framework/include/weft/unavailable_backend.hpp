@@ -1,0 +1,52 @@
+#pragma once
+// A backend for a build that cannot show a window: init() fails with the
+// reason (after an optional announcement, e.g. a message box), so start-up
+// ends with that reason; nothing else is ever reached.
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "weft/backend.hpp"
+
+namespace weft {
+
+class UnavailableBackend final : public Backend {
+ public:
+  explicit UnavailableBackend(std::string reason, std::function<void(const std::string&)> announce = {})
+      : reason_(std::move(reason)), announce_(std::move(announce)) {}
+
+  std::string local_origin() const override { return {}; }
+  std::string page_transport_js() const override { return "null"; }
+  Result<void> init(BackendHost&) override {
+    if (announce_) announce_(reason_);
+    return missing();
+  }
+  int run() override { return 0; }
+  void post(std::function<void()>) override {}
+  void quit(int) override {}
+  Result<void> create_window(const WindowConfig&, const std::optional<Image>&, const WebviewSetup&) override {
+    return missing();
+  }
+  Result<void> show(std::string_view) override { return missing(); }
+  Result<void> hide(std::string_view) override { return missing(); }
+  Result<void> minimize(std::string_view) override { return missing(); }
+  Result<void> unminimize(std::string_view) override { return missing(); }
+  Result<void> set_focus(std::string_view) override { return missing(); }
+  Result<void> maximize(std::string_view) override { return missing(); }
+  Result<void> unmaximize(std::string_view) override { return missing(); }
+  Result<void> close(std::string_view) override { return missing(); }
+  Result<void> start_dragging(std::string_view) override { return missing(); }
+  Result<WindowState> window_state(std::string_view) const override { return missing(); }
+  Result<void> eval(std::string_view, std::string) override { return missing(); }
+  Result<void> create_tray(const TraySpec&) override { return missing(); }
+  Result<void> remove_tray(std::string_view) override { return missing(); }
+  Result<void> open_external(std::string_view) override { return missing(); }
+
+ private:
+  Error missing() const { return fail(reason_); }
+
+  std::string reason_;
+  std::function<void(const std::string&)> announce_;
+};
+
+}  // namespace weft
