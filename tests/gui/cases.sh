@@ -340,7 +340,11 @@ test_drag_region_moves_and_maximizes() {
   expect_eq "$(geometry "$w" | cut -d' ' -f1-2)" "$x2 $y2" "not moved from a child button"
   xdotool mousemove $((x2 + 300)) $((y2 + 20)) click --repeat 2 --delay 100 1
   eventually_eq true "maximized by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
-  sleep 0.5  # the page takes the new size first
+  # The page takes the new size first: a click before its relayout may miss the region.
+  local max_width
+  read -r _ _ max_width _ <<<"$(geometry "$w")"
+  eventually_eq "$max_width" "the page at the maximised width" page_js 'return innerWidth'
+  sleep 1  # and the window manager settles the maximised frame
   xdotool mousemove 300 40 click --repeat 2 --delay 100 1
   eventually_eq false "restored by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
 }
