@@ -8,6 +8,7 @@
 #include "gtk/unhonoured_keys.hpp"
 #include "gtk/uri_origin.hpp"
 #include "weft/identity.hpp"
+#include "weft/page_bridge.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -230,19 +231,15 @@ void GtkBackend::page_invocation(const std::string& label, std::string text, std
     reply->send(false, "invocations are taken from the local page only");
     return;
   }
-  Json message = Json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("key") || !message["key"].is_string() || !message.contains("cmd") ||
-      !message["cmd"].is_string()) {
-    reply->send(false, "malformed invocation");
+  auto parsed = parse_page_message(text);
+  if (!parsed) {
+    reply->send(false, parsed.error());
     return;
   }
-  PageMessage page;
+  PageMessage page = std::move(parsed.value());
   page.window_label = label;
   page.webview_label = label;
   page.origin = origin;
-  page.invoke_key = message["key"].get<std::string>();
-  page.command = message["cmd"].get<std::string>();
-  if (message.contains("args") && !message["args"].is_null()) page.args = std::move(message["args"]);
   host_->on_page_message(std::move(page), make_reply(std::move(reply)));
 }
 

@@ -358,6 +358,13 @@ const TraySpec* HeadlessBackend::tray(std::string_view id) const {
   return it == trays_.end() ? nullptr : &it->second;
 }
 
+void HeadlessBackend::clear_records() {
+  operations_.clear();
+  opened_links_.clear();
+  for (auto& [label, window] : windows_) window.scripts.clear();
+  std::erase_if(slots_, [](const std::shared_ptr<Slot>& slot) { return slot->answers == 1; });
+}
+
 int HeadlessBackend::menu_openings(std::string_view id) const {
   auto it = menu_openings_.find(id);
   return it == menu_openings_.end() ? 0 : it->second;

@@ -122,6 +122,9 @@ class HeadlessBackend final : public Backend {
   // Every window operation asked of the backend, e.g. "show main", in order.
   const std::vector<std::string>& operations() const { return operations_; }
   const std::vector<std::string>& opened_links() const { return opened_links_; }
+  // Drops what is kept for inspection (operations, scripts, answered calls), so
+  // a long run does not grow without end.
+  void clear_records();
 
  private:
   struct Slot {
