@@ -70,8 +70,13 @@ Result<void> ObservedBackend::create_window(const WindowConfig& config, const st
 }
 
 void ObservedBackend::on_page_message(PageMessage message, Reply reply) {
-  arrivals_.push_back(std::chrono::steady_clock::now());
-  host_->on_page_message(std::move(message), std::move(reply));
+  const auto arrived = std::chrono::steady_clock::now();
+  arrivals_.push_back(arrived);
+  // How long the native side holds a call: from its arrival to its answer.
+  host_->on_page_message(std::move(message), [this, arrived, reply = std::move(reply)](bool ok, Json value) {
+    held_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrived).count());
+    reply(ok, std::move(value));
+  });
 }
 
 void ObservedBackend::on_window_event(std::string_view label, WindowEventData& event) {
@@ -87,11 +92,14 @@ void ObservedBackend::print_invoke_stats() {
     gaps.push_back(std::chrono::duration<double, std::milli>(arrivals_[i] - arrivals_[i - 1]).count());
   }
   arrivals_.clear();
+  std::vector<double> held;
+  held.swap(held_);
   if (gaps.empty()) {
     say("invoke-stats n 0");
     return;
   }
-  say("invoke-stats n %zu p50 %.3f p99 %.3f", gaps.size(), percentile(gaps, 0.5), percentile(gaps, 0.99));
+  say("invoke-stats n %zu p50 %.3f p99 %.3f held-p50 %.4f", gaps.size(), percentile(gaps, 0.5),
+      percentile(gaps, 0.99), percentile(held, 0.5));
 }
 
 }  // namespace weft::testing

@@ -14,8 +14,9 @@ class ObservedBackend : public Backend, private BackendHost {
  public:
   ObservedBackend();
   gtk::GtkBackend& inner() { return inner_; }
-  // Prints "invoke-stats n N p50 MS p99 MS" over the gaps between the
-  // invocations received since the last call, and starts afresh.
+  // Prints "invoke-stats n N p50 MS p99 MS held-p50 MS" over the gaps between
+  // the invocations received since the last call (and the time the native
+  // side held each before answering), and starts afresh.
   void print_invoke_stats();
 
   std::string local_origin() const override { return inner_.local_origin(); }
@@ -59,6 +60,7 @@ class ObservedBackend : public Backend, private BackendHost {
   gtk::GtkBackend inner_;
   BackendHost* host_ = nullptr;
   std::vector<std::chrono::steady_clock::time_point> arrivals_;
+  std::vector<double> held_;  // milliseconds from arrival to answer, per call
 };
 
 }  // namespace weft::testing
