@@ -2,8 +2,8 @@
 # The program side by side with a bare WebKitGTK window showing the same page
 # from the same scheme (tools/bare-webview), each run in a private desktop:
 # start to first paint, resident memory of the whole process tree at rest,
-# page->native round trip over 1,000 calls (timed natively) beside a bare
-# script message with reply in the same page, and the stripped program size.
+# page->native round trip (timed natively) beside a bare script message with
+# reply in the same page, and the stripped program size.
 # Prints the figures and the budgets; exits 0 even when a budget is missed,
 # but says so.   bash bench/gui/run.sh [round-trip]   (only the round trips)
 set -uo pipefail
@@ -65,25 +65,36 @@ invoke_stats() {
   session_stop
 }
 
-# The bare equivalent: the same page, a plain script message handler that answers at once.
-bare_stats() {
+# Our round trip and the bare equivalent (a plain script message handler that
+# answers at once) in one page, in alternating blocks, so both see one load.
+paired_stats() {
   session_start >/dev/null || return 1
-  program_start "$BARE" --round-trips 1000
+  program_start "$DRIVER"
+  page_ready >/dev/null 2>&1 || { session_stop; return 1; }
+  local bare='window.webkit.messageHandlers.bare.postMessage("launched_at_login")'
+  local ours='__WEFT__.invoke("launched_at_login")'
+  page_js "for (let i = 0; i < 100; i++) { await $ours; await $bare; } return true" >/dev/null
+  echo '!stats' >&"$PROGRAM_IN"
+  next_line "invoke-stats " >/dev/null
+  page_js "for (let b = 0; b < 20; b++) { for (let i = 0; i < 101; i++) await $ours; for (let i = 0; i < 101; i++) await $bare; } return true" >/dev/null
+  echo '!stats' >&"$PROGRAM_IN"
   next_line "invoke-stats "
   session_stop
 }
 
-# Median p50 of each over alternating runs, and the ratio of the medians.
+# Median p50 of each over the runs, and the ratio of the medians.
 round_trips() {
   local i ours_p50=() bare_p50=() line
   for i in $(seq "$RUNS"); do
-    line=$(invoke_stats) && ours_p50+=("$(awk '{print $5}' <<<"$line")")
-    line=$(bare_stats) && bare_p50+=("$(awk '{print $5}' <<<"$line")")
+    line=$(paired_stats) || continue
+    ours_p50+=("$(awk '{print $5}' <<<"$line")")
+    bare_p50+=("$(awk '{print $13}' <<<"$line")")
+    held=$(awk '{print $9}' <<<"$line")
   done
   rt_ours=$(printf '%s\n' "${ours_p50[@]}" | median)
   rt_bare=$(printf '%s\n' "${bare_p50[@]}" | median)
   rt_ratio=$(awk -v a="$rt_ours" -v b="$rt_bare" 'BEGIN {printf "%.2f", a / b}')
-  echo "round trip p50 over 1,000 calls (median of $RUNS runs): merovin ${rt_ours} ms (${ours_p50[*]}), bare script message ${rt_bare} ms (${bare_p50[*]}), ratio ${rt_ratio}"
+  echo "round trip p50, 2,000 calls each in alternating blocks (median of $RUNS runs): merovin ${rt_ours} ms (${ours_p50[*]}), bare script message ${rt_bare} ms (${bare_p50[*]}), ratio ${rt_ratio}; the core holds a call ${held} ms"
 }
 
 verdict() {  # verdict LABEL VALUE OP LIMIT

@@ -2,19 +2,13 @@
 // the same page from the same scheme ("merovin://localhost", the embedded
 // assets, a persistent profile), in a plain window, and nothing else. It
 // prints "first-paint <ms since the epoch>" once the page has painted.
-//   --round-trips N   also times N page->native script messages with a reply
-//                     (a plain handler of the page's world that answers at
-//                     once), natively as the program's driver does, and prints
-//                     "invoke-stats n N p50 MS p99 MS".
 #include <brotli/decode.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,56 +82,10 @@ void on_first_paint(GObject* view, GAsyncResult* result, gpointer) {
   }
 }
 
-int g_round_trips = 0;
-std::vector<std::chrono::steady_clock::time_point> g_arrivals;
-
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer) {
-  g_arrivals.push_back(std::chrono::steady_clock::now());
-  webkit_script_message_reply_return_value(reply, value);
-  return TRUE;
-}
-
-// The same gaps the program's driver reports: one round trip per gap.
-void print_stats() {
-  std::vector<double> gaps;
-  for (size_t i = 1; i < g_arrivals.size(); ++i) {
-    gaps.push_back(std::chrono::duration<double, std::milli>(g_arrivals[i] - g_arrivals[i - 1]).count());
-  }
-  if (gaps.empty()) return;
-  std::sort(gaps.begin(), gaps.end());
-  auto at = [&](double p) { return gaps[std::min(gaps.size() - 1, static_cast<size_t>(p * gaps.size()))]; };
-  std::printf("invoke-stats n %zu p50 %.3f p99 %.3f\n", gaps.size(), at(0.5), at(0.99));
-  std::fflush(stdout);
-}
-
-void on_round_trips(GObject* view, GAsyncResult* result, gpointer) {
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-    g_object_unref(value);
-  }
-  print_stats();
-}
-
-void on_warmed_up(GObject* view, GAsyncResult* result, gpointer) {
-  if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, nullptr)) {
-    g_object_unref(value);
-  }
-  g_arrivals.clear();
-  const std::string loop = "for (let i = 0; i < " + std::to_string(g_round_trips + 1) +
-                           "; i++) await window.webkit.messageHandlers.bare.postMessage(\"launched_at_login\");";
-  webkit_web_view_call_async_javascript_function(WEBKIT_WEB_VIEW(view), loop.c_str(), -1, nullptr, nullptr, nullptr,
-                                                 nullptr, on_round_trips, nullptr);
-}
-
 void on_load(WebKitWebView* view, WebKitLoadEvent event, gpointer) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   webkit_web_view_call_async_javascript_function(view, kFirstPaint, -1, nullptr, nullptr, nullptr, nullptr,
                                                  on_first_paint, nullptr);
-  if (g_round_trips > 0) {
-    constexpr const char* kWarmUp =
-        "for (let i = 0; i < 100; i++) await window.webkit.messageHandlers.bare.postMessage(\"launched_at_login\");";
-    webkit_web_view_call_async_javascript_function(view, kWarmUp, -1, nullptr, nullptr, nullptr, nullptr,
-                                                   on_warmed_up, nullptr);
-  }
 }
 
 std::string dir(const char* base) {
@@ -154,7 +102,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare-webview: no display\n");
     return 1;
   }
-  if (argc == 3 && std::string_view(argv[1]) == "--round-trips") g_round_trips = std::atoi(argv[2]);
   WebKitWebsiteDataManager* store = webkit_website_data_manager_new(
       "base-data-directory", dir(g_get_user_data_dir()).c_str(), "base-cache-directory",
       dir(g_get_user_cache_dir()).c_str(), nullptr);
@@ -163,12 +110,7 @@ int main(int argc, char** argv) {
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "bare-webview");
   gtk_window_set_default_size(GTK_WINDOW(window), 1180, 780);
-  WebKitUserContentManager* content = webkit_user_content_manager_new();
-  g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_message), nullptr);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
-  GtkWidget* view = GTK_WIDGET(
-      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
-  g_object_unref(content);
+  GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, nullptr));
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
