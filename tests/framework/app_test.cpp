@@ -117,6 +117,9 @@ TEST(AppLife, FailuresInsideTheLoopAreFatal) {
       {"throwing hook",
        [](Harness& h) { h.builder.setup([](App&) -> Result<void> { throw std::runtime_error("boom"); }); },
        "Failed to setup app: error encountered during setup hook: boom\n"},
+      {"hook throwing something else",
+       [](Harness& h) { h.builder.setup([](App&) -> Result<void> { throw 7; }); },
+       "Failed to setup app: error encountered during setup hook: unknown error\n"},
   };
   for (const Case& c : cases) {
     Harness h;

@@ -174,6 +174,9 @@ test_tray_settings_shows_and_emits() {
 test_close_quits_when_close_to_tray_off() {
   session_start
   start_driver
+  # The client sends its own preference (on) as it boots: ours must come after it.
+  eventually_eq true "the client has booted" page_js 'return !!document.querySelector(".titlebar")'
+  page_js 'await new Promise(r => setTimeout(r, 300)); return true' >/dev/null
   expect_eq "$(page_js 'return await __WEFT__.invoke("set_close_to_tray", {value: false})')" null "answer"
   wmctrl -c Merovin
   program_wait_exit 10
@@ -400,4 +403,22 @@ test_without_xembed_tray_falls_back_to_indicator() {
   wait_for "the window to show" window_viewable
   sleep 1
   program_running || { echo "the program ended without a tray" >&2; return 1; }
+}
+
+# --- the end ---------------------------------------------------------------------
+
+test_quit_while_calls_and_a_reload_are_under_way() {
+  session_start
+  start_driver
+  # Calls on the workers and on the main thread still unanswered, a page
+  # going away, and the quit right behind them: the process ends cleanly.
+  page_js 'for (let i = 0; i < 300; i++) { __WEFT__.invoke("autostart.is_enabled"); __WEFT__.invoke("window.is_maximized"); }
+    setTimeout(() => location.reload(), 0); return true' >/dev/null
+  tray_menu_choose 3
+  program_wait_exit 10
+  expect_eq "$PROGRAM_EXIT" 0 "exit code"
+  if grep -E "Segmentation|double free|free\(\): invalid|terminate called|AddressSanitizer" "$SESSION_DIR/program.err" >&2; then
+    echo "the teardown reported a fault" >&2
+    return 1
+  fi
 }
