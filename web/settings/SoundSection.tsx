@@ -1,10 +1,10 @@
 import { useRef } from "react";
 import { IconClose, IconPlay } from "../foundation/icons";
-import { customSound, setPref, usePrefs } from "../foundation/prefs";
+import { setPref, usePrefs } from "../foundation/prefs";
 import { previewSound, stopAllSounds, type SoundId } from "../foundation/sounds";
 import { PercentText, percentOf } from "./percent";
 import { Card } from "./Card";
-import { SOUND_EVENTS, pickCustomSound, removeCustomSound } from "./customSounds";
+import { SOUND_EVENTS, pickCustomSound, removeCustomSound, useCustomSoundIds } from "./customSounds";
 import type { Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 import { Slider } from "./Slider";
@@ -15,6 +15,7 @@ export function SoundSection({ onNotice }: { onNotice: Notice }) {
   const soundInput = useRef<HTMLInputElement>(null);
   const soundTarget = useRef<SoundId | null>(null);
   const volume = percentOf(prefs.volume);
+  const customIds = useCustomSoundIds();
 
   const choose = (id: SoundId) => {
     soundTarget.current = id;
@@ -44,7 +45,7 @@ export function SoundSection({ onNotice }: { onNotice: Notice }) {
         hint="Файл до 2 МБ. Либо положите свой в app/public/sounds/ — приложение подхватит mp3, ogg или wav с нужным именем при следующей сборке."
       >
         {SOUND_EVENTS.map(({ id, label }) => {
-          const custom = customSound(id) !== null;
+          const custom = customIds.has(id);
           return (
             <SettingRow key={id} title={label} hint={custom ? "свой файл" : "стандартный"}>
               <div className="setting-actions">

@@ -1,7 +1,8 @@
 // Picking a file of one's own for an event sound. The file is kept whole as a
 // data: URL beside the preferences; a file that does not fit leaves the sound
 // that was there before.
-import { customSound, setCustomSound } from "../foundation/prefs";
+import { useSyncExternalStore } from "react";
+import { customSound, setCustomSound, subscribePrefs } from "../foundation/prefs";
 import { forgetSound, type SoundId } from "../foundation/sounds";
 import type { Notice } from "./notice";
 
@@ -55,4 +56,13 @@ export async function pickCustomSound(id: SoundId, file: Blob, onNotice: Notice)
 export function removeCustomSound(id: SoundId): void {
   setCustomSound(id, null);
   forgetSound(id);
+}
+
+// One character per event, so the snapshot compares by value.
+const storedFlags = () => SOUND_EVENTS.map(({ id }) => (customSound(id) === null ? "0" : "1")).join("");
+
+/** Which events have a custom sound; the caller renders again when that changes. */
+export function useCustomSoundIds(): ReadonlySet<SoundId> {
+  const flags = useSyncExternalStore(subscribePrefs, storedFlags);
+  return new Set(SOUND_EVENTS.filter((_, index) => flags[index] === "1").map(({ id }) => id));
 }
