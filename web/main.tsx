@@ -21,6 +21,7 @@ import "./styles/toasts.css";
 import "./styles/avatar.css";
 import "./styles/banner.css";
 import "./styles/modal.css";
+import "./styles/calls.css";
 import "./styles/narrow.css";
 import "./styles/safe-area.css";
 import "./styles/reduced-motion.css";
