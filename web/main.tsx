@@ -27,6 +27,7 @@ import "./styles/telegram.css";
 import "./styles/main-screen.css";
 import "./styles/sidebar.css";
 import "./styles/profile.css";
+import "./styles/calls.css";
 import "./styles/narrow.css";
 import "./styles/safe-area.css";
 import "./styles/reduced-motion.css";
