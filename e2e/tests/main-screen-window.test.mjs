@@ -7,7 +7,9 @@ import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.m
 
 const browser = useBrowser();
 
-const PICTURE_SVG = '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="120"><rect width="200" height="120" fill="#7bc862"/></svg>';
+// a green picture of 160 × 100
+const PICTURE_PNG =
+  "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
 
 /** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
 async function recordNotifications(page) {
@@ -115,7 +117,7 @@ describe("window keys", () => {
 describe("lightbox", () => {
   it("opens from an image, stays on a click on the image and closes beside it or with Escape", async () => {
     const { anna, boris } = await twoUsers(browser);
-    const file = await control.createFile({ user: boris.user.id, filename: "green.svg", mime: "image/svg+xml", text: PICTURE_SVG });
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
     await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
     await openChat(anna.page, boris);
     const page = anna.page;
