@@ -21,6 +21,7 @@ import "./styles/toasts.css";
 import "./styles/avatar.css";
 import "./styles/banner.css";
 import "./styles/modal.css";
+import "./styles/settings.css";
 import "./styles/telegram.css";
 import "./styles/narrow.css";
 import "./styles/safe-area.css";
