@@ -57,3 +57,61 @@ export function connectBarePair(page, iceServers, { timeoutMs = 15000 } = {}) {
     { iceServers, timeoutMs },
   );
 }
+
+/**
+ * Watches the page's peer connections (added before the client loads):
+ * `window.__callStats()` sums what the newest open one received and names the
+ * candidate types of its selected pair.
+ */
+export async function callPage(page) {
+  await page.context().addInitScript(() => {
+    const Native = window.RTCPeerConnection;
+    if (!Native) return;
+    const made = [];
+    function Watched(config) {
+      const pc = new Native(config);
+      made.push(pc);
+      return pc;
+    }
+    Watched.prototype = Native.prototype;
+    window.RTCPeerConnection = Watched;
+    window.__callStats = async () => {
+      const out = { audioPackets: 0, framesDecoded: 0, frameWidth: 0, candidateTypes: [] };
+      const pc = made.filter((p) => p.connectionState !== "closed").at(-1);
+      if (!pc) return out;
+      const stats = [...(await pc.getStats()).values()];
+      for (const s of stats) {
+        if (s.type !== "inbound-rtp") continue;
+        if (s.kind === "audio") out.audioPackets += s.packetsReceived ?? 0;
+        else {
+          out.framesDecoded += s.framesDecoded ?? 0;
+          out.frameWidth = Math.max(out.frameWidth, s.frameWidth ?? 0);
+        }
+      }
+      const transport = stats.find((s) => s.type === "transport");
+      const pair = stats.find((s) => s.id === transport?.selectedCandidatePairId);
+      for (const id of [pair?.localCandidateId, pair?.remoteCandidateId]) {
+        out.candidateTypes.push(stats.find((s) => s.id === id)?.candidateType);
+      }
+      return out;
+    };
+  });
+  return page;
+}
+
+export const inboundStats = (page) => page.evaluate(() => window.__callStats());
+export const selectedCandidateTypes = async (page) => (await inboundStats(page)).candidateTypes;
+
+/** Opens the chat with `friend` from the sidebar and presses its call button. */
+export async function openCall(page, friend, video) {
+  await page.locator(`.sidebar [data-friend-id="${friend.user.id}"]`).click();
+  await page.getByRole("button", { name: video ? "Видеозвонок" : "Позвонить", exact: true }).click();
+}
+
+/** Waits for the call screen's phase; "idle" means no call screen at all. */
+export async function waitPhase(page, phase, timeout = 15_000) {
+  if (phase === "idle") await page.locator(".call").waitFor({ state: "detached", timeout });
+  else await page.locator(`.call[data-phase="${phase}"]`).waitFor({ timeout });
+}
+
+export const hangUpButton = (page) => page.getByRole("button", { name: "Завершить звонок" });
