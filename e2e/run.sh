@@ -60,6 +60,12 @@ children+=("$TURN_PID")
 TURN_SECRET=$turn_secret start test-server node e2e/server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
 start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root "$WEB_DIR"
 
+# "--run SCRIPT" runs one script (a benchmark) in the same setting instead of the tests.
+if [ "${1:-}" = --run ]; then
+  node "$2"
+  exit $?
+fi
+
 # Files given on the command line replace the full set.
 if [ $# -gt 0 ]; then files=("$@"); else files=(e2e/tests/*.test.mjs); fi
 status=0

@@ -11,9 +11,10 @@ export const CALL_FLAGS = [
 ];
 
 /**
- * Connects two relay-only peer connections inside `page`; answers the state
- * reached, the candidate types of the selected pair and the milliseconds from
- * the answer being applied to "connected".
+ * Connects two relay-only peer connections inside `page`, each with an audio
+ * and a video transceiver; answers the state reached, the candidate types of
+ * the selected pair and the milliseconds from the answering side taking the
+ * offer to "connected".
  */
 export function connectBarePair(page, iceServers, { timeoutMs = 15000 } = {}) {
   return page.evaluate(
@@ -23,13 +24,14 @@ export function connectBarePair(page, iceServers, { timeoutMs = 15000 } = {}) {
       const b = new RTCPeerConnection(config);
       a.onicecandidate = (e) => e.candidate && b.addIceCandidate(e.candidate).catch(() => {});
       b.onicecandidate = (e) => e.candidate && a.addIceCandidate(e.candidate).catch(() => {});
-      a.createDataChannel("probe");
+      a.addTransceiver("audio");
+      a.addTransceiver("video");
       const offer = await a.createOffer();
       await a.setLocalDescription(offer);
+      const start = performance.now();
       await b.setRemoteDescription(offer);
       const answer = await b.createAnswer();
       await b.setLocalDescription(answer);
-      const start = performance.now();
       await a.setRemoteDescription(answer);
       const state = await new Promise((resolve) => {
         const end = Date.now() + timeoutMs;
