@@ -8,3 +8,4 @@ for bench in build/bench/merovin_bench_*; do
 done
 bash bench/gui/run.sh
 node bench/web/message-latency.mjs
+bash e2e/run.sh --run bench/web/call-connect.mjs

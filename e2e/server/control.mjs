@@ -15,7 +15,8 @@
  *   POST   /__control/files                  { user, filename, mime, text | base64, duration_ms? } -> AttachmentRecord
  *   POST   /__control/messages               { from, to, body = "", kind = "text", attachment_id?, read = false,
  *                                              created_at? } -> { message }     stored only, nothing pushed
- *   POST   /__control/ice                    { ice_servers }                        the answer of GET /api/ice
+ *   POST   /__control/ice                    { ice_servers }                        the answer of GET /api/ice, in place
+ *                                                                                    of the relay's credentials until reset
  *
  * Realtime
  *   POST   /__control/push                   { user, message } -> { delivered }     any object, sent as it is

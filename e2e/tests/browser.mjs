@@ -24,11 +24,11 @@ function offLoopback(url) {
  * fresh user data dir), a reset test server and a fresh context before every test.
  * Answers an object whose `page` and `context` are the current test's.
  */
-export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
+export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = [] } = {}) {
   const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [], extra: [] };
 
   before(async () => {
-    state.browser = await launchChromium();
+    state.browser = await launchChromium(flags);
   });
   after(async () => {
     await state.browser?.close();
