@@ -22,6 +22,7 @@ import "./styles/avatar.css";
 import "./styles/banner.css";
 import "./styles/modal.css";
 import "./styles/settings.css";
+import "./styles/telegram.css";
 import "./styles/narrow.css";
 import "./styles/safe-area.css";
 import "./styles/reduced-motion.css";
