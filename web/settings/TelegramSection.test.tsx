@@ -30,6 +30,12 @@ describe("telegram section", () => {
     expect(codes).toEqual(["api_id", "api_hash", "/opt/merovin/.env", "TELEGRAM_API_ID", "TELEGRAM_API_HASH"]);
   });
 
+  it("configured and not linked: the compact sign-in form", () => {
+    renderSection(status({ linked: false }));
+    expect(titles()).toEqual(["Подключить аккаунт"]);
+    expect(screen.getByLabelText("Номер телефона").closest(".card-body .tg-login.compact")).toBeTruthy();
+  });
+
   it.each([
     ["a full account", { first_name: "Anna", username: "anna_tg", phone: "+7900" }, ["Anna", "@anna_tg", "+7900", "7"]],
     ["an account without name, login or phone", { first_name: "", username: null, phone: null }, ["—", "не задан", "—", "7"]],
