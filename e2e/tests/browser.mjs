@@ -71,9 +71,9 @@ export async function openApp(state, storage = {}) {
 
 export const storageOf = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
-/** The signed-in state: no boot or sign-in screen (the main screen's place is empty for now). */
+/** The signed-in state: the main screen is up and its friends sidebar shown. */
 export async function waitSignedIn(page) {
-  await page.waitForFunction(() => localStorage.getItem("merovin_token") && !document.querySelector(".boot, .auth"));
+  await page.waitForFunction(() => localStorage.getItem("merovin_token") && document.querySelector(".app .sidebar"));
 }
 
 export async function waitSignInScreen(page) {
