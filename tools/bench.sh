@@ -14,3 +14,4 @@ if [ "$(id -u)" = 0 ]; then
 else
   echo "chat view benchmark skipped: needs root for a private network namespace (unshare -n)"
 fi
+bash e2e/run.sh --run bench/web/call-connect.mjs
