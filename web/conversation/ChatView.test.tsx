@@ -210,6 +210,18 @@ describe("the list", () => {
     expect(row.querySelector(".meta-spin")).toBeNull();
   });
 
+  it("hands row actions to the owner's latest callbacks", () => {
+    const h = view({ messages: [msg(1, "u-me"), msg(2, "u-me", { failed: true })] });
+    const onDelete = vi.fn();
+    const onRetry = vi.fn();
+    h.update({ onDelete, onRetry });
+    fireEvent.click($$("[title='Удалить сообщение']")[0]);
+    fireEvent.click($("[title='Отправить ещё раз']")!);
+    expect(onDelete).toHaveBeenCalledWith("m1");
+    expect(onRetry.mock.calls[0][0]).toMatchObject({ id: "m2", failed: true });
+    expect(h.onDelete).not.toHaveBeenCalled();
+  });
+
   it("marks only rows that arrived after the list was shown as fresh", () => {
     const h = view({ messages: history(3) });
     expect($(".msg-row.fresh")).toBeNull();

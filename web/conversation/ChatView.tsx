@@ -1,4 +1,4 @@
-import { useMemo, useRef, type CSSProperties } from "react";
+import { useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
 import { IconArrowDown } from "../foundation/icons";
 import { usePrefs, wallpaperCss } from "../foundation/prefs";
 import type { AttachmentRecord, FriendRecord, UserRecord } from "../foundation/types";
@@ -70,11 +70,24 @@ export function ChatView(props: ChatViewProps) {
 
   const peerColor = friend?.avatar_color ?? TELEGRAM_COLOR;
   const friendAvatarId = friend?.avatar_id ?? null;
-  const { onDelete, onRetry, onOpenImage } = props;
+  // Rows get callbacks that never change and call the owner's latest ones, so an
+  // owner that hands new functions on every render does not redraw every row.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const actions = useMemo(
+    () => ({
+      onDelete: (id: string) => latest.current.onDelete(id),
+      onRetry: (message: ChatMessage) => latest.current.onRetry(message),
+      onOpenImage: (url: string) => latest.current.onOpenImage(url),
+    }),
+    [],
+  );
   const telegram = tg !== null;
   const rowContext = useMemo<RowContext>(
-    () => ({ timeFormat, telegram, title, peerColor, friendAvatarId, onDelete, onRetry, onOpenImage }),
-    [timeFormat, telegram, title, peerColor, friendAvatarId, onDelete, onRetry, onOpenImage],
+    () => ({ timeFormat, telegram, title, peerColor, friendAvatarId, ...actions }),
+    [timeFormat, telegram, title, peerColor, friendAvatarId, actions],
   );
 
   if (!chatId) return <ChatHero name={me.display_name} />;
