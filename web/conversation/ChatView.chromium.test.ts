@@ -1,5 +1,5 @@
 // @vitest-environment node
-// The chat view's scrolling in a real Chromium, where the list is laid out
+// The chat view's scrolling and looks in a real Chromium, where the list is laid out
 // (jsdom lays nothing out). Runs in a network namespace with only loopback.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -40,7 +40,7 @@ function runProbe(): Promise<Results> {
   });
 }
 
-describe.skipIf(!usable)("chat view scrolling in Chromium", () => {
+describe.skipIf(!usable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await runProbe();
@@ -89,5 +89,20 @@ describe.skipIf(!usable)("chat view scrolling in Chromium", () => {
     expect(switched.fromBottom).toBeCloseTo(0.85 * switched.clientHeight, -1);
     expect(settled.fromBottom).toBeLessThan(1);
     expect(settled.jump).toBeNull();
+  });
+
+  test("bubble corners: the small one on the sender's side, 10 px when grouped; soft style rounds only the large ones", () => {
+    const { wide, hovered, soft } = r.looks;
+    expect(wide.classes[6]).toBe("msg-row mine grouped fresh");
+    expect(wide.peerFirst).toEqual(["18px", "6px", "18px"]);
+    expect(wide.peerGrouped).toEqual(["18px", "10px", "18px"]);
+    expect(wide.ownGrouped).toEqual(["18px", "18px", "10px"]);
+    expect(soft).toEqual(["11px", "10px"]);
+    expect([wide.actions, hovered]).toEqual(["0", "1"]);
+  });
+
+  test("at 760 px the narrow rules apply (back button, no hover actions, wider bubbles); at 761 px they do not", () => {
+    expect([r.narrowLooks.back, r.narrowLooks.actionsShown, r.narrowLooks.bubbleMax]).toEqual(["grid", "none", "84%"]);
+    expect([r.notNarrow.back, r.notNarrow.actionsShown, r.notNarrow.bubbleMax]).toEqual(["none", "flex", "min(600px, 72%)"]);
   });
 });
