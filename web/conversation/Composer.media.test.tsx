@@ -113,6 +113,17 @@ describe("files from the picker, the clipboard and a drop", () => {
     expect(onSendAttachment.mock.calls).toEqual([[att("A"), "file"]]);
   });
 
+  it("a chip's cancel button drops its upload: nothing is sent", async () => {
+    const { onSendAttachment, onError } = renderComposer();
+    fireEvent.change(document.querySelector('input[type="file"]')!, { target: { files: [fileOf("a.txt", "")] } });
+    await settle();
+    fireEvent.click(screen.getByLabelText("Отменить загрузку"));
+    expect(chips()).toEqual([]);
+    pending[0].resolve(att("A"));
+    await settle();
+    expect([onSendAttachment.mock.calls, onError.mock.calls]).toEqual([[], []]);
+  });
+
   it("a file over 30 MiB is refused with its name", async () => {
     const { onError } = renderComposer();
     const big = fileOf("film.mkv", "video/x-matroska");
