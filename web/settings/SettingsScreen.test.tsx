@@ -1,0 +1,137 @@
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { fakeBridge, Rejection, setPage } from "../foundation/testBridge";
+import type { TelegramStatusRecord, UserRecord } from "../foundation/types";
+import type { SettingsScreenProps } from "./SettingsScreen";
+
+const ME: UserRecord = {
+  id: "u1",
+  username: "anna",
+  display_name: "Анна",
+  bio: "",
+  avatar_color: "#6d5efc",
+  created_at: "2026-12-14T10:00:00Z",
+};
+const TG: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
+
+async function mount(overrides: Partial<SettingsScreenProps> = {}) {
+  const { SettingsScreen } = await import("./SettingsScreen");
+  const props: SettingsScreenProps = {
+    me: ME,
+    onMe: vi.fn(),
+    onClose: vi.fn(),
+    onLogout: vi.fn(),
+    onNotice: vi.fn(),
+    tgStatus: TG,
+    tgChats: 0,
+    onTgLinked: vi.fn(),
+    onTgUnlink: vi.fn(async () => {}),
+    ...overrides,
+  };
+  const view = render(<SettingsScreen {...props} />);
+  await act(async () => {}); // the answers asked for at opening
+  return { ...view, props };
+}
+
+const nav = () => document.querySelector(".settings-nav")!;
+const open = (label: string) => fireEvent.click(within(nav() as HTMLElement).getByRole("button", { name: label }));
+const paneTitle = () => document.querySelector(".settings-pane h2")!.textContent;
+
+beforeEach(() => {
+  localStorage.clear();
+  setPage(undefined);
+});
+afterEach(cleanup);
+
+describe("the dialog frame", () => {
+  it("opens on the profile and marks the shown section in the navigation", async () => {
+    await mount();
+    expect(screen.getByRole("dialog", { name: "Настройки" })).toBeTruthy();
+    expect(paneTitle()).toBe("Профиль");
+    expect(document.querySelector(".settings-pane .pane-head p")!.textContent).toBe("Как вас видят собеседники.");
+    open("Звук");
+    const current = nav().querySelectorAll("[aria-current=page]");
+    expect([...current].map((b) => [b.textContent, b.className])).toEqual([["Звук", "on"]]);
+    expect(paneTitle()).toBe("Звук");
+  });
+
+  it("outside the shell offers thirteen sections, without start-up", async () => {
+    await mount();
+    const titles = [...nav().querySelectorAll(".nav-group-title")].map((t) => t.textContent);
+    expect(titles).toEqual(["Аккаунт", "Приложение", "Система"]);
+    expect(nav().querySelectorAll("button")).toHaveLength(13);
+    expect(screen.queryByText("Запуск и трей")).toBeNull();
+  });
+
+  it("keeps drafts while switching sections and drops them when reopened", async () => {
+    const first = await mount();
+    fireEvent.change(screen.getByLabelText("Отображаемое имя"), { target: { value: "Аня" } });
+    open("Аккаунт");
+    fireEvent.change(screen.getByLabelText("Текущий пароль"), { target: { value: "old" } });
+    open("Для разработчиков");
+    fireEvent.change(screen.getByLabelText("Адрес сервера"), { target: { value: "http://other:1" } });
+    const pane = document.querySelector(".settings-pane");
+    open("Профиль");
+    expect(document.querySelector(".settings-pane")).not.toBe(pane); // a fresh pane per section
+    expect(screen.getByLabelText<HTMLInputElement>("Отображаемое имя").value).toBe("Аня");
+    open("Аккаунт");
+    expect(screen.getByLabelText<HTMLInputElement>("Текущий пароль").value).toBe("old");
+    open("Для разработчиков");
+    expect(screen.getByLabelText<HTMLInputElement>("Адрес сервера").value).toBe("http://other:1");
+
+    first.unmount();
+    await mount();
+    expect(screen.getByLabelText<HTMLInputElement>("Отображаемое имя").value).toBe("Анна");
+  });
+
+  it("calls onClose when the modal has finished closing", async () => {
+    vi.useFakeTimers();
+    try {
+      const { props } = await mount();
+      fireEvent.keyDown(window, { key: "Escape" });
+      expect(props.onClose).not.toHaveBeenCalled();
+      act(() => vi.advanceTimersByTime(180));
+      expect(props.onClose).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+});
+
+describe("start at log-on inside the shell", () => {
+  it("offers the section, shows the shell's state and switches it", async () => {
+    let enabled = true;
+    const fake = fakeBridge({
+      "autostart.is_enabled": () => enabled,
+      "autostart.disable": () => {
+        enabled = false;
+        return null;
+      },
+    });
+    setPage(fake.bridge);
+    const { props } = await mount();
+    expect(nav().querySelectorAll("button")).toHaveLength(14);
+    open("Запуск и трей");
+    const toggle = screen.getByRole("switch", { name: "Автозапуск при входе в систему" });
+    expect(toggle.getAttribute("aria-checked")).toBe("true");
+    expect(screen.getByText("Включено")).toBeTruthy();
+    fireEvent.click(toggle);
+    expect(screen.getByText("Применяем…")).toBeTruthy();
+    await act(async () => {});
+    expect(fake.commands()).toContain("autostart.disable");
+    expect(toggle.getAttribute("aria-checked")).toBe("false");
+    expect(screen.getByText("Сейчас выключено")).toBeTruthy();
+    expect(props.onNotice).toHaveBeenCalledWith("Автозапуск выключен");
+  });
+
+  it("reports a refused change with the shell's text and keeps the state", async () => {
+    const fake = fakeBridge({ "autostart.is_enabled": false, "autostart.enable": new Rejection("access denied") });
+    setPage(fake.bridge);
+    const { props } = await mount();
+    open("Запуск и трей");
+    fireEvent.click(screen.getByRole("switch", { name: "Автозапуск при входе в систему" }));
+    await act(async () => {});
+    expect(props.onNotice).toHaveBeenCalledWith("access denied", true);
+    expect(screen.getByText("Сейчас выключено")).toBeTruthy();
+  });
+});
