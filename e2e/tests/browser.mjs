@@ -21,14 +21,15 @@ function offLoopback(url) {
 
 /**
  * Registers the suite's hooks: one browser for the file (playwright gives it a
- * fresh user data dir), a reset test server and a fresh context before every test.
+ * fresh user data dir, and any extra Chromium flags), a reset test server and a
+ * fresh context before every test.
  * Answers an object whose `page` and `context` are the current test's.
  */
-export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
+export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = [] } = {}) {
   const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [], extra: [] };
 
   before(async () => {
-    state.browser = await launchChromium();
+    state.browser = await launchChromium(flags);
   });
   after(async () => {
     await state.browser?.close();
