@@ -77,6 +77,7 @@ describe("composer text", () => {
     fireEvent.click(screen.getByLabelText("Отправить"));
     expect(onSendText.mock.calls).toEqual([["да"]]);
     expect(area().value).toBe("");
+    expect(document.activeElement).toBe(area());
   });
 });
 

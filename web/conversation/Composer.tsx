@@ -72,6 +72,8 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
     onSendText(trimmed);
     setText("");
     setEmojiOpen(false);
+    // a click on the send button took the focus; the next message starts here
+    area.current?.focus();
   };
 
   const onChange = (event: ChangeEvent<HTMLTextAreaElement>) => {
