@@ -11,14 +11,8 @@ const PROBE = join(dirname(fileURLToPath(import.meta.url)), "ChatView.probe.mjs"
 const CHROMIUM = "/usr/bin/chromium";
 const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
-interface ListState {
-  fromBottom: number;
-  scrollTop: number;
-  clientHeight: number;
-  scrollHeight: number;
-  jump: string | null;
-}
-type Results = Record<string, Record<string, ListState> & ListState & { error?: string }>;
+// Each case's own shape; the probe prints them as JSON.
+type Results = Record<string, any>;
 
 function runProbe(): Promise<Results> {
   return new Promise((resolve, reject) => {
