@@ -133,6 +133,30 @@ describe("the open chat", () => {
     assert.equal(await row(page, "Алиса").locator(".row-sub").textContent(), "Хорошо");
   });
 
+  it("picked files are uploaded and sent with their kind and attachment id", async () => {
+    const { page } = await openTelegram();
+    await openChat(page, "Алиса");
+    const png = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAQAAAC1HAwCAAAAC0lEQVR42mNkYAAAAAYAAjCB0C8AAAAASUVORK5CYII=", "base64");
+    await page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "dot.png", mimeType: "image/png", buffer: png },
+      { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("заметки") },
+    ]);
+    const sends = await control.waitFor(async () => {
+      const logged = await control.requests({ path: "/api/telegram/send" });
+      return logged.length === 2 && logged;
+    });
+    const uploads = await control.requests({ path: "/api/upload" });
+    assert.deepEqual(uploads.map((u) => u.body.file.filename).sort(), ["dot.png", "notes.txt"]);
+    const byKind = Object.fromEntries(sends.map((r) => [r.body.kind, r.body]));
+    assert.deepEqual(Object.keys(byKind).sort(), ["file", "image"]);
+    for (const body of Object.values(byKind)) {
+      assert.deepEqual([body.chat_id, body.body, typeof body.attachment_id], [1001, "", "string"]);
+    }
+    assert.notEqual(byKind.file.attachment_id, byKind.image.attachment_id);
+    // the two history messages and the two files, each acknowledged
+    await page.waitForFunction(() => document.querySelectorAll(".chat .bubble:not(.pending)").length === 4);
+  });
+
   it("a failed send shows the error and is marked failed; its retry replaces it", async () => {
     const { page } = await openTelegram();
     await openChat(page, "Алиса");
