@@ -48,15 +48,25 @@ const RULES = [
   ["calls", ".call-answer-row", "gap", "26px", "34px"],
 ];
 
-async function measureAt(width) {
-  await browser.page.setViewportSize({ width, height: 700 });
+/** Opens the client and adds the markup in a host of id "fixture", outside the React root. */
+async function pageWith(markup) {
   const page = await openApp(browser);
   await waitSignInScreen(page);
+  await page.evaluate((html) => {
+    const host = document.createElement("div");
+    host.id = "fixture";
+    host.innerHTML = html;
+    document.body.append(host);
+  }, markup);
+  return page;
+}
+
+async function measureAt(width) {
+  await browser.page.setViewportSize({ width, height: 700 });
+  const page = await pageWith(FIXTURE);
   return page.evaluate(
-    ([markup, rules]) => {
-      const host = document.createElement("div");
-      host.innerHTML = markup;
-      document.body.append(host);
+    (rules) => {
+      const host = document.getElementById("fixture");
       return rules.map(([, selector, property]) => {
         const el = host.querySelector(selector);
         const [pseudo, name] = property.startsWith("::") ? property.split(" ") : [null, property];
@@ -65,7 +75,7 @@ async function measureAt(width) {
         return name === "grid-template-columns" ? value.split(" ").length : value;
       });
     },
-    [FIXTURE, RULES],
+    RULES,
   );
 }
 
@@ -87,17 +97,13 @@ describe("narrow and wide rules of every view", () => {
 describe("reduced motion", () => {
   it("every view's animations and transitions jump to their end", async () => {
     await browser.page.emulateMedia({ reducedMotion: "reduce" });
-    const page = await openApp(browser);
-    await waitSignInScreen(page);
-    const durations = await page.evaluate((markup) => {
-      const host = document.createElement("div");
-      host.innerHTML = markup + '<div class="settings-pane"></div><div class="toast"></div><button class="switch"></button>';
-      document.body.append(host);
-      return [...host.querySelectorAll("*")].flatMap((el) => {
+    const page = await pageWith(FIXTURE + '<div class="settings-pane"></div><div class="toast"></div><button class="switch"></button>');
+    const durations = await page.evaluate(() =>
+      [...document.querySelectorAll("#fixture *")].flatMap((el) => {
         const style = getComputedStyle(el);
         return [style.animationDuration, style.transitionDuration].filter((d) => d !== "1e-05s");
-      });
-    }, FIXTURE);
+      }),
+    );
     assert.deepEqual(durations, []);
   });
 });
