@@ -1,5 +1,6 @@
 // A page that lays the chat view out in a real browser, for the scrolling
-// tests: ChatView.probe.mjs bundles it and drives it through `window.ChatHarness`.
+// tests and the render benchmark: harnessServer.mjs bundles it, and they drive
+// it through `window.ChatHarness`.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
 import { setPref } from "../foundation/prefs";
@@ -33,14 +34,16 @@ const friendOf = (id: string): FriendRecord => ({
 });
 
 let serial = 0;
-function message(sender: string): MessageRecord {
+function message(sender: string, kind = "text"): MessageRecord {
   serial += 1;
+  const image = kind === "image";
   return {
     id: "m" + serial,
     sender_id: sender,
     recipient_id: sender === "me" ? "peer" : "me",
     body: serial % 4 === 0 ? `Сообщение ${serial}: строка подлиннее, чтобы пузыри были разной высоты и ширины.` : `Сообщение ${serial}`,
-    kind: "text",
+    kind,
+    attachment: image ? { id: "f" + serial, filename: `photo-${serial}.jpg`, mime: "image/jpeg", size: 120_000, width: 1280, height: 960 } : null,
     created_at: new Date(Date.now() - 3_600_000 + serial * 1000).toISOString(),
     deleted: false,
   };
@@ -87,9 +90,23 @@ export function state() {
 }
 
 /** Opens a chat: its history loads first, then `count` messages arrive at once. */
-export function open(chat: string, count: number) {
+export function open(chat: string, count: number, kind = "text") {
   show({ friend: friendOf(chat), loading: true, messages: [] });
-  show({ loading: false, messages: Array.from({ length: count }, (_, i) => message(i % 3 === 2 ? "me" : chat)) });
+  show({ loading: false, messages: Array.from({ length: count }, (_, i) => message(i % 3 === 2 ? "me" : chat, kind)) });
+}
+
+/** Leaves the conversation for the welcome hero. */
+export function close() {
+  show({ friend: null, messages: [] });
+}
+
+let base: MessageRecord[] = [];
+/** Remembers the list as it stands, to return to it with `restore`. */
+export function keep() {
+  base = props.messages as MessageRecord[];
+}
+export function restore() {
+  show({ messages: base });
 }
 
 export function append(count: number, sender: "me" | "peer" = "peer") {

@@ -1,53 +1,10 @@
 // Drives the chat view laid out in Chromium through its scrolling rules and
 // prints one JSON line of what each case saw. Run by ChatView.chromium.test.ts
 // inside a network namespace with only loopback.
-import { createServer } from "node:http";
-import { dirname, join } from "node:path";
-import { fileURLToPath } from "node:url";
-import { build } from "vite";
 import { launchChromium } from "../../e2e/chromium.mjs";
+import { serveHarness } from "./harnessServer.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-// Under the test runner NODE_ENV is "test", which would bundle React's development JSX runtime.
-process.env.NODE_ENV = "production";
-
-async function bundle() {
-  const out = await build({
-    configFile: false,
-    logLevel: "silent",
-    root: here,
-    define: { "process.env.NODE_ENV": '"production"' },
-    build: {
-      write: false,
-      minify: false,
-      cssCodeSplit: false,
-      lib: { entry: join(here, "ChatView.harness.tsx"), formats: ["iife"], name: "ChatHarness", fileName: () => "harness.js" },
-    },
-  });
-  const files = (Array.isArray(out) ? out[0] : out).output;
-  return {
-    script: files.find((f) => f.fileName.endsWith(".js")).code,
-    style: files.find((f) => f.fileName.endsWith(".css")).source,
-  };
-}
-
-const { script, style } = await bundle();
-const PAGE =
-  '<!doctype html><html lang="ru"><head><meta charset="utf-8"><link rel="stylesheet" href="/harness.css"></head>' +
-  '<body><div id="root"></div><script src="/harness.js"></script></body></html>';
-const assets = new Map([
-  ["/", ["text/html", Buffer.from(PAGE)]],
-  ["/harness.js", ["text/javascript", Buffer.from(script)]],
-  ["/harness.css", ["text/css", Buffer.from(style)]],
-]);
-const server = createServer((req, res) => {
-  const [type, body] = assets.get(new URL(req.url, "http://127.0.0.1").pathname) ?? ["text/plain", Buffer.from("")];
-  res.writeHead(type === "text/plain" ? 404 : 200, { "Content-Type": type, "Content-Length": body.length });
-  res.end(body);
-});
-await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
+const { origin, close } = await serveHarness();
 const browser = await launchChromium();
 const results = {};
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -142,6 +99,6 @@ try {
   });
 } finally {
   await browser.close();
-  server.close();
+  close();
 }
 console.log(JSON.stringify(results));
