@@ -21,7 +21,8 @@ function offLoopback(url) {
 
 /**
  * Registers the suite's hooks: one browser for the file (playwright gives it a
- * fresh user data dir), a reset test server and a fresh context before every test.
+ * fresh user data dir, and any extra Chromium flags), a reset test server and a
+ * fresh context before every test.
  * Answers an object whose `page` and `context` are the current test's.
  */
 export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = [] } = {}) {

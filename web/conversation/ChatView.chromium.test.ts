@@ -1,5 +1,5 @@
 // @vitest-environment node
-// The chat view's scrolling in a real Chromium, where the list is laid out
+// The chat view's scrolling and looks in a real Chromium, where the list is laid out
 // (jsdom lays nothing out). Runs in a network namespace with only loopback.
 import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
@@ -11,14 +11,8 @@ const PROBE = join(dirname(fileURLToPath(import.meta.url)), "ChatView.probe.mjs"
 const CHROMIUM = "/usr/bin/chromium";
 const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
-interface ListState {
-  fromBottom: number;
-  scrollTop: number;
-  clientHeight: number;
-  scrollHeight: number;
-  jump: string | null;
-}
-type Results = Record<string, Record<string, ListState> & ListState & { error?: string }>;
+// Each case's own shape; the probe prints them as JSON.
+type Results = Record<string, any>;
 
 function runProbe(): Promise<Results> {
   return new Promise((resolve, reject) => {
@@ -40,7 +34,7 @@ function runProbe(): Promise<Results> {
   });
 }
 
-describe.skipIf(!usable)("chat view scrolling in Chromium", () => {
+describe.skipIf(!usable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await runProbe();
@@ -82,12 +76,28 @@ describe.skipIf(!usable)("chat view scrolling in Chromium", () => {
     expect(r.slack[89].jump).toBeNull();
   });
 
-  test("the typing row is brought into view; another chat opens with its own glide to its bottom", () => {
-    const { beforeTyping, typing, switched, settled } = r.typingAndSwitch;
+  test("the typing row is brought into view; another chat, and the first one again, open with their own glide", () => {
+    const { beforeTyping, typing, switched, settled, returned } = r.typingAndSwitch;
+    expect(returned.fromBottom).toBeCloseTo(0.85 * returned.clientHeight, -1);
     expect(typing.scrollHeight).toBeGreaterThan(beforeTyping.scrollHeight);
     expect(typing.fromBottom).toBeLessThan(1);
     expect(switched.fromBottom).toBeCloseTo(0.85 * switched.clientHeight, -1);
     expect(settled.fromBottom).toBeLessThan(1);
     expect(settled.jump).toBeNull();
+  });
+
+  test("bubble corners: the small one on the sender's side, 10 px when grouped; soft style rounds only the large ones", () => {
+    const { wide, hovered, soft } = r.looks;
+    expect(wide.classes[6]).toBe("msg-row mine grouped fresh");
+    expect(wide.peerFirst).toEqual(["18px", "6px", "18px"]);
+    expect(wide.peerGrouped).toEqual(["18px", "10px", "18px"]);
+    expect(wide.ownGrouped).toEqual(["18px", "18px", "10px"]);
+    expect(soft).toEqual(["11px", "10px"]);
+    expect([wide.actions, hovered]).toEqual(["0", "1"]);
+  });
+
+  test("at 760 px the narrow rules apply (back button, no hover actions, wider bubbles); at 761 px they do not", () => {
+    expect([r.narrowLooks.back, r.narrowLooks.actionsShown, r.narrowLooks.bubbleMax]).toEqual(["grid", "none", "84%"]);
+    expect([r.notNarrow.back, r.notNarrow.actionsShown, r.notNarrow.bubbleMax]).toEqual(["none", "flex", "min(600px, 72%)"]);
   });
 });

@@ -1,6 +1,6 @@
 // Drives the chat view laid out in Chromium through its scrolling rules and
-// prints one JSON line of what each case saw. Run by ChatView.chromium.test.ts
-// inside a network namespace with only loopback.
+// its style rules, and prints one JSON line of what each case saw. Run by
+// ChatView.chromium.test.ts inside a network namespace with only loopback.
 import { launchChromium } from "../../e2e/chromium.mjs";
 import { serveHarness } from "./harnessServer.mjs";
 
@@ -95,8 +95,47 @@ try {
     await pause(100);
     const switched = await run((h) => (h.open("b", 150), h.state()));
     await pause(1300);
-    return { beforeTyping, typing, switched, settled: await run((h) => h.state()) };
+    const settled = await run((h) => h.state());
+    // back to the first chat, with another in between: it is positioned again
+    const returned = await run((h) => (h.open("a", 150), h.state()));
+    return { beforeTyping, typing, switched, settled, returned };
   });
+
+  // Corners, hover actions and the soft bubble style, read from the laid-out rows.
+  const looks = (h) => {
+    h.setPref("animations", false);
+    h.open("a", 6); // senders: peer, peer, me, peer, peer, me
+    h.append(1, "me");
+    const rows = [...document.querySelectorAll(".msg-row")];
+    const corners = (row) => {
+      const style = getComputedStyle(row.querySelector(".bubble"));
+      return [style.borderTopLeftRadius, style.borderBottomLeftRadius, style.borderBottomRightRadius];
+    };
+    return {
+      peerFirst: corners(rows[0]),
+      peerGrouped: corners(rows[1]),
+      ownGrouped: corners(rows[6]),
+      classes: rows.map((row) => row.className),
+      actions: getComputedStyle(rows[0].querySelector(".msg-actions")).opacity,
+      back: getComputedStyle(document.querySelector(".back-btn")).display,
+      actionsShown: getComputedStyle(rows[0].querySelector(".msg-actions")).display,
+      bubbleMax: getComputedStyle(rows[0].querySelector(".bubble")).maxWidth,
+    };
+  };
+  await scenario("looks", {}, async (run, page) => {
+    const wide = await run(looks);
+    await page.locator(".msg-row").first().hover();
+    await pause(400);
+    const hovered = await run(() => getComputedStyle(document.querySelector(".msg-row .msg-actions")).opacity);
+    const soft = await run((h) => {
+      h.setPref("bubbleStyle", "soft");
+      const style = getComputedStyle(document.querySelectorAll(".msg-row .bubble")[6]);
+      return [style.borderTopLeftRadius, style.borderBottomRightRadius];
+    });
+    return { wide, hovered, soft };
+  });
+  await scenario("narrowLooks", { width: 760 }, (run) => run(looks));
+  await scenario("notNarrow", { width: 761 }, (run) => run(looks));
 } finally {
   await browser.close();
   close();

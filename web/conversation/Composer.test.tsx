@@ -77,6 +77,7 @@ describe("composer text", () => {
     fireEvent.click(screen.getByLabelText("Отправить"));
     expect(onSendText.mock.calls).toEqual([["да"]]);
     expect(area().value).toBe("");
+    expect(document.activeElement).toBe(area());
   });
 });
 
@@ -97,5 +98,55 @@ describe("typing reports", () => {
       type("x".repeat(i + 1));
       expect(onTyping).toHaveBeenCalledTimes(reports[i]);
     });
+  });
+});
+
+describe("emoji in the composer", () => {
+  const emojiButton = () => screen.getByLabelText("Эмодзи");
+  const panel = () => document.querySelector(".emoji-pop");
+  const pickFirst = () => fireEvent.click(document.querySelector<HTMLButtonElement>(".emoji-grid button")!);
+
+  it("inserts at the caret without a typing report and keeps the panel open", () => {
+    vi.useFakeTimers({ toFake: ["requestAnimationFrame", "setTimeout", "Date"] });
+    const { onTyping } = renderComposer();
+    type("ab");
+    area().setSelectionRange(1, 2);
+    fireEvent.click(emojiButton());
+    expect([emojiButton().className, emojiButton().getAttribute("aria-expanded")]).toEqual(["icon-btn on", "true"]);
+    pickFirst();
+    expect(area().value).toBe("a😀");
+    vi.advanceTimersToNextFrame();
+    expect(document.activeElement).toBe(area());
+    expect([area().selectionStart, area().selectionEnd]).toEqual([3, 3]);
+    expect(onTyping).toHaveBeenCalledTimes(1);
+    expect(panel()).not.toBeNull();
+  });
+
+  it("the emoji button closes an open panel for good, and sending closes it too", () => {
+    vi.useFakeTimers();
+    renderComposer();
+    fireEvent.click(emojiButton());
+    vi.advanceTimersByTime(0);
+    // a real press: mousedown (an outside press for the panel), then click
+    fireEvent.mouseDown(emojiButton());
+    fireEvent.click(emojiButton());
+    expect(panel()).toBeNull();
+    expect(emojiButton().getAttribute("aria-expanded")).toBe("false");
+
+    fireEvent.click(emojiButton());
+    type("привет");
+    key({ key: "Enter" });
+    expect(panel()).toBeNull();
+  });
+
+  it("shows the microphone while the text is blank and the send button otherwise", () => {
+    renderComposer();
+    const round = () => document.querySelector<HTMLButtonElement>(".send-btn")!;
+    expect(round().title).toBe("Записать голосовое");
+    type("  ");
+    expect(round().title).toBe("Записать голосовое");
+    type("a");
+    expect([round().title, round().getAttribute("aria-label")]).toEqual(["Отправить", "Отправить"]);
+    expect(document.querySelectorAll(".send-btn")).toHaveLength(1);
   });
 });

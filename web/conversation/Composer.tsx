@@ -13,6 +13,7 @@ import { formatElapsed } from "./formatElapsed";
 import { RecMeter } from "./RecMeter";
 import { isSendKey } from "./sendKeys";
 import { placeCaret, spliceSelection } from "./spliceSelection";
+import { TitledButton } from "./TitledButton";
 import { UploadChip } from "./UploadChip";
 import { uploadFiles, uploadVoice, type SendAttachment } from "./uploadRoutine";
 import { usePageFileDrop } from "./usePageFileDrop";
@@ -71,6 +72,8 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
     onSendText(trimmed);
     setText("");
     setEmojiOpen(false);
+    // a click on the send button took the focus; the next message starts here
+    area.current?.focus();
   };
 
   const onChange = (event: ChangeEvent<HTMLTextAreaElement>) => {
@@ -141,41 +144,23 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
       <div className={recorder.isRecording ? "composer-inner is-recording" : "composer-inner"}>
         {recorder.isRecording ? (
           <>
-            <button
-              type="button"
-              className="icon-btn"
-              title="Отменить запись"
-              aria-label="Отменить запись"
-              onClick={() => recorder.stop(true)}
-            >
+            <TitledButton className="icon-btn" label="Отменить запись" onClick={() => recorder.stop(true)}>
               <IconClose size={18} />
-            </button>
+            </TitledButton>
             <div className="rec-bar">
               <span className="rec-dot" />
               <span className="rec-time tnum">{formatElapsed(recorder.elapsed)}</span>
               <RecMeter level={recorder.level} />
             </div>
-            <button
-              type="button"
-              className="send-btn recording"
-              title="Отправить голосовое"
-              aria-label="Отправить голосовое"
-              onClick={() => recorder.stop(false)}
-            >
+            <TitledButton className="send-btn recording" label="Отправить голосовое" onClick={() => recorder.stop(false)}>
               <IconStopCircle size={18} />
-            </button>
+            </TitledButton>
           </>
         ) : (
           <>
-            <button
-              type="button"
-              className="icon-btn"
-              title="Прикрепить файл"
-              aria-label="Прикрепить файл"
-              onClick={() => fileInput.current?.click()}
-            >
+            <TitledButton className="icon-btn" label="Прикрепить файл" onClick={() => fileInput.current?.click()}>
               <IconPaperclip size={19} />
-            </button>
+            </TitledButton>
             <input ref={fileInput} type="file" multiple hidden onChange={onPicked} />
             <textarea
               ref={area}
@@ -188,32 +173,22 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
               onKeyDown={onKeyDown}
               onPaste={onPaste}
             />
-            <button
-              type="button"
+            <TitledButton
               className={emojiOpen ? "icon-btn on" : "icon-btn"}
-              title="Эмодзи"
-              aria-label="Эмодзи"
+              label="Эмодзи"
               aria-expanded={emojiOpen}
               onMouseDown={() => (openAtPress.current = emojiOpen)}
               onClick={toggleEmoji}
             >
               <IconSmile size={19} />
-            </button>
-            {hasText ? (
-              <button type="button" className="send-btn" title="Отправить" aria-label="Отправить" onClick={send}>
-                <IconSend key="send" size={17} />
-              </button>
-            ) : (
-              <button
-                type="button"
-                className="send-btn"
-                title="Записать голосовое"
-                aria-label="Записать голосовое"
-                onClick={startRecording}
-              >
-                <IconMic key="mic" size={17} />
-              </button>
-            )}
+            </TitledButton>
+            <TitledButton
+              className="send-btn"
+              label={hasText ? "Отправить" : "Записать голосовое"}
+              onClick={hasText ? send : startRecording}
+            >
+              {hasText ? <IconSend key="send" size={17} /> : <IconMic key="mic" size={17} />}
+            </TitledButton>
           </>
         )}
       </div>

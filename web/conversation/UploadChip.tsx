@@ -1,4 +1,5 @@
 import { IconClose, IconFile } from "../foundation/icons";
+import { TitledButton } from "./TitledButton";
 import type { ChipState } from "./uploadRoutine";
 
 export function UploadChip({ chip }: { chip: ChipState }) {
@@ -13,9 +14,9 @@ export function UploadChip({ chip }: { chip: ChipState }) {
         <i style={{ width: `${percent}%` }} />
       </div>
       <span className="dim small tnum">{percent}%</span>
-      <button type="button" className="icon-btn upload-cancel" title="Отменить" aria-label="Отменить загрузку" onClick={chip.cancel}>
+      <TitledButton className="icon-btn upload-cancel" label="Отменить загрузку" onClick={chip.cancel}>
         <IconClose size={14} />
-      </button>
+      </TitledButton>
     </div>
   );
 }

@@ -12,6 +12,10 @@ export function spliceSelection(field: TextField, text: string): { value: string
 export function placeCaret(field: TextField, caret: number): void {
   requestAnimationFrame(() => {
     field.focus();
-    field.setSelectionRange(caret, caret);
+    try {
+      field.setSelectionRange(caret, caret);
+    } catch {
+      // e-mail fields have no caret position to set
+    }
   });
 }
