@@ -397,3 +397,6 @@ test_without_xembed_tray_falls_back_to_indicator() {
   sleep 1
   program_running || { echo "the program ended without a tray" >&2; return 1; }
 }
+
+# Calls in the real program.
+source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
