@@ -268,6 +268,7 @@ async function tgSend(ctx) {
     outgoing: true,
     attachment,
   });
+  if (account.echo) ctx.hub.push(ctx.user.id, { type: "tg_message", message });
   return { message };
 }
 

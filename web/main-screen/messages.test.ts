@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { message } from "./fixtures";
-import { acknowledge, appendMessage, mergeHistory, optimisticMessage } from "./messages";
+import { acknowledge, appendMessage, mergeHistory, optimisticMessage, reconcileHistory } from "./messages";
 
 const ids = (list: { id: string }[]) => list.map((m) => m.id);
 
@@ -42,5 +42,22 @@ describe("message list", () => {
       attachment: att,
       pending: true,
     });
+  });
+
+  it("after a reconnection takes the server's history, fails what it never stored and keeps failed entries", () => {
+    const local = [
+      message("h1"),
+      message("c1", { client_id: "c1", sender_id: "me", pending: true }), // stored, its ack was lost
+      message("c2", { client_id: "c2", sender_id: "me", pending: true }), // never reached the server
+      message("c3", { client_id: "c3", sender_id: "me", pending: false, failed: true }),
+    ];
+    const history = [message("h1"), message("s1", { client_id: "c1", sender_id: "me" }), message("h2")];
+    expect(reconcileHistory(history, local).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+      ["h1", false, false],
+      ["s1", false, false],
+      ["h2", false, false],
+      ["c2", false, true],
+      ["c3", false, true],
+    ]);
   });
 });

@@ -74,3 +74,14 @@ export function optimisticMessage(
     pending: true,
   };
 }
+
+/**
+ * The list after the connection came back: the server's history, with local
+ * entries it does not hold. An entry still pending there was never stored
+ * (its acknowledgement could only have come over the lost socket), so it is
+ * failed and offered for retry; one the history holds is the stored record.
+ */
+export function reconcileHistory(history: MessageRecord[], local: MessageRecord[]): MessageRecord[] {
+  const missing = local.filter((m) => !history.some((h) => isSame(h, m)));
+  return [...history, ...missing.map((m) => (m.pending ? { ...m, pending: false, failed: true } : m))];
+}

@@ -305,4 +305,27 @@ describe("main screen state", () => {
     await expect(view.result.current.onAddFriend("nobody")).rejects.toThrow("Нет такого");
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
   });
+
+  it("after a reconnection fetches what the lost socket missed and fails what it never sent", async () => {
+    const { server, state } = await mount({ anna: [] });
+    act(() => realtime.onStatusChange?.(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => state().sendText("потеряно"));
+    act(() => realtime.onStatusChange?.(false));
+    const lost = state().chat.messages[0];
+    expect(lost.pending).toBe(true);
+    // meanwhile the server stored a message from Anna that could not be pushed
+    const history = stubServer({ "/api/friends": FRIENDS, "/api/messages/anna": [message("missed")] });
+    act(() => realtime.onStatusChange?.(true));
+    await flush();
+    expect(state().chat.messages.map((m) => [m.id, !!m.failed])).toEqual([
+      ["missed", false],
+      [lost.id, true],
+    ]);
+    expect(history.calls.map((c) => c.path)).toEqual(
+      expect.arrayContaining(["/api/friends", "/api/messages/anna", "/api/messages/anna/read"]),
+    );
+    expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
+  });
 });

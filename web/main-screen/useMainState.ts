@@ -64,13 +64,25 @@ export function useMainState(me: UserRecord) {
     },
     [reportRead, updateFriends],
   );
-  const { chat, setActiveId, updateMessages, activeId, messages } = useOwnChat(onOpened);
+  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useOwnChat(onOpened);
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
 
   useEffect(() => {
     void reloadFriends();
-    realtime.onStatusChange = setConnected;
+    let wasOpen = false;
+    const onStatus = (open: boolean) => {
+      setConnected(open);
+      // Nothing is pushed while the socket is down: fetch what it missed.
+      if (open && wasOpen) {
+        void reloadFriends();
+        resync();
+        const peer = activeId();
+        if (peer !== null) reportRead(peer);
+      }
+      if (open) wasOpen = true;
+    };
+    realtime.onStatusChange = onStatus;
     const off = realtime.on((message) =>
       dispatchRealtime(message, {
         meId: me.id,
@@ -88,11 +100,11 @@ export function useMainState(me: UserRecord) {
     );
     return () => {
       off();
-      if (realtime.onStatusChange === setConnected) realtime.onStatusChange = null;
+      if (realtime.onStatusChange === onStatus) realtime.onStatusChange = null;
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, updateFriends, markTyping, clearTyping, reportRead, pushToast, reloadFriends, setActiveId]);
+  }, [me.id, activeId, updateMessages, updateFriends, markTyping, clearTyping, reportRead, pushToast, reloadFriends, setActiveId, resync]);
 
   // Back at the window: report what arrived in the open chat meanwhile.
   useEffect(() => {

@@ -1,7 +1,7 @@
 import { useCallback, useRef, useState } from "react";
 import { api } from "../foundation/api";
 import type { MessageRecord } from "../foundation/types";
-import { mergeHistory } from "./messages";
+import { mergeHistory, reconcileHistory } from "./messages";
 
 export interface OwnChat {
   activeId: string | null;
@@ -57,8 +57,23 @@ export function useOwnChat(onOpened: (peerId: string) => void) {
     });
   }, []);
 
+  /** After a reconnection: what the lost socket did not deliver, and what it never sent. */
+  const resync = useCallback(() => {
+    const { activeId: id, loading } = current.current;
+    if (id === null || loading) return;
+    const token = opening.current;
+    api.history(id).then((answer) => {
+      if (opening.current !== token || !Array.isArray(answer)) return;
+      setChat((c) => {
+        const next = { ...c, messages: reconcileHistory(answer, c.messages) };
+        current.current = next;
+        return next;
+      });
+    }, () => {});
+  }, []);
+
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, updateMessages, activeId, messages };
+  return { chat, setActiveId, updateMessages, activeId, messages, resync };
 }
