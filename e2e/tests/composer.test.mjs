@@ -49,7 +49,7 @@ describe("voice messages", () => {
     await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
     // the fake microphone's tone lights the meter
     await anna.page.locator(".rec-meter i.lit").first().waitFor();
-    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     await anna.page.getByLabel("Отправить голосовое").click();
 
     const [voice] = await waitForMessages("voice");
@@ -81,7 +81,7 @@ describe("voice messages", () => {
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
-    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     // the recording controls stay in place of the text area
     await friendRow(anna.page, vera.user.id).click();
     await anna.page.locator(".chat-head", { hasText: "Вера" }).waitFor();
@@ -177,6 +177,54 @@ describe("files", () => {
     // the open chat shows nothing of it
     await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
     assert.equal(await anna.page.locator(".chat .att-file").count(), 0);
+  });
+});
+
+describe("paste, drop and the text area", () => {
+  it("sends a file dropped anywhere on the page and a pasted screenshot", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const files = await anna.page.evaluateHandle(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(["dropped"], "drop.txt", { type: "text/plain" }));
+      return data;
+    });
+    await anna.page.locator(".sidebar").dispatchEvent("dragenter", { dataTransfer: files });
+    await anna.page.getByText("Отпустите — отправим Борис").waitFor();
+    await anna.page.locator(".chat-head").dispatchEvent("drop", { dataTransfer: files });
+    await anna.page.locator(".drop-hint").waitFor({ state: "detached" });
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "drop.txt");
+
+    const pasted = await field(anna.page, boris).evaluate((el) => {
+      const data = new DataTransfer();
+      const bytes = Uint8Array.from(atob("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="), (c) => c.charCodeAt(0));
+      data.items.add(new File([bytes], "image.png", { type: "image/png" }));
+      const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+      el.dispatchEvent(event);
+      return [event.defaultPrevented, el.value];
+    });
+    assert.deepEqual(pasted, [true, ""]);
+    const [image] = await waitForMessages("image");
+    assert.equal(image.attachment.filename, "image.png");
+  });
+
+  it("grows the text area with its lines up to 160 px, and Shift+Enter breaks the line", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const text = field(anna.page, boris);
+    const height = () => text.evaluate((el) => el.getBoundingClientRect().height);
+    const one = await height();
+    await text.press("a");
+    await text.press("Shift+Enter");
+    await text.press("b");
+    assert.equal(await text.inputValue(), "a\nb");
+    const two = await height();
+    assert.ok(two > one, `${one} then ${two}`);
+    await text.fill(Array.from({ length: 20 }, (_, i) => `line ${i}`).join("\n"));
+    assert.equal(await height(), 160);
+    await text.fill("");
+    assert.equal(await height(), one);
   });
 });
 
