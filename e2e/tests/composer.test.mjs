@@ -258,3 +258,34 @@ describe("emoji panel", () => {
     ]);
   });
 });
+
+describe("narrow window", () => {
+  it("spreads the emoji panel over the composer's width with 7 columns, and 8 in a wide window", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const layout = async () => {
+      await anna.page.getByLabel("Эмодзи").click();
+      const grid = anna.page.locator(".emoji-grid");
+      await grid.waitFor();
+      const result = await grid.evaluate(async (el) => {
+        await Promise.all(el.parentElement.getAnimations().map((a) => a.finished));
+        const pop = el.parentElement.getBoundingClientRect();
+        const composer = document.querySelector(".composer").getBoundingClientRect();
+        return {
+          columns: getComputedStyle(el).gridTemplateColumns.split(" ").length,
+          width: Math.round(pop.width),
+          left: Math.round(pop.left - composer.left),
+          right: Math.round(composer.right - pop.right),
+        };
+      });
+      await anna.page.getByLabel("Эмодзи").click();
+      await grid.waitFor({ state: "detached" });
+      return result;
+    };
+    const wide = await layout();
+    assert.deepEqual([wide.columns, wide.width, wide.right], [8, 348, 14]);
+    await anna.page.setViewportSize({ width: 700, height: 700 });
+    const narrow = await layout();
+    assert.deepEqual([narrow.columns, narrow.left, narrow.right], [7, 8, 8]);
+  });
+});
