@@ -3,11 +3,11 @@
 import { control, extraPage, openSignedIn } from "./browser.mjs";
 
 /** Anna and Boris, friends unless `friends` is false, each signed in in a context of their own. */
-export async function twoUsers(browser, { friends = true, viewport } = {}) {
+export async function twoUsers(browser, { friends = true, viewport, annaStorage = {} } = {}) {
   const anna = await control.createUser({ username: "anna", display_name: "Анна" });
   const boris = await control.createUser({ username: "boris", display_name: "Борис" });
   if (friends) await control.befriend(anna.user.id, boris.user.id);
-  const annaPage = await openSignedIn(browser.page, anna.token);
+  const annaPage = await openSignedIn(browser.page, anna.token, annaStorage);
   const borisPage = await openSignedIn(await extraPage(browser, viewport ? { viewport } : {}), boris.token);
   await control.waitForSockets(anna.user.id);
   await control.waitForSockets(boris.user.id);

@@ -22,7 +22,9 @@ const friend = (extra: Partial<FriendRecord> = {}): FriendRecord => ({
   unread: 0,
   ...extra,
 });
-const T0 = Date.now() - 3_600_000;
+const today = new Date();
+// 01:00 today, whatever the hour the suite runs at
+const T0 = new Date(today.getFullYear(), today.getMonth(), today.getDate(), 1, 0).getTime();
 const msg = (i: number, sender = "u-anna", extra: Partial<MessageRecord> = {}): MessageRecord => ({
   id: `m${i}`,
   sender_id: sender,
@@ -176,7 +178,7 @@ describe("the list", () => {
   });
 
   it("draws separators, runs and avatars, and survives a time it cannot read", () => {
-    const yesterday = new Date(Date.now() - 86_400_000).toISOString();
+    const yesterday = new Date(today.getFullYear(), today.getMonth(), today.getDate() - 1, 12).toISOString();
     const h = view({
       messages: [msg(1, "u-anna", { created_at: yesterday }), msg(2), msg(3), msg(4, "u-me"), msg(5, "u-anna", { created_at: "soon" })],
     });
@@ -206,6 +208,18 @@ describe("the list", () => {
     expect($$(".msg-row")[2]).toBe(row);
     expect(row.querySelector(".bubble")!.getAttribute("data-message-id")).toBe("m9");
     expect(row.querySelector(".meta-spin")).toBeNull();
+  });
+
+  it("hands row actions to the owner's latest callbacks", () => {
+    const h = view({ messages: [msg(1, "u-me"), msg(2, "u-me", { failed: true })] });
+    const onDelete = vi.fn();
+    const onRetry = vi.fn();
+    h.update({ onDelete, onRetry });
+    fireEvent.click($$("[title='Удалить сообщение']")[0]);
+    fireEvent.click($("[title='Отправить ещё раз']")!);
+    expect(onDelete).toHaveBeenCalledWith("m1");
+    expect(onRetry.mock.calls[0][0]).toMatchObject({ id: "m2", failed: true });
+    expect(h.onDelete).not.toHaveBeenCalled();
   });
 
   it("marks only rows that arrived after the list was shown as fresh", () => {

@@ -1,4 +1,4 @@
-import { Fragment, useMemo, useRef, type CSSProperties } from "react";
+import { useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
 import { IconArrowDown } from "../foundation/icons";
 import { usePrefs, wallpaperCss } from "../foundation/prefs";
 import type { AttachmentRecord, FriendRecord, UserRecord } from "../foundation/types";
@@ -7,8 +7,9 @@ import { ChatHead } from "./ChatHead";
 import { ChatHero } from "./ChatHero";
 import { TELEGRAM_COLOR, type ChatMessage, type TelegramChat } from "./chatTypes";
 import { Composer, type AttachmentKind } from "./Composer";
-import { MessageBubble } from "./MessageBubble";
+import { MessageStream } from "./MessageStream";
 import { describeRows } from "./rows";
+import type { RowContext } from "./StreamChunk";
 import { useChatScroll } from "./useChatScroll";
 import { useGrowth } from "./useGrowth";
 
@@ -67,6 +68,28 @@ export function ChatView(props: ChatViewProps) {
     [messages, mySenderId, showChatAvatars, growth.freshFrom],
   );
 
+  const peerColor = friend?.avatar_color ?? TELEGRAM_COLOR;
+  const friendAvatarId = friend?.avatar_id ?? null;
+  // Rows get callbacks that never change and call the owner's latest ones, so an
+  // owner that hands new functions on every render does not redraw every row.
+  const latest = useRef(props);
+  useLayoutEffect(() => {
+    latest.current = props;
+  });
+  const actions = useMemo(
+    () => ({
+      onDelete: (id: string) => latest.current.onDelete(id),
+      onRetry: (message: ChatMessage) => latest.current.onRetry(message),
+      onOpenImage: (url: string) => latest.current.onOpenImage(url),
+    }),
+    [],
+  );
+  const telegram = tg !== null;
+  const rowContext = useMemo<RowContext>(
+    () => ({ timeFormat, telegram, title, peerColor, friendAvatarId, ...actions }),
+    [timeFormat, telegram, title, peerColor, friendAvatarId, actions],
+  );
+
   if (!chatId) return <ChatHero name={me.display_name} />;
 
   const wall = wallpaperCss(wallpaper);
@@ -74,8 +97,6 @@ export function ChatView(props: ChatViewProps) {
     backgroundImage: wall,
     backgroundSize: TILED_WALLPAPERS.has(wallpaper) ? "26px 26px" : "cover",
   };
-  const peerColor = friend?.avatar_color ?? TELEGRAM_COLOR;
-
   return (
     <main className="chat">
       {wall && <div className="chat-wallpaper" style={wallStyle} />}
@@ -101,31 +122,7 @@ export function ChatView(props: ChatViewProps) {
         ) : messages.length === 0 ? (
           <ChatEmpty friend={tg ? null : friend} title={title} onSendText={props.onSendText} />
         ) : (
-          <div className="msg-stream" key={chatId}>
-            {messages.map((message, i) => {
-              const row = rows[i];
-              const tgMessage = tg && "sender_name" in message ? message : null;
-              return (
-                <Fragment key={row.key}>
-                  {row.separator && <div className="day-sep">{row.separator}</div>}
-                  <MessageBubble
-                    message={message}
-                    mine={row.mine}
-                    grouped={row.grouped}
-                    fresh={row.fresh}
-                    timeFormat={timeFormat}
-                    showAvatar={row.showAvatar}
-                    peerName={tgMessage?.sender_name || title}
-                    peerColor={peerColor}
-                    peerAvatarId={tg ? (tgMessage?.sender_avatar_id ?? null) : (friend?.avatar_id ?? null)}
-                    onDelete={props.onDelete}
-                    onRetry={props.onRetry}
-                    onOpenImage={props.onOpenImage}
-                  />
-                </Fragment>
-              );
-            })}
-          </div>
+          <MessageStream key={chatId} messages={messages} rows={rows} context={rowContext} />
         )}
         {typing && (
           <div className="typing-row">

@@ -9,6 +9,7 @@ import { Toasts } from "../foundation/Toasts";
 import type { MessageRecord } from "../foundation/types";
 import { useNarrow } from "../foundation/useNarrow";
 import { SettingsScreen } from "../settings/SettingsScreen";
+import { TelegramSidebar } from "../telegram/TelegramSidebar";
 import { useTelegram } from "../telegram/useTelegram";
 import { FriendsSidebar } from "./FriendsSidebar";
 import { Lightbox } from "./Lightbox";
@@ -29,7 +30,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const tg = useTelegram();
   const narrow = useNarrow();
   const searchRef = useRef<HTMLInputElement>(null);
-  const [source] = useState<Source>("merovin");
+  const [source, setSource] = useState<Source>("merovin");
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [profileId, setProfileId] = useState<string | null>(null);
   const [lightboxUrl, setLightboxUrl] = useState<string | null>(null);
@@ -41,6 +42,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const telegram = source === "telegram";
   const chatShown = telegram ? tg.activeId !== null : chat.activeId !== null;
   const telegramUnread = tg.dialogs.reduce((sum, d) => sum + d.unread, 0);
+  const ownUnread = friends.reduce((sum, f) => sum + f.unread, 0);
   const openDialog = telegram ? tg.dialogs.find((d) => d.id === tg.activeId) : undefined;
   const tgChat: TelegramChat | null = openDialog
     ? { id: openDialog.id, title: openDialog.title, kind: openDialog.kind, avatarId: openDialog.avatar_id }
@@ -87,23 +89,41 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
 
   return (
     <div className="app" data-view={narrow && chatShown ? "chat" : "list"}>
-      <FriendsSidebar
-        me={me}
-        friends={friends}
-        activeId={chat.activeId}
-        connected={main.connected}
-        typingIds={main.typingIds}
-        searchRef={searchRef}
-        onSelect={setActiveId}
-        onAddFriend={main.onAddFriend}
-        onAccept={main.onAccept}
-        onDecline={main.onDecline}
-        onOpenSettings={() => setSettingsOpen(true)}
-        onLogout={onLogout}
-        onNotice={main.onNotice}
-        telegramUnread={telegramUnread}
-        onSource={ignore}
-      />
+      {telegram ? (
+        <TelegramSidebar
+          status={tg.status}
+          ready={tg.ready}
+          dialogs={tg.dialogs}
+          activeId={tg.activeId}
+          merovinUnread={ownUnread}
+          onSelect={tg.setActiveId}
+          onSource={setSource}
+          onLinked={() => {
+            void tg.refreshStatus();
+            void tg.refreshDialogs();
+          }}
+          onUnlink={tg.unlink}
+          onNotice={main.onNotice}
+        />
+      ) : (
+        <FriendsSidebar
+          me={me}
+          friends={friends}
+          activeId={chat.activeId}
+          connected={main.connected}
+          typingIds={main.typingIds}
+          searchRef={searchRef}
+          onSelect={setActiveId}
+          onAddFriend={main.onAddFriend}
+          onAccept={main.onAccept}
+          onDecline={main.onDecline}
+          onOpenSettings={() => setSettingsOpen(true)}
+          onLogout={onLogout}
+          onNotice={main.onNotice}
+          telegramUnread={telegramUnread}
+          onSource={setSource}
+        />
+      )}
       {telegram ? (
         <ChatView
           me={me}

@@ -1,17 +1,10 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeBridge, Rejection, setPage } from "../foundation/testBridge";
-import type { TelegramStatusRecord, UserRecord } from "../foundation/types";
+import type { TelegramStatusRecord } from "../foundation/types";
 import type { SettingsScreenProps } from "./SettingsScreen";
+import { ME } from "./testFixtures";
 
-const ME: UserRecord = {
-  id: "u1",
-  username: "anna",
-  display_name: "Анна",
-  bio: "",
-  avatar_color: "#6d5efc",
-  created_at: "2026-12-14T10:00:00Z",
-};
 const TG: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 
 async function mount(overrides: Partial<SettingsScreenProps> = {}) {
@@ -133,5 +126,50 @@ describe("start at log-on inside the shell", () => {
     await act(async () => {});
     expect(props.onNotice).toHaveBeenCalledWith("access denied", true);
     expect(screen.getByText("Сейчас выключено")).toBeTruthy();
+  });
+});
+
+describe("developer section", () => {
+  const applyAddress = (text: string) => {
+    open("Для разработчиков");
+    fireEvent.change(screen.getByLabelText("Адрес сервера"), { target: { value: text } });
+    fireEvent.click(screen.getByRole("button", { name: "Применить" }));
+  };
+
+  it("a new address signs out before it is stored, so the token never goes there", async () => {
+    localStorage.setItem("merovin_api", "http://127.0.0.1:1");
+    setPage(undefined);
+    const addressAtLogout: (string | null)[] = [];
+    const { props } = await mount({ onLogout: vi.fn(() => addressAtLogout.push(localStorage.getItem("merovin_api"))) });
+    applyAddress("http://127.0.0.1:2//");
+    expect(addressAtLogout).toEqual(["http://127.0.0.1:1"]);
+    expect(localStorage.getItem("merovin_api")).toBe("http://127.0.0.1:2");
+    expect(screen.getByLabelText<HTMLInputElement>("Адрес сервера").value).toBe("http://127.0.0.1:2//");
+    expect(props.onNotice).toHaveBeenCalledWith("Адрес сохранён — перезапустите приложение");
+  });
+
+  it("the same address with a trailing slash keeps the session", async () => {
+    localStorage.setItem("merovin_api", "http://127.0.0.1:1");
+    setPage(undefined);
+    const { props } = await mount();
+    applyAddress("http://127.0.0.1:1/");
+    expect(props.onLogout).not.toHaveBeenCalled();
+    expect(localStorage.getItem("merovin_api")).toBe("http://127.0.0.1:1");
+  });
+
+  it.each([
+    ["a reachable server", () => Response.json(ME), /^\d+ мс$/, undefined],
+    ["a server error", () => new Response("{}", { status: 500 }), /^—$/, ["Сервер не ответил", true]],
+    ["no connection", () => Promise.reject(new TypeError("Failed to fetch")), /^—$/, ["Сервер не ответил", true]],
+  ])("the response time against %s", async (_, answer, shown, notice) => {
+    vi.stubGlobal("fetch", vi.fn(async () => answer()));
+    const { props } = await mount();
+    open("Для разработчиков");
+    const value = screen.getByText("—");
+    await act(async () => fireEvent.click(screen.getByRole("button", { name: "Проверить" })));
+    expect(value.textContent).toMatch(shown);
+    if (notice) expect(props.onNotice).toHaveBeenCalledWith(...notice);
+    else expect(props.onNotice).not.toHaveBeenCalled();
+    expect(screen.getByRole<HTMLButtonElement>("button", { name: "Проверить" }).disabled).toBe(false);
   });
 });

@@ -1,5 +1,6 @@
 import { IconLogout } from "../foundation/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
+import { TelegramLogin } from "../telegram/TelegramLogin";
 import { Card } from "./Card";
 import { failureText, type Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
@@ -12,7 +13,7 @@ export interface TelegramSectionProps {
   onNotice: Notice;
 }
 
-export function TelegramSection({ tgStatus, tgChats, onTgUnlink, onNotice }: TelegramSectionProps) {
+export function TelegramSection({ tgStatus, tgChats, onTgLinked, onTgUnlink, onNotice }: TelegramSectionProps) {
   if (!tgStatus.configured) {
     return (
       <Card title="Не настроен на сервере" hint="Мост работает только если у сервера есть ключи приложения Telegram.">
@@ -25,7 +26,11 @@ export function TelegramSection({ tgStatus, tgChats, onTgUnlink, onNotice }: Tel
     );
   }
   if (!tgStatus.linked) {
-    return <Card title="Подключить аккаунт" hint="Чаты Telegram появятся во второй вкладке списка." />;
+    return (
+      <Card title="Подключить аккаунт" hint="Чаты Telegram появятся во второй вкладке списка.">
+        <TelegramLogin status={tgStatus} onLinked={onTgLinked} onNotice={onNotice} compact />
+      </Card>
+    );
   }
 
   const account = tgStatus.account;

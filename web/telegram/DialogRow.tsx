@@ -1,9 +1,9 @@
 // One chat of the Telegram dialog list.
 import { Avatar } from "../foundation/Avatar";
+import { badgeText } from "../main-screen/friends";
 import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/icons";
 import type { TelegramDialogRecord } from "../foundation/types";
 import { dialogColor, dialogLastText } from "./dialogs";
-import { badgeCount } from "./SourceTabs";
 
 export const DIALOG_KIND_ICONS: Record<TelegramDialogRecord["kind"], IconComponent> = {
   user: IconTelegram,
@@ -32,7 +32,7 @@ export function DialogRow({ dialog, active, onSelect }: DialogRowProps) {
         <strong>{dialog.title}</strong>
         <span className="row-sub">{dialogLastText(dialog)}</span>
       </span>
-      <span className="row-end">{dialog.unread > 0 && <span className="badge">{badgeCount(dialog.unread)}</span>}</span>
+      <span className="row-end">{dialog.unread > 0 && <span className="badge">{badgeText(dialog.unread)}</span>}</span>
     </button>
   );
 }

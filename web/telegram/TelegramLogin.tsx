@@ -1,6 +1,6 @@
 // Links a Telegram account on the server in up to three steps: phone number,
 // login code and, when the account has one, its cloud password.
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useRef, useState, type InputHTMLAttributes, type ReactNode } from "react";
 import { api } from "../foundation/api";
 import { IconLock, IconTelegram } from "../foundation/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
@@ -79,13 +79,6 @@ export function TelegramLogin({ status, onLinked, onNotice, compact = false }: T
       onNotice(LINKED);
     });
 
-  const onEnter = (action: () => void) => (event: KeyboardEvent<HTMLInputElement>) => {
-    if (event.key === "Enter") {
-      event.preventDefault();
-      action();
-    }
-  };
-
   return (
     <div className={compact ? "tg-login compact" : "tg-login"}>
       {!compact && (
@@ -97,65 +90,44 @@ export function TelegramLogin({ status, onLinked, onNotice, compact = false }: T
         </>
       )}
       {step === "phone" && (
-        <>
-          <p>Введите номер телефона — Telegram пришлёт код в официальное приложение.</p>
-          <input
-            className="text-input"
-            type="text"
-            inputMode="tel"
-            placeholder="+7 900 000-00-00"
-            aria-label="Номер телефона"
-            value={phone}
-            onChange={(event) => setPhone(event.target.value)}
-            onKeyDown={onEnter(requestCode)}
-          />
-          <button type="button" className="btn btn-primary" disabled={busy} onClick={requestCode}>
-            {busy ? "Отправка…" : "Получить код"}
-          </button>
-        </>
+        <StepForm
+          text="Введите номер телефона — Telegram пришлёт код в официальное приложение."
+          input={{ type: "text", inputMode: "tel", placeholder: "+7 900 000-00-00", "aria-label": "Номер телефона" }}
+          value={phone}
+          onValue={setPhone}
+          busy={busy}
+          label="Получить код"
+          busyLabel="Отправка…"
+          onSubmit={requestCode}
+        />
       )}
       {step === "code" && (
-        <>
-          <p>Код пришёл в Telegram на {phone || "ваш номер"}.</p>
-          <input
-            className="text-input"
-            type="text"
-            inputMode="numeric"
-            placeholder="12345"
-            aria-label="Код из Telegram"
-            autoFocus
-            value={code}
-            onChange={(event) => setCode(event.target.value)}
-            onKeyDown={onEnter(submitCode)}
-          />
-          <button type="button" className="btn btn-primary" disabled={busy} onClick={submitCode}>
-            {busy ? "Проверка…" : "Войти"}
-          </button>
+        <StepForm
+          text={`Код пришёл в Telegram на ${phone || "ваш номер"}.`}
+          input={{ type: "text", inputMode: "numeric", placeholder: "12345", "aria-label": "Код из Telegram", autoFocus: true }}
+          value={code}
+          onValue={setCode}
+          busy={busy}
+          label="Войти"
+          busyLabel="Проверка…"
+          onSubmit={submitCode}
+        >
           <button type="button" className="btn btn-ghost" disabled={busy} onClick={() => setStep("phone")}>
             Другой номер
           </button>
-        </>
+        </StepForm>
       )}
       {step === "password" && (
-        <>
-          <p>
-            На аккаунте включена двухэтапная проверка.
-            {hint !== "" && " Подсказка: " + hint}
-          </p>
-          <input
-            className="text-input"
-            type="password"
-            placeholder="Облачный пароль"
-            aria-label="Облачный пароль Telegram"
-            autoFocus
-            value={password}
-            onChange={(event) => setPassword(event.target.value)}
-            onKeyDown={onEnter(submitPassword)}
-          />
-          <button type="button" className="btn btn-primary" disabled={busy} onClick={submitPassword}>
-            {busy ? "Проверка…" : "Подтвердить"}
-          </button>
-        </>
+        <StepForm
+          text={"На аккаунте включена двухэтапная проверка." + (hint !== "" ? " Подсказка: " + hint : "")}
+          input={{ type: "password", placeholder: "Облачный пароль", "aria-label": "Облачный пароль Telegram", autoFocus: true }}
+          value={password}
+          onValue={setPassword}
+          busy={busy}
+          label="Подтвердить"
+          busyLabel="Проверка…"
+          onSubmit={submitPassword}
+        />
       )}
       <div className="tg-warn">
         <IconLock size={13} />
@@ -165,5 +137,41 @@ export function TelegramLogin({ status, onLinked, onNotice, compact = false }: T
         </span>
       </div>
     </div>
+  );
+}
+
+interface StepFormProps {
+  text: string;
+  input: InputHTMLAttributes<HTMLInputElement>;
+  value: string;
+  onValue: (value: string) => void;
+  busy: boolean;
+  label: string;
+  busyLabel: string;
+  onSubmit: () => void;
+  children?: ReactNode;
+}
+
+/** One step: its explanation, its field (Enter submits) and its primary button. */
+function StepForm({ text, input, value, onValue, busy, label, busyLabel, onSubmit, children }: StepFormProps) {
+  return (
+    <>
+      <p>{text}</p>
+      <input
+        className="text-input"
+        {...input}
+        value={value}
+        onChange={(event) => onValue(event.target.value)}
+        onKeyDown={(event) => {
+          if (event.key !== "Enter") return;
+          event.preventDefault();
+          onSubmit();
+        }}
+      />
+      <button type="button" className="btn btn-primary" disabled={busy} onClick={onSubmit}>
+        {busy ? busyLabel : label}
+      </button>
+      {children}
+    </>
   );
 }

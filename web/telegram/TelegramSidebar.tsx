@@ -5,7 +5,7 @@ import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } 
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
 import { DialogRow } from "./DialogRow";
 import { dialogQuery, filterDialogs } from "./dialogs";
-import { SourceTabs, type Source } from "./SourceTabs";
+import { SourceTabs, type Source } from "../main-screen/SourceTabs";
 import { TelegramLogin } from "./TelegramLogin";
 
 export interface TelegramSidebarProps {
