@@ -57,6 +57,8 @@ async function conversation() {
   const doc = await control.createFile({ user: anna.user.id, filename: "plan.txt", mime: "text/plain", text: "plan" });
   const file = await control.createMessage({ from: anna.user.id, to: boris.user.id, kind: "file", attachment_id: doc.id });
   await openChat(anna.page, boris);
+  // everything here is local: a missing menu fails in seconds, not half a minute
+  anna.page.setDefaultTimeout(8000);
   return { ...users, code, file };
 }
 
