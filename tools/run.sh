@@ -4,7 +4,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=${SERVER_PORT:-8765}
-turn_port=${TURN_PORT:-3478}
+# Not 3478: a system coturn, which Debian starts on install, may hold it on every address.
+turn_port=${TURN_PORT:-8766}
 work=$(mktemp -d)
 log="$work/server.log"
 pids=()
