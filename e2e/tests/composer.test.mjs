@@ -28,9 +28,6 @@ async function holdUploads(page) {
   return release;
 }
 
-const SENT_TO_OPEN_CHAT =
-  "the main screen sends an attachment to the chat open when it ends; it must hand the chat view an onSendAttachment bound to the open chat";
-
 const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
 
 /** A third friend of Anna's, for switching chats. */
@@ -77,7 +74,7 @@ describe("voice messages", () => {
     await boris.page.getByLabel("Пауза").waitFor();
   });
 
-  it("a recording goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+  it("a recording goes to the chat where it started, also after switching chats", async () => {
     const { anna, boris } = await twoUsers(browser);
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
@@ -158,7 +155,7 @@ describe("files", () => {
     assert.deepEqual(await control.requests({ path: "/api/upload" }), []);
   });
 
-  it("an upload goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+  it("an upload goes to the chat where it started, also after switching chats", async () => {
     const { anna, boris } = await twoUsers(browser);
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
