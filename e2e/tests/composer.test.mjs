@@ -28,6 +28,9 @@ async function holdUploads(page) {
   return release;
 }
 
+/** The recording timer once it reads a whole second or more. */
+const PAST_FIRST_SECOND = /^(?!0:00$)\d+:\d\d$/;
+
 const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
 
 /** A third friend of Anna's, for switching chats. */
@@ -45,9 +48,9 @@ describe("voice messages", () => {
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
     await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
+    await anna.page.locator(".rec-time", { hasText: PAST_FIRST_SECOND }).waitFor();
     // the fake microphone's tone lights the meter
     await anna.page.locator(".rec-meter i.lit").first().waitFor();
-    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     await anna.page.getByLabel("Отправить голосовое").click();
 
     const [voice] = await waitForMessages("voice");
@@ -79,7 +82,7 @@ describe("voice messages", () => {
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
-    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: PAST_FIRST_SECOND }).waitFor();
     // the recording controls stay in place of the text area
     await friendRow(anna.page, vera.user.id).click();
     await anna.page.locator(".chat-head", { hasText: "Вера" }).waitFor();
