@@ -132,7 +132,8 @@ async function messageLatency(browser) {
   );
 }
 
-async function openConversation(browser) {
+/** `animations` false: the preference that skips the list's first-load glide. */
+async function openConversation(browser, animations) {
   const me = await control.createUser({ username: "bench_reader", display_name: "Читатель" });
   const peers = [];
   for (const name of ["bench_vera", "bench_gleb"]) {
@@ -146,7 +147,9 @@ async function openConversation(browser) {
     }
     peers.push({ id: user.id, lastId: last.id });
   }
-  const page = await openSignedIn(await (await browser.newContext()).newPage(), me.token);
+  const page = await openSignedIn(await (await browser.newContext()).newPage(), me.token, {
+    merovin_prefs: JSON.stringify({ animations }),
+  });
   const bare = await barePage(browser, me.token);
 
   const client = [];
@@ -197,7 +200,8 @@ async function openConversation(browser) {
     }
   }
   console.log(
-    `opening a conversation of 60 messages until its last row is on screen (${OPENS} openings): ` +
+    `opening a conversation of 60 messages until its last row is on screen (${OPENS} openings, ` +
+      `animations ${animations ? "on" : "off"}): ` +
       `client ${figures(client)}; bare page ${figures(plain)}; ratio of medians ${ratio(client, plain)}`,
   );
 }
@@ -206,8 +210,10 @@ const browser = await launchChromium();
 try {
   await control.reset();
   await messageLatency(browser);
-  await control.reset();
-  await openConversation(browser);
+  for (const animations of [true, false]) {
+    await control.reset();
+    await openConversation(browser, animations);
+  }
 } finally {
   await browser.close();
 }
