@@ -28,8 +28,8 @@ async function holdUploads(page) {
   return release;
 }
 
-const SENT_TO_OPEN_CHAT =
-  "the main screen sends an attachment to the chat open when it ends; it must hand the chat view an onSendAttachment bound to the open chat";
+/** The recording timer once it reads a whole second or more. */
+const PAST_FIRST_SECOND = /^(?!0:00$)\d+:\d\d$/;
 
 const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
 
@@ -48,9 +48,9 @@ describe("voice messages", () => {
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
     await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
+    await anna.page.locator(".rec-time", { hasText: PAST_FIRST_SECOND }).waitFor();
     // the fake microphone's tone lights the meter
     await anna.page.locator(".rec-meter i.lit").first().waitFor();
-    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     await anna.page.getByLabel("Отправить голосовое").click();
 
     const [voice] = await waitForMessages("voice");
@@ -77,12 +77,12 @@ describe("voice messages", () => {
     await boris.page.getByLabel("Пауза").waitFor();
   });
 
-  it("a recording goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+  it("a recording goes to the chat where it started, also after switching chats", async () => {
     const { anna, boris } = await twoUsers(browser);
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
-    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: PAST_FIRST_SECOND }).waitFor();
     // the recording controls stay in place of the text area
     await friendRow(anna.page, vera.user.id).click();
     await anna.page.locator(".chat-head", { hasText: "Вера" }).waitFor();
@@ -158,7 +158,7 @@ describe("files", () => {
     assert.deepEqual(await control.requests({ path: "/api/upload" }), []);
   });
 
-  it("an upload goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+  it("an upload goes to the chat where it started, also after switching chats", async () => {
     const { anna, boris } = await twoUsers(browser);
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);

@@ -7,8 +7,6 @@ import { friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
 
 const browser = useBrowser();
-// Passes with the menu mounted; the main screen does not mount it yet.
-const NOT_MOUNTED = { todo: "the main screen mounts the context menu" };
 
 const menuEntries = (page) =>
   page.locator(".ctx-menu").evaluate((menu) =>
@@ -37,7 +35,7 @@ async function conversation() {
 const bubble = (page, id) => page.locator(`[data-message-id="${id}"]`);
 
 describe("context menu items", () => {
-  it("offers the right items for a link, a message, a file, an image, a friend and empty space", NOT_MOUNTED, async () => {
+  it("offers the right items for a link, a message, a file, an image, a friend and empty space", async () => {
     const { anna, boris, code, file } = await conversation();
     const page = anna.page;
 
@@ -77,14 +75,14 @@ describe("context menu items", () => {
     assert.equal(await page.locator(".ctx-menu").count(), 0);
   });
 
-  it("deletes an own message from its menu", NOT_MOUNTED, async () => {
+  it("deletes an own message from its menu", async () => {
     const { anna, code } = await conversation();
     await bubble(anna.page, code.id).click({ button: "right" });
     await anna.page.getByRole("menuitem", { name: "Удалить сообщение" }).click();
     await anna.page.locator(`[data-message-id="${code.id}"][data-deleted="true"]`).waitFor();
   });
 
-  it("opens inside the window at its bottom-right corner", NOT_MOUNTED, async () => {
+  it("opens inside the window at its bottom-right corner", async () => {
     const { anna, code } = await conversation();
     const box = await bubble(anna.page, code.id).boundingBox();
     await anna.page.evaluate(([x, y]) => {
@@ -102,7 +100,7 @@ describe("context menu items", () => {
 });
 
 describe("clipboard", () => {
-  it("copies a message's raw text with its fence markup, and a link's address exactly", NOT_MOUNTED, async () => {
+  it("copies a message's raw text with its fence markup, and a link's address exactly", async () => {
     const { anna, code } = await conversation();
     await bubble(anna.page, code.id).locator("pre").click({ button: "right" });
     await anna.page.getByRole("menuitem", { name: "Копировать текст" }).click();
@@ -113,7 +111,7 @@ describe("clipboard", () => {
     assert.equal(await clipboardText(anna.page), "https://example.org/x?y=1");
   });
 
-  it("cuts from the composer, pastes back at the caret, and the text sent is the edited one", NOT_MOUNTED, async () => {
+  it("cuts from the composer, pastes back at the caret, and the text sent is the edited one", async () => {
     const { anna, boris } = await conversation();
     const field = anna.page.getByLabel(`Сообщение для ${boris.user.display_name}`);
     await field.fill("привет мир");

@@ -41,6 +41,8 @@ export function startLevelMeter(stream: MediaStream, onLevel: (level: number) =>
     return () => onLevel(0);
   }
   const open = context;
+  // a context made after the press that started the recording may begin suspended
+  if (open.state === "suspended") open.resume().catch(() => {});
   const samples = new Uint8Array(analyser.frequencyBinCount);
   let level = 0;
   let frame = 0;
