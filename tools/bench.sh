@@ -15,3 +15,4 @@ else
   echo "chat view benchmark skipped: needs root for a private network namespace (unshare -n)"
 fi
 bash e2e/run.sh --run bench/web/call-connect.mjs
+bash e2e/run.sh --run bench/web/main-screen.mjs

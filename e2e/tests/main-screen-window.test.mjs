@@ -180,3 +180,40 @@ describe("context menu", () => {
     assert.equal((await control.state()).messages[0].deleted, true);
   });
 });
+
+describe("sidebar width", () => {
+  it("follows a drag within its bounds, is stored once at the end, and gives way to a narrower window", async () => {
+    const { anna } = await twoUsers(browser);
+    const page = anna.page;
+    const handle = page.getByRole("separator", { name: "Ширина списка чатов" });
+    const stored = async () => JSON.parse((await page.evaluate(() => localStorage.getItem("merovin_prefs"))) ?? "{}").sidebarWidth;
+    const shown = () => page.evaluate(() => document.querySelector(".sidebar").getBoundingClientRect().width);
+    for (const [to, width] of [
+      [900, 460],
+      [20, 232],
+    ]) {
+      const box = await handle.boundingBox();
+      await page.mouse.move(box.x + 4, box.y + 200);
+      await page.mouse.down();
+      await page.mouse.move(to, box.y + 200, { steps: 5 });
+      assert.equal(await page.evaluate(() => document.documentElement.classList.contains("resizing")), true);
+      await page.mouse.up();
+      assert.equal(await page.evaluate(() => document.documentElement.classList.contains("resizing")), false);
+      assert.equal(await stored(), width);
+      assert.equal(Math.round(await shown()), width);
+    }
+    await handle.focus();
+    await page.keyboard.press("Home");
+    assert.equal(await stored(), 306);
+    await page.keyboard.press("Shift+ArrowRight");
+    await page.keyboard.press("Shift+ArrowRight");
+    await page.keyboard.press("Shift+ArrowRight");
+    await page.keyboard.press("Shift+ArrowRight");
+    assert.equal(await stored(), 434);
+    // 800 px leaves the chat its 420: at most 380, the choice kept for a wider window
+    await page.setViewportSize({ width: 800, height: 700 });
+    await page.waitForFunction(() => document.querySelector(".sidebar").getBoundingClientRect().width === 380);
+    assert.equal(await handle.getAttribute("aria-valuenow"), "380");
+    assert.equal(await stored(), 434);
+  });
+});
