@@ -51,8 +51,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
 
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
   const sendTelegram = useCallback(
-    (text: string, attachment?: MessageRecord["attachment"], retryId?: string) => {
-      tg.send(text, attachment ?? null, retryId).catch((error: unknown) =>
+    (text: string, attachment?: MessageRecord["attachment"], retryId?: string, to?: string) => {
+      tg.send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
         showError(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
       );
     },
@@ -134,7 +134,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           loading={tg.loading}
           typing={false}
           onSendText={(text) => sendTelegram(text)}
-          onSendAttachment={(attachment) => sendTelegram("", attachment)}
+          onSendAttachment={(attachment) => sendTelegram("", attachment, undefined, tg.activeId ?? undefined)}
           onTyping={ignore}
           onDelete={ignore}
           onRetry={(m) => sendTelegram(m.body, m.attachment, m.id)}

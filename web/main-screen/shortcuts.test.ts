@@ -11,7 +11,10 @@ const FRIENDS = [
 // cycle order: anna, boris (online), vera
 
 const base: KeyState = { friends: FRIENDS, activeId: null, lightboxOpen: false, overlayOpen: false, narrow: false, inShell: false };
-const key = (key: string, mods: Partial<{ code: string; ctrlKey: boolean; metaKey: boolean; altKey: boolean }> = {}) => ({
+const key = (
+  key: string,
+  mods: Partial<{ code: string; ctrlKey: boolean; metaKey: boolean; altKey: boolean; defaultPrevented: boolean }> = {},
+) => ({
   key,
   code: "",
   ctrlKey: false,
@@ -46,6 +49,8 @@ describe("window keys", () => {
     ["Escape in a wide window", key("Escape"), { activeId: "anna" }],
     ["Escape over a dialog", key("Escape"), { narrow: true, activeId: "anna", overlayOpen: true }],
     ["Escape with no chat", key("Escape"), { narrow: true }],
+    ["Escape an inner element took, narrow, chat open", key("Escape", { defaultPrevented: true }), { narrow: true, activeId: "anna" }],
+    ["Escape an inner element took, lightbox", key("Escape", { defaultPrevented: true }), { lightboxOpen: true }],
     ["K alone", key("k"), {}],
   ])("%s is left alone", (_title, event, state) => {
     expect(judgeKey(event, { ...base, ...state })).toBe(null);

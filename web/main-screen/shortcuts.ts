@@ -26,7 +26,7 @@ export interface KeyDecision {
   preventDefault: boolean;
 }
 
-type Key = Pick<KeyboardEvent, "key" | "code" | "ctrlKey" | "metaKey" | "altKey">;
+type Key = Pick<KeyboardEvent, "key" | "code" | "ctrlKey" | "metaKey" | "altKey"> & { defaultPrevented?: boolean };
 
 const is = (e: Key, code: string, char: string) => e.code === code || e.key.toLowerCase() === char;
 
@@ -43,7 +43,8 @@ export function judgeKey(e: Key, s: KeyState): KeyDecision | null {
     const next = i < 0 ? 0 : e.key === "ArrowDown" ? (i + 1) % n : (i - 1 + n) % n;
     return { action: { kind: "select", id: order[next].id }, preventDefault: true };
   }
-  if (e.key === "Escape") {
+  // An Escape that an inner element already took (the emoji panel, a menu, a recording) is not taken again.
+  if (e.key === "Escape" && !e.defaultPrevented) {
     if (s.lightboxOpen) return { action: { kind: "close-lightbox" }, preventDefault: false };
     if (!s.overlayOpen && s.narrow && s.activeId !== null) return { action: { kind: "close-chat" }, preventDefault: false };
   }

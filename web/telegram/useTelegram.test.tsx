@@ -327,6 +327,17 @@ describe("sending", () => {
     expect(result.current.messages[0].client_id).not.toBe(failed.id);
   });
 
+  it("a send bound to the chat where it began goes there, and is not shown in the chat open now", async () => {
+    const { server, result } = await openChat();
+    act(() => result.current.setActiveId("2"));
+    await server.answerHistory("2", []);
+    const attachment = file({ mime: "image/png" });
+    server.send.mockResolvedValueOnce({ message: stored("900") });
+    await act(() => result.current.send("", attachment, undefined, "1"));
+    expect(server.send).toHaveBeenCalledWith("1", "", attachment.id, "image");
+    expect(result.current.messages).toEqual([]);
+  });
+
   it("a chat id that no JSON number holds exactly fails the send, sending nothing", async () => {
     const fetch = vi.fn();
     vi.stubGlobal("fetch", fetch);

@@ -34,7 +34,7 @@ export interface TelegramState {
   setActiveId: (id: string | null) => void;
   refreshStatus: () => Promise<void>;
   refreshDialogs: () => Promise<void>;
-  send: (text: string, attachment?: AttachmentRecord | null, retryId?: string) => Promise<void>;
+  send: (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => Promise<void>;
   unlink: () => Promise<void>;
 }
 
@@ -145,11 +145,17 @@ export function useTelegram(): TelegramState {
     [],
   );
 
-  const send = useCallback(async (text: string, attachment?: AttachmentRecord | null, retryId?: string) => {
-    const chatId = activeRef.current;
+  // `to` binds a send to the chat where it began (an upload that ends after a switch); it is
+  // sent there and not shown in the chat that is open now, whose list it does not belong to.
+  const send = useCallback(async (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => {
+    const chatId = to ?? activeRef.current;
     if (chatId === null) return;
-    const id = crypto.randomUUID();
     const kind = attachment ? attachmentKind(attachment) : "text";
+    if (chatId !== activeRef.current) {
+      await api.tgSend(chatId, text, attachment?.id, kind);
+      return;
+    }
+    const id = crypto.randomUUID();
     const optimistic: TelegramMessageRecord = {
       id,
       client_id: id,
