@@ -4,6 +4,8 @@ import { BannerImage } from "../foundation/BannerImage";
 import { IconCamera } from "../foundation/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
+import { ImageActions } from "./ImageActions";
+import { Swatch } from "./Swatch";
 import { BIO_MAX, NAME_MAX, type ImageKind, type ProfileEditor } from "./useProfileEditor";
 
 export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
@@ -30,26 +32,13 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
       <Card title="Баннер" hint="Широкая картинка в шапке вашего профиля — её видят все.">
         <div className="banner-edit">
           {me.banner_id ? <BannerImage id={me.banner_id} /> : <div className="banner-empty">Баннер не выбран</div>}
-          <div className="chip-row">
-            <button
-              type="button"
-              className="mini-btn"
-              disabled={editor.bannerBusy}
-              onClick={() => bannerInput.current?.click()}
-            >
-              {editor.bannerBusy ? "Загрузка…" : "Загрузить баннер"}
-            </button>
-            {me.banner_id && (
-              <button
-                type="button"
-                className="mini-btn ghost"
-                disabled={editor.bannerBusy}
-                onClick={() => void editor.removeImage("banner")}
-              >
-                Убрать
-              </button>
-            )}
-          </div>
+          <ImageActions
+            uploadLabel="Загрузить баннер"
+            busy={editor.bannerBusy}
+            present={Boolean(me.banner_id)}
+            onUpload={() => bannerInput.current?.click()}
+            onRemove={() => void editor.removeImage("banner")}
+          />
           <input
             ref={bannerInput}
             type="file"
@@ -77,26 +66,13 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
           <div className="avatar-editor-actions">
             <strong>{shownName}</strong>
             <span className="dim small">@{me.username}</span>
-            <div className="chip-row">
-              <button
-                type="button"
-                className="mini-btn"
-                disabled={editor.avatarBusy}
-                onClick={() => avatarInput.current?.click()}
-              >
-                {editor.avatarBusy ? "Загрузка…" : "Загрузить фото"}
-              </button>
-              {me.avatar_id && (
-                <button
-                  type="button"
-                  className="mini-btn ghost"
-                  disabled={editor.avatarBusy}
-                  onClick={() => void editor.removeImage("avatar")}
-                >
-                  Убрать
-                </button>
-              )}
-            </div>
+            <ImageActions
+              uploadLabel="Загрузить фото"
+              busy={editor.avatarBusy}
+              present={Boolean(me.avatar_id)}
+              onUpload={() => avatarInput.current?.click()}
+              onRemove={() => void editor.removeImage("avatar")}
+            />
           </div>
           <input
             ref={avatarInput}
@@ -136,13 +112,12 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
       <Card title="Цвет, если нет фото" hint="Из него собирается заглушка с вашими инициалами." pad>
         <div className="swatches">
           {AVATAR_COLORS.map((color) => (
-            <button
+            <Swatch
               key={color}
-              type="button"
-              className={color === editor.colorDraft ? "swatch on" : "swatch"}
-              style={{ background: `linear-gradient(140deg, ${color}, color-mix(in srgb, ${color} 52%, #000))` }}
+              background={`linear-gradient(140deg, ${color}, color-mix(in srgb, ${color} 52%, #000))`}
               title={color}
-              aria-label={"Цвет " + color}
+              label={"Цвет " + color}
+              on={color === editor.colorDraft}
               onClick={() => editor.setColorDraft(color)}
             />
           ))}
