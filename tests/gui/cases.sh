@@ -448,3 +448,6 @@ test_settings_switch_start_at_log_on() {
   page_js 'document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").click(); return true' >/dev/null
   eventually_eq '"false" none' "switched off" autostart_state
 }
+
+# Calls in the real program.
+source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"

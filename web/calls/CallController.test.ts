@@ -257,6 +257,29 @@ describe("an incoming call", () => {
     expect(negotiated.sender.replaceTrack).toHaveBeenCalledWith(c.cameraTrack);
   });
 
+  test("the caller hanging up while the answer's devices are asked for: released, no answer sent", async () => {
+    let grant!: (stream: FakeStream) => void;
+    devices.getUserMedia.mockImplementationOnce(() => new Promise((resolve) => (grant = resolve)));
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: true });
+    c.acceptCall();
+    receive({ type: "call_end", from: "u2" });
+    const late = new FakeStream([new FakeTrack("audio"), new FakeTrack("video")]);
+    grant(late);
+    await settle();
+    expect(late.getTracks().every((t) => t.readyState === "ended")).toBe(true);
+    expect(FakePeerConnection.made).toEqual([]);
+    expect(sent()).toEqual([]);
+    expect(c.view).toMatchObject({ phase: "idle", error: null });
+  });
+
+  test("the camera button while the set-up still waits for its capture starts nothing", async () => {
+    devices.getUserMedia.mockImplementationOnce(() => new Promise(() => {}));
+    c.startCall(BORIS, false);
+    c.toggleCamera();
+    await settle();
+    expect(devices.getUserMedia).toHaveBeenCalledTimes(1);
+  });
+
   test.each([
     ["a capture failure", () => devices.getUserMedia.mockRejectedValueOnce(new Error("Requested device not found")), "Requested device not found"],
     ["an answer that fails without an error object", () => (FakePeerConnection.answerFails = true), CALL_ERRORS.accept],
