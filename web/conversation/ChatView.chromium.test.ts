@@ -76,8 +76,9 @@ describe.skipIf(!usable)("chat view laid out in Chromium", () => {
     expect(r.slack[89].jump).toBeNull();
   });
 
-  test("the typing row is brought into view; another chat opens with its own glide to its bottom", () => {
-    const { beforeTyping, typing, switched, settled } = r.typingAndSwitch;
+  test("the typing row is brought into view; another chat, and the first one again, open with their own glide", () => {
+    const { beforeTyping, typing, switched, settled, returned } = r.typingAndSwitch;
+    expect(returned.fromBottom).toBeCloseTo(0.85 * returned.clientHeight, -1);
     expect(typing.scrollHeight).toBeGreaterThan(beforeTyping.scrollHeight);
     expect(typing.fromBottom).toBeLessThan(1);
     expect(switched.fromBottom).toBeCloseTo(0.85 * switched.clientHeight, -1);

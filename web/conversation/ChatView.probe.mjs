@@ -95,7 +95,10 @@ try {
     await pause(100);
     const switched = await run((h) => (h.open("b", 150), h.state()));
     await pause(1300);
-    return { beforeTyping, typing, switched, settled: await run((h) => h.state()) };
+    const settled = await run((h) => h.state());
+    // back to the first chat, with another in between: it is positioned again
+    const returned = await run((h) => (h.open("a", 150), h.state()));
+    return { beforeTyping, typing, switched, settled, returned };
   });
 
   // Corners, hover actions and the soft bubble style, read from the laid-out rows.

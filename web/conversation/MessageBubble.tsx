@@ -1,7 +1,7 @@
 import { memo } from "react";
 import { Avatar } from "../foundation/Avatar";
 import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../foundation/icons";
-import type { AttachmentRecord } from "../foundation/types";
+import type { MessageRecord } from "../foundation/types";
 import { Attachment } from "./Attachment";
 import { messageTime } from "./dates";
 import { isJumboEmoji } from "./jumbo";
@@ -11,17 +11,10 @@ import { useCopied } from "./useCopied";
 export const COPIED_MS = 1300;
 
 /** The fields of an own or a Telegram message that a row reads. */
-export interface BubbleMessage {
-  id: string;
-  body: string;
-  kind: string;
-  created_at: string;
-  read_at?: string | null;
-  deleted: boolean;
-  attachment?: AttachmentRecord | null;
-  pending?: boolean;
-  failed?: boolean;
-}
+export type BubbleMessage = Pick<
+  MessageRecord,
+  "id" | "body" | "kind" | "created_at" | "read_at" | "deleted" | "attachment" | "pending" | "failed"
+>;
 
 export interface MessageBubbleProps<M extends BubbleMessage = BubbleMessage> {
   message: M;
