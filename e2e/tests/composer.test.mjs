@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { SERVER, control, useBrowser } from "./browser.mjs";
 import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
+import { png } from "./png.mjs";
 
 const browser = useBrowser({ flags: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] });
 
@@ -96,12 +97,8 @@ describe("files", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     const release = await holdUploads(anna.page);
-    const png = Buffer.from(
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
-      "base64",
-    );
     await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "dot.png", mimeType: "image/png", buffer: png },
+      { name: "dot.png", mimeType: "image/png", buffer: png(40, 30) },
       { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.alloc(200_000, 97) },
     ]);
     await anna.page.locator(".upload-chip", { hasText: "dot.png" }).waitFor();
@@ -196,14 +193,14 @@ describe("paste, drop and the text area", () => {
     const [file] = await waitForMessages("file");
     assert.equal(file.attachment.filename, "drop.txt");
 
-    const pasted = await field(anna.page, boris).evaluate((el) => {
+    const pasted = await field(anna.page, boris).evaluate((el, base64) => {
       const data = new DataTransfer();
-      const bytes = Uint8Array.from(atob("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="), (c) => c.charCodeAt(0));
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
       data.items.add(new File([bytes], "image.png", { type: "image/png" }));
       const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
       el.dispatchEvent(event);
       return [event.defaultPrevented, el.value];
-    });
+    }, png(20, 20).toString("base64"));
     assert.deepEqual(pasted, [true, ""]);
     const [image] = await waitForMessages("image");
     assert.equal(image.attachment.filename, "image.png");
