@@ -1,4 +1,3 @@
-import { useRef, type ChangeEvent } from "react";
 import { Avatar } from "../foundation/Avatar";
 import { BannerImage } from "../foundation/BannerImage";
 import { IconCamera } from "../foundation/icons";
@@ -6,7 +5,8 @@ import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { ImageActions } from "./ImageActions";
 import { Swatch } from "./Swatch";
-import { BIO_MAX, NAME_MAX, type ImageKind, type ProfileEditor } from "./useProfileEditor";
+import { useFilePicker } from "./useFilePicker";
+import { BIO_MAX, NAME_MAX, type ProfileEditor } from "./useProfileEditor";
 
 export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
 
@@ -16,16 +16,9 @@ export interface ProfileSectionProps {
 }
 
 export function ProfileSection({ me, editor }: ProfileSectionProps) {
-  const bannerInput = useRef<HTMLInputElement>(null);
-  const avatarInput = useRef<HTMLInputElement>(null);
+  const banner = useFilePicker("image/*", (file) => void editor.uploadImage("banner", file), "banner-input");
+  const avatar = useFilePicker("image/*", (file) => void editor.uploadImage("avatar", file), "avatar-input");
   const shownName = editor.nameDraft || me.username;
-
-  const picked = (kind: ImageKind) => (event: ChangeEvent<HTMLInputElement>) => {
-    const input = event.currentTarget;
-    const file = input.files?.[0];
-    input.value = "";
-    if (file) void editor.uploadImage(kind, file);
-  };
 
   return (
     <>
@@ -36,17 +29,10 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
             uploadLabel="Загрузить баннер"
             busy={editor.bannerBusy}
             present={Boolean(me.banner_id)}
-            onUpload={() => bannerInput.current?.click()}
+            onUpload={banner.open}
             onRemove={() => void editor.removeImage("banner")}
           />
-          <input
-            ref={bannerInput}
-            type="file"
-            accept="image/*"
-            hidden
-            data-testid="banner-input"
-            onChange={picked("banner")}
-          />
+          {banner.input}
         </div>
       </Card>
       <Card>
@@ -56,7 +42,7 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
             className="avatar-drop"
             title="Сменить фото"
             disabled={editor.avatarBusy}
-            onClick={() => avatarInput.current?.click()}
+            onClick={avatar.open}
           >
             <Avatar name={shownName} color={editor.colorDraft} avatarId={me.avatar_id} size={78} />
             <span className="avatar-drop-veil">
@@ -70,18 +56,11 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
               uploadLabel="Загрузить фото"
               busy={editor.avatarBusy}
               present={Boolean(me.avatar_id)}
-              onUpload={() => avatarInput.current?.click()}
+              onUpload={avatar.open}
               onRemove={() => void editor.removeImage("avatar")}
             />
           </div>
-          <input
-            ref={avatarInput}
-            type="file"
-            accept="image/*"
-            hidden
-            data-testid="avatar-input"
-            onChange={picked("avatar")}
-          />
+          {avatar.input}
         </div>
       </Card>
       <Card title="Как вас зовут" hint="Имя видно всем, кто может вам написать." pad>
