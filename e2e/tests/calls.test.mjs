@@ -65,6 +65,19 @@ describe("calls through the relay", () => {
     assert.deepEqual(media, { videosMuted: [true, true], audio: [1] });
   });
 
+  it("narrow window: the corner picture and the call buttons shrink at 760 px, not at 761", async () => {
+    const { anna } = await call({ video: true, prefs: { startWithVideo: true } });
+    const look = () =>
+      anna.page.evaluate(() => ({
+        pip: getComputedStyle(document.querySelector(".self-pip")).width,
+        button: getComputedStyle(document.querySelector(".call-btn")).width,
+      }));
+    await anna.page.setViewportSize({ width: 761, height: 700 });
+    assert.deepEqual(await look(), { pip: "216px", button: "52px" });
+    await anna.page.setViewportSize({ width: 760, height: 700 });
+    assert.deepEqual(await look(), { pip: "120px", button: "50px" });
+  });
+
   it("reject: the caller is told and both are back to idle", async () => {
     const { anna, boris } = await call({ accept: false });
     await boris.page.getByRole("button", { name: "Отклонить звонок" }).click();

@@ -6,10 +6,8 @@ NO_WEBRTC_TEXT="Звонки недоступны: встроенный брау
 
 # Starts a test server and the driver signed in as Anna, Boris's friend; sets CALL_SERVER and BORIS_ID.
 start_signed_in_driver() {
-  node "$GUI_LIB/../../../e2e/server/main.mjs" --port 0 >"$SESSION_DIR/server.out" 2>&1 &
-  SESSION_PIDS+=($!)
-  wait_for "the test server" grep -q '^listening on' "$SESSION_DIR/server.out"
-  CALL_SERVER=$(sed -n 's/^listening on //p' "$SESSION_DIR/server.out")
+  start_test_server
+  CALL_SERVER=$TEST_SERVER
   local token anna
   read -r token anna BORIS_ID <<<"$(node "$GUI_LIB/call-peer.mjs" setup "$CALL_SERVER")"
   start_driver

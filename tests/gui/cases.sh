@@ -469,3 +469,4 @@ test_quit_while_calls_and_a_reload_are_under_way() {
     return 1
   fi
 }
+

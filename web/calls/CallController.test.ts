@@ -133,6 +133,26 @@ describe("placing a call", () => {
     for (const made of FakePeerConnection.made) expect(made.closed).toBe(true);
   });
 
+  test.each([
+    [[{ urls: ["stun:127.0.0.1:3478", "turns:relay.example:5349"] }], true],
+    [[{ urls: "TURN:127.0.0.1:3478" }], true],
+    [[{ urls: "stun:127.0.0.1:3478" }, { urls: ["stun:127.0.0.2:3478"] }], false],
+  ])("a relay among %j: the call goes ahead %s", async (servers, goesAhead) => {
+    vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: servers });
+    c.startCall(BORIS, false);
+    await settle();
+    expect(sentTypes()).toEqual(goesAhead ? ["call_offer"] : []);
+  });
+
+  test("with direct paths allowed, an answer without a relay is used as it is", async () => {
+    setPref("relayCalls", false);
+    vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [] });
+    c.startCall(BORIS, false);
+    await settle();
+    expect(pc().config).toMatchObject({ iceServers: [], iceTransportPolicy: "all" });
+    expect(sentTypes()).toEqual(["call_offer"]);
+  });
+
   test("forced relay with no relay entry creates no connection", async () => {
     vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [] });
     c.startCall(BORIS, false);
