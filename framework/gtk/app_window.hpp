@@ -41,6 +41,8 @@ class WindowOwner {
   virtual void window_event(const std::string& label, WindowEventData& event) = 0;
   virtual void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) = 0;
   virtual void open_external_link(const std::string& uri) = 0;
+  // The web view exists and has not loaded anything yet.
+  virtual void web_view_created(const std::string& label, WebKitWebView* view) = 0;
 };
 
 class AppWindow {

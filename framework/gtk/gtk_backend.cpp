@@ -44,6 +44,7 @@ GtkBackend::~GtkBackend() {
   host_ = nullptr;  // windows destroyed now report to nobody
   trays_.clear();
   windows_.clear();
+  services_.reset();
   if (context_) g_object_unref(context_);
 }
 
@@ -63,6 +64,7 @@ Result<void> GtkBackend::init(BackendHost& host) {
                       return std::string();
                     }};
   context_ = make_web_context(context_setup_);
+  services_ = std::make_unique<WebServices>(context_, local_origin(), [this](const std::string& label) { bring_back(label); });
   return {};
 }
 
@@ -245,6 +247,16 @@ Reply GtkBackend::make_reply(std::shared_ptr<ScriptReply> reply) {
       run_on_main([r = slot->reply, ok, v = std::move(value)] { r->send(ok, v); });
     }
   };
+}
+
+void GtkBackend::web_view_created(const std::string& label, WebKitWebView* view) { services_->attach(view, label); }
+
+void GtkBackend::bring_back(const std::string& label) {
+  if (auto found = live(label)) {
+    found.value()->show();
+    found.value()->unminimize();
+    found.value()->focus();
+  }
 }
 
 void GtkBackend::open_external_link(const std::string& uri) {

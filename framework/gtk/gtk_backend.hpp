@@ -10,6 +10,7 @@
 #include "gtk/app_window.hpp"
 #include "gtk/tray_icon.hpp"
 #include "gtk/web_context.hpp"
+#include "gtk/web_services.hpp"
 #include "weft/backend.hpp"
 
 namespace weft::gtk {
@@ -58,6 +59,8 @@ class GtkBackend : public Backend, private WindowOwner {
   void window_event(const std::string& label, WindowEventData& event) override;
   void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) override;
   void open_external_link(const std::string& uri) override;
+  void web_view_created(const std::string& label, WebKitWebView* view) override;
+  void bring_back(const std::string& label);
 
   AppWindow* find(std::string_view label) const;
   Result<AppWindow*> live(std::string_view label) const;
@@ -68,6 +71,7 @@ class GtkBackend : public Backend, private WindowOwner {
   BackendHost* host_ = nullptr;
   WebContextSetup context_setup_;
   WebKitWebContext* context_ = nullptr;
+  std::unique_ptr<WebServices> services_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
   std::map<std::string, std::unique_ptr<TrayIcon>, std::less<>> trays_;
   int exit_code_ = 0;

@@ -64,6 +64,8 @@ Result<void> ObservedBackend::create_window(const WindowConfig& config, const st
   if (made) {
     if (WebKitWebView* view = inner_.web_view(config.label)) {
       g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+      // No capture hardware here: WebKit's own mock microphones and cameras.
+      webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
     }
   }
   return made;
