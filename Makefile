@@ -5,7 +5,7 @@ SERVER_PORT ?= 8765
 SERVER_URL ?= http://127.0.0.1:$(SERVER_PORT)
 SUITES := test-shell test-web test-e2e test-gui test-windows
 
-.PHONY: setup build run test $(SUITES) bench
+.PHONY: setup build run test $(SUITES) bench fuzz
 
 setup:
 	@bash tools/setup.sh
@@ -32,6 +32,9 @@ test-shell: build
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
 	@ctest --preset asan
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@ctest --preset fuzz
 
 test-web: setup
 	@npx tsc --noEmit -p tsconfig.json
@@ -49,3 +52,9 @@ test-windows: setup
 
 bench: build
 	@bash tools/bench.sh
+
+# libFuzzer targets, each run for a bounded time (FUZZ_SECONDS, FUZZ_RUNS).
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz
+	@bash tools/fuzz.sh

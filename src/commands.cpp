@@ -24,7 +24,7 @@ bool dispatch_shell_command(weft::Invocation& call) {
     flag.value()->set(value.value());
     call.resolve(nullptr);
   } else if (name == "launched_at_login") {
-    call.resolve(started_at_login(call.app()));
+    call.resolve(launched_at_login(call.app()));
   } else {
     return false;
   }

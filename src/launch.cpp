@@ -6,6 +6,8 @@
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
+
+#include "win32/utf.hpp"
 #endif
 
 namespace merovin_app_lib {
@@ -17,7 +19,7 @@ bool launched_at_login(std::span<const std::string> arguments) {
   return false;
 }
 
-bool started_at_login(const weft::App& app) {
+bool launched_at_login(const weft::App& app) {
   const auto* arguments = app.state<LaunchArguments>();
   return arguments && launched_at_login(arguments->values);
 }
@@ -28,13 +30,8 @@ std::vector<std::string> process_arguments() {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return arguments;
-  for (int i = 0; i < count; ++i) {
-    // Text that is not valid UTF-16 turns into U+FFFD, which never matches.
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string utf8(size > 0 ? size - 1 : 0, '\0');
-    if (size > 1) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, utf8.data(), size, nullptr, nullptr);
-    arguments.push_back(std::move(utf8));
-  }
+  // Text that is not valid UTF-16 turns into U+FFFD, which never matches.
+  for (int i = 0; i < count; ++i) arguments.push_back(weft::win32::to_utf8(wide[i]));
   LocalFree(wide);
   return arguments;
 }

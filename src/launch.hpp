@@ -20,8 +20,8 @@ struct LaunchArguments {
 // is not valid UTF-8 can never equal it, so it is simply passed over.
 bool launched_at_login(std::span<const std::string> arguments);
 
-// launched_at_login over the app's LaunchArguments (false when none are managed).
-bool started_at_login(const weft::App& app);
+// The same over the app's LaunchArguments (false when none are managed).
+bool launched_at_login(const weft::App& app);
 
 // This process's arguments as the system holds them.
 std::vector<std::string> process_arguments();

@@ -11,17 +11,15 @@
 namespace merovin_app_lib {
 namespace {
 
-int fatal(const std::string& message) {
-  std::fputs((message + "\n").c_str(), stderr);
-  std::fflush(stderr);
-  return weft::kFatalExitCode;
-}
-
+// Whatever the builder throws stays on its thread: an exception that left
+// it would end the process with an abort instead of the fatal message.
 weft::Result<weft::Context> describe(const DescriptionBuilder& builder, weft::EmbeddedAssetTable assets) {
   try {
     return builder(assets);
   } catch (const std::exception& e) {
     return weft::fail(e.what());
+  } catch (...) {
+    return weft::fail("unknown error");
   }
 }
 
@@ -38,14 +36,14 @@ int run_shell(ShellStart start) {
 
   std::optional<weft::Result<weft::Context>> described;
   auto started = start.run_thread(kDescriptionStackSize, [&] { described = describe(start.describe, start.assets); });
-  if (!started) return fatal("unable to create thread with 8MiB stack: " + started.error());
+  if (!started) return weft::report_fatal("unable to create thread with 8MiB stack: " + started.error());
   if (!described || !described->ok()) {
     if (described) std::fputs((described->error() + "\n").c_str(), stderr);
-    return fatal("the generated weft `Context` panicked during creation");
+    return weft::report_fatal("the generated weft `Context` panicked during creation");
   }
 
   auto code = std::move(builder).run_returning(std::move(described->value()), start.backend);
-  if (!code) return fatal("error while running Merovin: " + code.error());
+  if (!code) return weft::report_fatal("error while running Merovin: " + code.error());
   return code.value();
 }
 

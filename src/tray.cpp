@@ -20,7 +20,7 @@ weft::Result<void> setup_tray(weft::App& app) {
   tray.on_menu_event(on_tray_menu_event).on_tray_icon_event(on_tray_icon_event);
   if (auto built = tray.build(app); !built) return built;
 
-  if (started_at_login(app)) {
+  if (launched_at_login(app)) {
     if (auto window = app.get_window("main")) (void)window->hide();
   }
   return {};

@@ -5,6 +5,28 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 
+# apt-get, waiting while another apt or dpkg holds the package lock (a fresh
+# machine runs its own updates for a few minutes after boot) instead of failing.
+lock_wait=${SETUP_LOCK_WAIT:-900}  # seconds
+lock_poll=${SETUP_LOCK_POLL:-5}
+apt_get() {
+  local start=$SECONDS said= err
+  err=$(mktemp)
+  while ! apt-get "$@" 2>"$err"; do
+    if ! grep -qiE 'could not get lock|unable to acquire the dpkg frontend lock|unable to lock' "$err"; then
+      cat "$err" >&2; rm -f "$err"; return 1
+    fi
+    if ((SECONDS - start >= lock_wait)); then
+      echo "setup: the package manager's lock is still held after ${lock_wait}s" >&2
+      cat "$err" >&2; rm -f "$err"; return 1
+    fi
+    [ -n "$said" ] || echo "setup: waiting for the package manager's lock (another apt or dpkg is running)..."
+    said=1
+    sleep "$lock_poll"
+  done
+  rm -f "$err"
+}
+
 mapfile -t wanted < <(grep -v '^\s*#' "$here/apt-packages.txt" | grep -v '^\s*$')
 missing=()
 for p in "${wanted[@]}"; do
@@ -17,14 +39,14 @@ if ((${#missing[@]})); then
   fi
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   if [ "$(id -u)" != 0 ]; then echo "setup: Node.js 20 and npm are needed" >&2; exit 1; fi
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq && apt-get install -y -qq nodejs npm >/dev/null
+  apt_get update -qq && apt_get install -y -qq nodejs npm >/dev/null
 fi
 
 # The one npm project at the repository root; the lock file pins every version.

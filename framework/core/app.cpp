@@ -13,22 +13,20 @@ namespace {
 
 constexpr unsigned kWorkerThreads = 2;
 
-bool valid_label(std::string_view label) {
-  // The same alphabet as event names: labels travel inside event targets.
-  for (char c : label) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '/' || c == ':' || c == '_';
-    if (!ok) return false;
-  }
-  return !label.empty();
-}
-
 std::string document_url(const std::string& origin, std::string_view url) {
   while (!url.empty() && url.front() == '/') url.remove_prefix(1);
   return origin + "/" + std::string(url);
 }
 
 }  // namespace
+
+int report_fatal(std::string_view message) {
+  std::string line(message);
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+  return kFatalExitCode;
+}
 
 App::Impl::Impl(Context context_in, Parts parts_in, Backend& backend_in)
     : context(std::move(context_in)),
@@ -37,9 +35,10 @@ App::Impl::Impl(Context context_in, Parts parts_in, Backend& backend_in)
       invoke_key(make_invoke_key()),
       pool(std::make_unique<TaskPool>(kWorkerThreads)) {}
 
+App::Impl::~Impl() { backend->detach(); }
+
 void App::Impl::fatal(const std::string& message) {
-  std::fputs((message + "\n").c_str(), stderr);
-  std::fflush(stderr);
+  report_fatal(message);
   // What the failed start made is released with it.
   for (const auto& [id, tray] : trays) (void)backend->remove_tray(id);
   trays.clear();
@@ -48,7 +47,8 @@ void App::Impl::fatal(const std::string& message) {
 }
 
 Result<void> App::Impl::create_window(const WindowConfig& config) {
-  if (!valid_label(config.label)) return fail("invalid window label \"" + config.label + "\"");
+  // The alphabet of event names: labels travel inside event targets.
+  if (!valid_event_name(config.label)) return fail("invalid window label \"" + config.label + "\"");
   if (windows.count(config.label)) return fail("a window with the label " + config.label + " already exists");
   const std::string origin = backend->local_origin();
   WebviewSetup webview{origin, document_url(origin, config.url),
@@ -61,18 +61,23 @@ Result<void> App::Impl::create_window(const WindowConfig& config) {
 }
 
 void App::Impl::on_ready() {
-  for (const WindowConfig& config : context.windows) {
-    if (!config.create) continue;
-    if (auto created = create_window(config); !created) return fatal("Failed to setup app: " + created.error());
-  }
-  if (!parts.setup) return;
-  Result<void> done = fail("the set-up hook failed");
+  // Anything thrown here is a failed start like any other: reported, never an abort.
+  std::string failure;
   try {
-    done = parts.setup(*app);
+    for (const WindowConfig& config : context.windows) {
+      if (!config.create) continue;
+      if (auto created = create_window(config); !created) return fatal("Failed to setup app: " + created.error());
+    }
+    if (!parts.setup) return;
+    failure = "error encountered during setup hook: ";
+    if (auto done = parts.setup(*app); !done) return fatal("Failed to setup app: " + failure + done.error());
+    return;
   } catch (const std::exception& e) {
-    done = fail(e.what());
+    failure += e.what();
+  } catch (...) {
+    failure += "unknown error";
   }
-  if (!done) fatal("Failed to setup app: error encountered during setup hook: " + done.error());
+  fatal("Failed to setup app: " + failure);
 }
 
 void App::Impl::on_page_message(PageMessage message, Reply reply) {
@@ -157,6 +162,8 @@ void App::Impl::on_window_event(std::string_view label, WindowEventData& event) 
       break;
   }
 }
+
+void App::Impl::on_page_started(std::string_view label) { events.forget(label); }
 
 void App::Impl::on_tray_event(std::string_view tray_id, const TrayIconEvent& event) {
   if (auto it = trays.find(tray_id); it != trays.end() && it->second.on_icon) it->second.on_icon(*app, event);
@@ -260,19 +267,27 @@ Builder& Builder::on_window_event(WindowEventHandler handler) {
 }
 
 Result<int> Builder::run_returning(Context context, Backend& backend) && {
-  for (const auto& plugin : parts_->plugins) {
-    if (is_builtin_set(plugin->name()) || plugin->name().find('.') != std::string::npos) {
-      return fail("a plugin cannot be named " + plugin->name());
+  // Building starts threads and reads the system's entropy; a failure of
+  // either (or a throwing plugin or backend) is an error, never an abort.
+  try {
+    for (const auto& plugin : parts_->plugins) {
+      if (is_builtin_set(plugin->name()) || plugin->name().find('.') != std::string::npos) {
+        return fail("a plugin cannot be named " + plugin->name());
+      }
+      if (auto ready = plugin->setup(context.package); !ready) {
+        return fail("plugin " + plugin->name() + " failed to set up: " + ready.error());
+      }
     }
-    if (auto ready = plugin->setup(context.package); !ready) {
-      return fail("plugin " + plugin->name() + " failed to set up: " + ready.error());
-    }
+    App app(std::make_unique<App::Impl>(std::move(context), std::move(*parts_), backend));
+    App::Impl& impl = *app.impl_;
+    if (auto ready = impl.backend->init(impl); !ready) return Error{ready.error()};
+    const int code = impl.backend->run();
+    return impl.failed ? kFatalExitCode : code;
+  } catch (const std::exception& e) {
+    return fail(e.what());
+  } catch (...) {
+    return fail("unknown error");
   }
-  App app(std::make_unique<App::Impl>(std::move(context), std::move(*parts_), backend));
-  App::Impl& impl = *app.impl_;
-  if (auto ready = impl.backend->init(impl); !ready) return Error{ready.error()};
-  const int code = impl.backend->run();
-  return impl.failed ? kFatalExitCode : code;
 }
 
 Error Builder::run(Context context, Backend& backend) && {

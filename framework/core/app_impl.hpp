@@ -30,11 +30,15 @@ struct TrayEntry {
 
 struct App::Impl final : BackendHost {
   Impl(Context context, Parts parts, Backend& backend);
+  ~Impl() override;
 
+  const std::string& app_identifier() const override { return context.identifier; }
+  const std::string& app_name() const override { return context.product_name; }
   void on_ready() override;
   void on_page_message(PageMessage message, Reply reply) override;
   AssetResponse on_asset_request(const AssetRequest& request) override;
   void on_window_event(std::string_view label, WindowEventData& event) override;
+  void on_page_started(std::string_view label) override;
   void on_tray_event(std::string_view tray_id, const TrayIconEvent& event) override;
   void on_menu_event(std::string_view item_id) override;
 

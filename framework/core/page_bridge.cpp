@@ -70,6 +70,17 @@ void replace(std::string& s, std::string_view what, std::string_view with) {
 
 }  // namespace
 
+Result<PageMessage> parse_page_message(std::string_view text) {
+  Json message = Json::parse(text, nullptr, false);
+  const auto is_string = [&](const char* field) { return message.contains(field) && message[field].is_string(); };
+  if (!message.is_object() || !is_string("key") || !is_string("cmd")) return fail("malformed invocation");
+  PageMessage page;
+  page.invoke_key = message["key"].get<std::string>();
+  page.command = message["cmd"].get<std::string>();
+  if (message.contains("args") && !message["args"].is_null()) page.args = std::move(message["args"]);
+  return page;
+}
+
 std::string page_bridge_script(std::string_view invoke_key, std::string_view window_label,
                                std::string_view transport_js) {
   std::string script(kBridge);

@@ -12,6 +12,7 @@ namespace weft {
 
 class TaskPool {
  public:
+  // Throws what starting a thread throws, with no worker left running.
   explicit TaskPool(unsigned threads);
   // Runs every task already submitted, then joins the workers.
   ~TaskPool();
@@ -22,6 +23,7 @@ class TaskPool {
 
  private:
   void work();
+  void stop();
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;

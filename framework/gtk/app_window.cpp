@@ -33,14 +33,13 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   navigation_.local_origin = local_origin_;
   navigation_.open_external = [this](const std::string& uri) { owner_.open_external_link(uri); };
 
-  WebKitUserContentManager* content = make_page_channel(webview, &on_invocation_);
+  content_ = make_page_channel(webview, &on_invocation_);
   WebKitSettings* settings = make_settings();
   WebKitWebsitePolicies* policies = autoplay_policies();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content,
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
                                        "settings", settings, "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(settings);
-  g_object_unref(content);
   owner_.web_view_created(options_.label, view_);
   keep_navigation_local(view_, &navigation_);
   if (options_.drag_drop) take_file_drops(GTK_WIDGET(view_), &on_files_);
@@ -48,6 +47,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(on_view_motion), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWidget* overlay = gtk_overlay_new();
@@ -72,7 +72,20 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
 }
 
 AppWindow::~AppWindow() {
-  if (window_) gtk_widget_destroy(GTK_WIDGET(window_));
+  // Nothing of this object may be called once it is gone: neither the
+  // window's and view's signals (a teardown destroys them after us) nor the
+  // page channel, whose content manager can outlive the view.
+  close_page_channel(content_, &on_invocation_);
+  g_object_unref(content_);
+  if (view_) {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    g_signal_handlers_disconnect_by_data(view_, &navigation_);
+    g_signal_handlers_disconnect_by_data(view_, &on_files_);
+  }
+  if (window_) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
 }
 
 void AppWindow::apply_options(GdkPixbuf* icon) {
@@ -234,6 +247,11 @@ gboolean AppWindow::on_view_button(GtkWidget*, GdkEventButton* event, gpointer s
   }
   w->move_armed_ = false;
   return FALSE;  // the page gets every press and release
+}
+
+void AppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  auto* w = static_cast<AppWindow*>(self);
+  if (event == WEBKIT_LOAD_COMMITTED) w->owner_.page_started(w->options_.label);
 }
 
 gboolean AppWindow::on_view_motion(GtkWidget* view, GdkEventMotion* event, gpointer self) {

@@ -40,6 +40,8 @@ class WindowOwner {
   virtual ~WindowOwner() = default;
   virtual void window_event(const std::string& label, WindowEventData& event) = 0;
   virtual void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) = 0;
+  // A new document was committed in the window's web view.
+  virtual void page_started(const std::string& label) = 0;
   virtual void open_external_link(const std::string& uri) = 0;
   // The web view exists and has not loaded anything yet.
   virtual void web_view_created(const std::string& label, WebKitWebView* view) = 0;
@@ -80,6 +82,7 @@ class AppWindow {
   static gboolean on_focus(GtkWidget*, GdkEventFocus*, gpointer self);
   static gboolean on_view_button(GtkWidget*, GdkEventButton*, gpointer self);
   static gboolean on_view_motion(GtkWidget*, GdkEventMotion*, gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
 
   void report(WindowEventData::Kind kind);
   void apply_options(GdkPixbuf* icon);
@@ -89,6 +92,9 @@ class AppWindow {
   std::string local_origin_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  // Held so the bridge's handler can be let go with this object: the content
+  // manager may outlive the view.
+  WebKitUserContentManager* content_ = nullptr;
   InvocationHandler on_invocation_;
   FilesDropped on_files_;
   NavigationPolicy navigation_;

@@ -5,7 +5,10 @@
 #include <atomic>
 
 #include "gtk/pixbuf.hpp"
+#include "gtk/unhonoured_keys.hpp"
 #include "gtk/uri_origin.hpp"
+#include "weft/identity.hpp"
+#include "weft/page_bridge.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -38,17 +41,24 @@ void watch_child(GDesktopAppInfo*, GPid pid, gpointer) { g_child_watch_add(pid, 
 
 }  // namespace
 
-GtkBackend::GtkBackend(std::string app_id) : app_id_(std::move(app_id)) {}
+GtkBackend::GtkBackend() = default;
 
 GtkBackend::~GtkBackend() {
-  host_ = nullptr;  // windows destroyed now report to nobody
+  detach();  // windows destroyed now report to nobody
+  scheme_target_->window_of = nullptr;
+  alive_.reset();
   trays_.clear();
   windows_.clear();
   services_.reset();
   if (context_) g_object_unref(context_);
 }
 
-std::string GtkBackend::local_origin() const { return app_id_ + "://localhost"; }
+void GtkBackend::detach() {
+  host_ = nullptr;
+  scheme_target_->host = nullptr;
+}
+
+std::string GtkBackend::local_origin() const { return short_name_.empty() ? "" : short_name_ + "://localhost"; }
 
 std::string GtkBackend::page_transport_js() const { return gtk::page_transport_js(); }
 
@@ -57,13 +67,15 @@ Result<void> GtkBackend::init(BackendHost& host) {
     return fail("no display could be opened: a graphical session is needed (is DISPLAY or WAYLAND_DISPLAY set?)");
   }
   host_ = &host;
-  context_setup_ = {app_id_, app_id_, host_, [this](WebKitWebView* view) {
-                      for (const auto& [label, window] : windows_) {
-                        if (window->web_view() == view) return label;
-                      }
-                      return std::string();
-                    }};
-  context_ = make_web_context(context_setup_);
+  short_name_ = app_short_name(host.app_identifier());
+  scheme_target_->host = host_;
+  scheme_target_->window_of = [this](WebKitWebView* view) {
+    for (const auto& [label, window] : windows_) {
+      if (window->web_view() == view) return label;
+    }
+    return std::string();
+  };
+  context_ = make_web_context({short_name_, short_name_, scheme_target_});
   services_ = std::make_unique<WebServices>(context_, local_origin(), [this](const std::string& label) { bring_back(label); });
   return {};
 }
@@ -72,20 +84,21 @@ int GtkBackend::run() {
   if (!host_) return 101;
   if (quit_requested_) return exit_code_;
   running_ = true;
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer self) {
-        auto* b = static_cast<GtkBackend*>(self);
-        if (b->host_) b->host_->on_ready();
-        return G_SOURCE_REMOVE;
-      },
-      this, nullptr);
+  post_while_alive([this] {
+    if (host_) host_->on_ready();
+  });
   gtk_main();
   running_ = false;
   return exit_code_;
 }
 
 void GtkBackend::post(std::function<void()> task) { run_on_main(std::move(task)); }
+
+void GtkBackend::post_while_alive(std::function<void()> task) {
+  run_on_main([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
+    if (!alive.expired()) task();
+  });
+}
 
 void GtkBackend::quit(int exit_code) {
   exit_code_ = exit_code;
@@ -205,7 +218,7 @@ WebKitWebView* GtkBackend::web_view(std::string_view label) const {
 void GtkBackend::window_event(const std::string& label, WindowEventData& event) {
   if (host_) host_->on_window_event(label, event);
   if (event.kind == WindowEventData::Kind::Destroyed) {
-    post([this, label] {
+    post_while_alive([this, label] {
       if (AppWindow* window = find(label); window && !window->alive()) windows_.erase(label);
     });
   }
@@ -220,19 +233,15 @@ void GtkBackend::page_invocation(const std::string& label, std::string text, std
     reply->send(false, "invocations are taken from the local page only");
     return;
   }
-  Json message = Json::parse(text, nullptr, false);
-  if (!message.is_object() || !message.contains("key") || !message["key"].is_string() || !message.contains("cmd") ||
-      !message["cmd"].is_string()) {
-    reply->send(false, "malformed invocation");
+  auto parsed = parse_page_message(text);
+  if (!parsed) {
+    reply->send(false, parsed.error());
     return;
   }
-  PageMessage page;
+  PageMessage page = std::move(parsed.value());
   page.window_label = label;
   page.webview_label = label;
   page.origin = origin;
-  page.invoke_key = message["key"].get<std::string>();
-  page.command = message["cmd"].get<std::string>();
-  if (message.contains("args") && !message["args"].is_null()) page.args = std::move(message["args"]);
   host_->on_page_message(std::move(page), make_reply(std::move(reply)));
 }
 
@@ -247,6 +256,10 @@ Reply GtkBackend::make_reply(std::shared_ptr<ScriptReply> reply) {
       run_on_main([r = slot->reply, ok, v = std::move(value)] { r->send(ok, v); });
     }
   };
+}
+
+void GtkBackend::page_started(const std::string& label) {
+  if (host_) host_->on_page_started(label);
 }
 
 void GtkBackend::web_view_created(const std::string& label, WebKitWebView* view) { services_->attach(view, label); }
@@ -267,6 +280,6 @@ void GtkBackend::open_external_link(const std::string& uri) {
 
 namespace weft {
 
-std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<gtk::GtkBackend>("merovin"); }
+std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<gtk::GtkBackend>(); }
 
 }  // namespace weft

@@ -17,15 +17,16 @@ namespace weft::gtk {
 
 class GtkBackend : public Backend, private WindowOwner {
  public:
-  // app_id names the local scheme ("<app_id>://localhost") and the profile's
-  // folders under the user's data and cache directories.
-  explicit GtkBackend(std::string app_id);
+  GtkBackend();
   ~GtkBackend() override;
 
+  // "<name>://localhost", the name taken from the application's identifier
+  // at init (it also names the profile's folders); empty before.
   std::string local_origin() const override;
   std::string page_transport_js() const override;
 
   Result<void> init(BackendHost& host) override;
+  void detach() override;
   int run() override;
   void post(std::function<void()> task) override;
   void quit(int exit_code) override;
@@ -58,19 +59,23 @@ class GtkBackend : public Backend, private WindowOwner {
  private:
   void window_event(const std::string& label, WindowEventData& event) override;
   void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) override;
+  void page_started(const std::string& label) override;
   void open_external_link(const std::string& uri) override;
   void web_view_created(const std::string& label, WebKitWebView* view) override;
   void bring_back(const std::string& label);
 
+  // Runs task on the main thread unless this backend is gone by then.
+  void post_while_alive(std::function<void()> task);
   AppWindow* find(std::string_view label) const;
   Result<AppWindow*> live(std::string_view label) const;
   Result<void> with_window(std::string_view label, void (AppWindow::*action)());
   Reply make_reply(std::shared_ptr<ScriptReply> reply);
 
-  std::string app_id_;
+  std::string short_name_;
   BackendHost* host_ = nullptr;
-  WebContextSetup context_setup_;
+  std::shared_ptr<SchemeTarget> scheme_target_ = std::make_shared<SchemeTarget>();
   WebKitWebContext* context_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<WebServices> services_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
   std::map<std::string, std::unique_ptr<TrayIcon>, std::less<>> trays_;

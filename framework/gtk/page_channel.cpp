@@ -112,4 +112,8 @@ WebKitUserContentManager* make_page_channel(const WebviewSetup& setup, Invocatio
   return manager;
 }
 
+void close_page_channel(WebKitUserContentManager* manager, InvocationHandler* handler) {
+  g_signal_handlers_disconnect_by_data(manager, handler);
+}
+
 }  // namespace weft::gtk

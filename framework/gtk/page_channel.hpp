@@ -38,7 +38,10 @@ using InvocationHandler = std::function<void(std::string text, std::shared_ptr<S
 
 // A user content manager carrying the bridge (init_script) and the relay,
 // both limited to documents of local_origin, and the world-private handler.
+// handler must stay valid until close_page_channel.
 WebKitUserContentManager* make_page_channel(const WebviewSetup& setup, InvocationHandler* handler);
+// Lets go of handler: invocations that still arrive are no longer delivered.
+void close_page_channel(WebKitUserContentManager* manager, InvocationHandler* handler);
 
 // The JSON text of a reply as the page-world transport expects it.
 std::string reply_json(bool ok, const Json& value_or_error);

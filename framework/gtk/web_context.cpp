@@ -38,20 +38,23 @@ void answer(WebKitURISchemeRequest* request, AssetResponse response) {
   g_bytes_unref(bytes);
 }
 
+void refuse(WebKitURISchemeRequest* request, GIOErrorEnum code, const char* why) {
+  GError* error = g_error_new_literal(G_IO_ERROR, code, why);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
-  const auto& setup = *static_cast<const WebContextSetup*>(data);
+  const SchemeTarget& target = *static_cast<const WebContextSetup*>(data)->target;
+  if (!target.host) return refuse(request, G_IO_ERROR_CLOSED, "the application has ended");
   bool local = false;
   AssetRequest asset;
   asset.path = raw_path(webkit_uri_scheme_request_get_uri(request), local);
-  if (!local) {
-    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "no such host");
-    webkit_uri_scheme_request_finish_error(request, error);
-    g_error_free(error);
-    return;
-  }
+  if (!local) return refuse(request, G_IO_ERROR_NOT_FOUND, "no such host");
   if (const char* method = webkit_uri_scheme_request_get_http_method(request)) asset.method = method;
-  if (WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request)) asset.window_label = setup.window_of(view);
-  answer(request, setup.host->on_asset_request(asset));
+  WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+  if (view && target.window_of) asset.window_label = target.window_of(view);
+  answer(request, target.host->on_asset_request(asset));
 }
 
 std::string profile_dir(const char* base, const std::string& name) {
@@ -70,8 +73,8 @@ WebKitWebContext* make_web_context(const WebContextSetup& setup) {
                                                                     "base-cache-directory", cache.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(store);
   g_object_unref(store);
-  webkit_web_context_register_uri_scheme(context, setup.scheme.c_str(), on_scheme_request,
-                                         const_cast<WebContextSetup*>(&setup), nullptr);
+  webkit_web_context_register_uri_scheme(context, setup.scheme.c_str(), on_scheme_request, new WebContextSetup(setup),
+                                         [](gpointer p) { delete static_cast<WebContextSetup*>(p); });
   // Module scripts and fetches of our own assets are CORS requests.
   webkit_security_manager_register_uri_scheme_as_cors_enabled(webkit_web_context_get_security_manager(context),
                                                               setup.scheme.c_str());

@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "weft/backend.hpp"
@@ -13,14 +14,21 @@ namespace weft::gtk {
 // Which window a web view belongs to ("" when it is none of ours).
 using WindowOfView = std::function<std::string(WebKitWebView*)>;
 
-struct WebContextSetup {
-  std::string scheme;        // "merovin": the local origin is "<scheme>://localhost"
-  std::string profile_name;  // folder under the user's data and cache directories
+// Whom the scheme's requests go to. The backend empties it when its host or
+// itself goes; the context may outlive both (web views hold it), and a request
+// that arrives then is refused instead of reaching freed memory.
+struct SchemeTarget {
   BackendHost* host = nullptr;
   WindowOfView window_of;
 };
 
-// Created once; the setup must outlive the context.
+struct WebContextSetup {
+  std::string scheme;        // the local origin is "<scheme>://localhost"
+  std::string profile_name;  // folder under the user's data and cache directories
+  std::shared_ptr<SchemeTarget> target;
+};
+
+// Created once; the scheme handler keeps its own copy of setup.
 WebKitWebContext* make_web_context(const WebContextSetup& setup);
 
 }  // namespace weft::gtk

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "gtk/gtk_backend.hpp"
+#include "gtk/unhonoured_keys.hpp"
 #include "weft/context.hpp"
 
 namespace weft::gtk {
@@ -35,6 +36,11 @@ WindowOptions window_options(const WindowConfig& config) {
 
 Result<void> GtkBackend::create_window(const WindowConfig& config, const std::optional<Image>& icon,
                                        const WebviewSetup& webview) {
+  std::string ignored;
+  for (const std::string& key : unhonoured_keys(config)) ignored += (ignored.empty() ? "" : ", ") + key;
+  if (!ignored.empty()) {
+    g_warning("window %s: this backend does not honour: %s", config.label.c_str(), ignored.c_str());
+  }
   return create_window(window_options(config), icon, webview);
 }
 

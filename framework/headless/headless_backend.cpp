@@ -196,8 +196,7 @@ Result<void> HeadlessBackend::open_external(std::string_view url) {
 
 // ---- the page ----
 
-std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke(PageMessage message) {
-  if (!running()) return std::nullopt;
+std::shared_ptr<HeadlessBackend::Slot> HeadlessBackend::deliver(PageMessage message) {
   auto slot = std::make_shared<Slot>();
   slots_.push_back(slot);
   host_->on_page_message(std::move(message), [this, slot](bool ok, Json value) {
@@ -208,6 +207,12 @@ std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke(PageMessage messa
     if (std::this_thread::get_id() == main_thread_) record();
     else post(std::move(record));
   });
+  return slot;
+}
+
+std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke(PageMessage message) {
+  if (!running() || !host_) return std::nullopt;
+  auto slot = deliver(std::move(message));
   const auto deadline = std::chrono::steady_clock::now() + kAnswerPatience;
   while (true) {
     pump();
@@ -216,6 +221,12 @@ std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke(PageMessage messa
     std::unique_lock lock(mutex_);
     if (!posted_.wait_until(lock, deadline, [this] { return !tasks_.empty(); })) return std::nullopt;
   }
+}
+
+void HeadlessBackend::send_from_page(std::string_view label, std::string command, Json args) {
+  if (!running() || !host_) return;
+  (void)deliver(PageMessage{std::string(label), std::string(label), local_origin_, invoke_key_of(label),
+                            std::move(command), std::move(args)});
 }
 
 std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke_from_page(std::string_view label, std::string command,
@@ -260,6 +271,7 @@ std::vector<std::pair<std::string, Json>> HeadlessBackend::delivered_events(std:
 }
 
 AssetResponse HeadlessBackend::request_asset(std::string_view label, std::string path) {
+  if (!host_) return AssetResponse{500, "text/plain", {}, {}};
   return host_->on_asset_request(AssetRequest{std::string(label), std::move(path), "GET"});
 }
 
@@ -267,7 +279,7 @@ AssetResponse HeadlessBackend::request_asset(std::string_view label, std::string
 
 void HeadlessBackend::deliver_tray(std::string_view id, const TrayIconEvent& event) {
   auto tray = trays_.find(id);
-  if (!running() || tray == trays_.end()) return;
+  if (!running() || !host_ || tray == trays_.end()) return;
   host_->on_tray_event(id, event);
   // The tray opens its menu after the event was delivered, on a release.
   const bool release = event.kind == TrayIconEvent::Kind::Click && event.state == ButtonState::Up;
@@ -294,25 +306,25 @@ void HeadlessBackend::tray_pointer(std::string_view id, TrayIconEvent::Kind kind
 }
 
 void HeadlessBackend::choose_menu_item(std::string_view id) {
-  if (!running()) return;
+  if (!running() || !host_) return;
   host_->on_menu_event(id);
   pump();
 }
 
 void HeadlessBackend::request_close(std::string_view label) {
-  if (!running() || !windows_.count(label)) return;
+  if (!running() || !host_ || !windows_.count(label)) return;
   WindowEventData event{WindowEventData::Kind::CloseRequested, {}, false};
   host_->on_window_event(label, event);
   if (event.prevented) return pump();
   windows_.erase(windows_.find(label));
   WindowEventData destroyed{WindowEventData::Kind::Destroyed, {}, false};
-  host_->on_window_event(label, destroyed);
+  if (host_) host_->on_window_event(label, destroyed);
   pump();
 }
 
 void HeadlessBackend::resize(std::string_view label, int width, int height) {
   auto it = windows_.find(label);
-  if (!running() || it == windows_.end()) return;
+  if (!running() || !host_ || it == windows_.end()) return;
   WindowGeometry& g = it->second.state.geometry;
   g.width = g.outer_width = width;
   g.height = g.outer_height = height;
@@ -322,9 +334,15 @@ void HeadlessBackend::resize(std::string_view label, int width, int height) {
 }
 
 void HeadlessBackend::drop_files(std::string_view label, std::vector<std::string> paths) {
-  if (!running() || !windows_.count(label)) return;
+  if (!running() || !host_ || !windows_.count(label)) return;
   WindowEventData event{WindowEventData::Kind::DragDrop, std::move(paths), false};
   host_->on_window_event(label, event);
+  pump();
+}
+
+void HeadlessBackend::reload(std::string_view label) {
+  if (!running() || !host_ || !windows_.count(label)) return;
+  host_->on_page_started(label);
   pump();
 }
 
@@ -338,6 +356,13 @@ const HeadlessBackend::Window* HeadlessBackend::window(std::string_view label) c
 const TraySpec* HeadlessBackend::tray(std::string_view id) const {
   auto it = trays_.find(id);
   return it == trays_.end() ? nullptr : &it->second;
+}
+
+void HeadlessBackend::clear_records() {
+  operations_.clear();
+  opened_links_.clear();
+  for (auto& [label, window] : windows_) window.scripts.clear();
+  std::erase_if(slots_, [](const std::shared_ptr<Slot>& slot) { return slot->answers == 1; });
 }
 
 int HeadlessBackend::menu_openings(std::string_view id) const {

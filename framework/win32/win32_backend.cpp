@@ -15,16 +15,16 @@ bool has_error_output() {
   return handle && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-void announce(const std::string& reason) {
+void announce(const std::string& app_name, const std::string& reason) {
   if (has_error_output()) return;
-  ::MessageBoxW(nullptr, win32::to_utf16(reason + ".").c_str(), L"Merovin", MB_OK | MB_ICONERROR);
+  ::MessageBoxW(nullptr, win32::to_utf16(reason + ".").c_str(), win32::to_utf16(app_name).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
 
 std::unique_ptr<Backend> make_platform_backend() {
-  return std::make_unique<UnavailableBackend>("the system web view is not available in this build of Merovin",
-                                              announce);
+  return std::make_unique<UnavailableBackend>("the system web view is not available in this build", announce);
 }
 
 }  // namespace weft

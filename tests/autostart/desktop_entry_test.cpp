@@ -71,6 +71,9 @@ TEST_F(DesktopEntryTest, HandEditedEntries) {
       {"# off for now\n[Desktop Entry]\nExec=merovin\nHidden=false\n", true},
       {"[Desktop Entry]\nExec=merovin\n#Hidden=true\n", true},
       {"[Desktop Entry]\nExec=merovin\n[Desktop Action quit]\nHidden=true\n", true},
+      {"[Desktop Entry]\nExec=merovin\nX-GNOME-Autostart-enabled=false\n", false},
+      {"[Desktop Entry]\nX-GNOME-Autostart-enabled = false\r\nExec=merovin\n", false},
+      {"[Desktop Entry]\nExec=merovin\nX-GNOME-Autostart-enabled=true\n", true},
       {"", true},
   };
   std::filesystem::create_directories(dir);
@@ -80,12 +83,25 @@ TEST_F(DesktopEntryTest, HandEditedEntries) {
   }
 }
 
-TEST_F(DesktopEntryTest, EnableReplacesAHiddenEntry) {
+TEST_F(DesktopEntryTest, EnableReplacesAnEntryThatIsOff) {
   std::filesystem::create_directories(dir);
-  write_file(file, "[Desktop Entry]\nExec=/old/merovin\nHidden=true\n");
-  ASSERT_TRUE(service.enable());
-  EXPECT_TRUE(enabled());
-  EXPECT_NE(read_file(file).find("/opt/Merovin/merovin"), std::string::npos);
+  for (const char* off : {"Hidden=true", "X-GNOME-Autostart-enabled=false"}) {
+    write_file(file, std::string("[Desktop Entry]\nExec=/old/merovin\n") + off + "\n");
+    ASSERT_TRUE(service.enable());
+    EXPECT_TRUE(enabled()) << off;
+    EXPECT_NE(read_file(file).find("/opt/Merovin/merovin"), std::string::npos);
+  }
+}
+
+// Without a home folder the service exists all the same; each use says why it cannot work.
+TEST(DesktopEntryWithoutHome, EveryOperationFailsWithTheReason) {
+  DesktopEntryLogOnStart service{Error{"cannot find the home directory for the autostart entry"}, "Merovin",
+                                 desktop_exec_line("/opt/Merovin/merovin", {"--autostart"})};
+  auto enabled = service.is_enabled();
+  ASSERT_FALSE(enabled);
+  EXPECT_EQ(enabled.error(), "cannot find the home directory for the autostart entry");
+  EXPECT_EQ(service.enable().error(), "cannot find the home directory for the autostart entry");
+  EXPECT_EQ(service.disable().error(), "cannot find the home directory for the autostart entry");
 }
 
 TEST_F(DesktopEntryTest, FailuresNameThePath) {

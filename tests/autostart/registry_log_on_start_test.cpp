@@ -158,5 +158,21 @@ TEST(RegistryLogOnStartKeys, ApprovalKeyThatRefusesWritesFailsEnable) {
   EXPECT_FALSE(service.is_enabled().value());
 }
 
+// A failed enable leaves behind no Run value that would start the program at
+// the next log-on: the value it wrote is taken back, or the earlier one restored.
+TEST(RegistryLogOnStartKeys, AFailedApprovalTakesTheRunValueBack) {
+  const std::optional<MemoryRegistry::Value> earlier[] = {std::nullopt, std::string("C:\\old\\merovin.exe --autostart")};
+  for (const auto& before : earlier) {
+    MemoryRegistry registry;
+    registry.create_key(kRunKey);
+    if (before) registry.put(kRunKey, kEntry, *before);
+    registry.create_key(kApprovedKey);
+    registry.refuse_writes(kApprovedKey);
+    RegistryLogOnStart service{registry, kEntry, kCommand};
+    ASSERT_FALSE(service.enable());
+    EXPECT_EQ(registry.get(kRunKey, kEntry), before);
+  }
+}
+
 }  // namespace
 }  // namespace weft::autostart

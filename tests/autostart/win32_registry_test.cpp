@@ -10,9 +10,9 @@
 #include "autostart/command_line.hpp"
 #include "autostart/executable_path.hpp"
 #include "autostart/registry_log_on_start.hpp"
+#include "autostart/win32_registry.hpp"
 #include "weft/context.hpp"
 #include "win32/utf.hpp"
-#include "win32/win32_registry.hpp"
 
 namespace weft::autostart {
 namespace {
@@ -26,7 +26,7 @@ void delete_tree(std::string_view path) {
 
 TEST(Win32Registry, KeysAndValues) {
   delete_tree("SOFTWARE\\Merovin Tests");
-  win32::Win32Registry registry;
+  autostart::Win32Registry registry;
 
   auto missing = registry.open_key(kScratchKey, KeyAccess::Read);
   ASSERT_TRUE(missing) << missing.error();
@@ -88,7 +88,7 @@ TEST(Win32LogOnStart, EnableDisableAndApproval) {
     EXPECT_TRUE(answer) << name << ": " << answer.error();
     return answer ? answer.value() : Json();
   };
-  win32::Win32Registry registry;
+  autostart::Win32Registry registry;
 
   // Without the start-up manager's key the Run value alone is written.
   delete_tree(kApprovedKey);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "weft/context.hpp"
+#include "weft/identity.hpp"
 
 namespace weft {
 namespace {
@@ -13,6 +14,15 @@ TEST(SemVer, ParsesMajorMinorPatchOnly) {
     ASSERT_FALSE(parsed) << bad;
     EXPECT_EQ(parsed.error(), "invalid version \"" + std::string(bad) + "\"");
   }
+}
+
+TEST(AppShortName, IsTheIdentifiersLastComponentAsASchemeMayHoldIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"org.tarvik.merovin", "merovin"}, {"org.example.Chat-2", "chat-2"}, {"single", "single"},
+      {"org.example.9lives", "lives"},   {"org.example.a_b c", "abc"},     {"org.example.", "app"},
+      {"", "app"},
+  };
+  for (const auto& [identifier, name] : cases) EXPECT_EQ(app_short_name(identifier), name) << identifier;
 }
 
 }  // namespace

@@ -107,6 +107,20 @@ TEST_F(EventsTest, PayloadTextThatIsNotUtf8IsReplacedNotThrown) {
   });
 }
 
+TEST_F(EventsTest, AReloadedPagesListenersAreForgottenAndOtherWindowsKeepTheirs) {
+  h.play([&](HeadlessBackend& b) {
+    listen(b, "main", "tick", 1);
+    listen(b, "side", "tick", 1);
+    b.reload("main");
+    ASSERT_TRUE(app->emit("tick", 1));
+    EXPECT_TRUE(b.delivered_events("main").empty());
+    EXPECT_EQ(b.delivered_events("side"), (Events{{"tick", 1}}));
+    listen(b, "main", "tick", 1);  // the new page's own registration counts
+    ASSERT_TRUE(app->emit("tick", 2));
+    EXPECT_EQ(b.delivered_events("main"), (Events{{"tick", 2}}));
+  });
+}
+
 TEST_F(EventsTest, AClosedWindowsListenersAreForgotten) {
   h.play([&](HeadlessBackend& b) {
     listen(b, "side", "tick", 1);

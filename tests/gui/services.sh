@@ -75,6 +75,13 @@ test_media_granted_to_the_local_page() {
     '["audio live","video live"]' "tracks of the local page"
   expect_match "$(page_js 'return (await navigator.mediaDevices.enumerateDevices()).filter(d => d.label).map(d => d.kind).join(" ")')" \
     "audioinput.*videoinput" "named devices"
+  # Screen capture is asked for from a real click, as the call screen does.
+  page_js 'window.__screen = null; const b = document.createElement("button"); b.id = "share";
+    b.style = "position:fixed;left:200px;top:200px;width:200px;height:100px;z-index:99999";
+    b.onclick = () => navigator.mediaDevices.getDisplayMedia({video: true}).then(s => { __screen = s.getVideoTracks().map(t => t.readyState) }, e => { __screen = e.name });
+    document.body.appendChild(b); return true' >/dev/null
+  click_element '#share'
+  eventually_eq '["live"]' "the screen's track" page_js 'return __screen'
 }
 
 test_foreign_frame_gets_no_service() {

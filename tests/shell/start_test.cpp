@@ -2,6 +2,9 @@
 // fatal failure with its message and exit code 101.
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+
+#include <fstream>
 
 #include "default_icon.hpp"
 #include "shell_harness.hpp"
@@ -88,6 +91,12 @@ class BrokenAutostart : public MemoryAutostart {
   weft::Result<void> setup(const weft::PackageInfo&) override { return weft::fail("cannot find the program's path"); }
 };
 
+// Throws from set-up, as a library under it might.
+class ThrowingAutostart : public MemoryAutostart {
+ public:
+  weft::Result<void> setup(const weft::PackageInfo&) override { throw std::runtime_error("registry gone"); }
+};
+
 struct Fatal {
   const char* what;
   std::function<void(Shell&)> arrange;
@@ -107,6 +116,11 @@ const Fatal kFatal[] = {
        s.describe = [](weft::EmbeddedAssetTable) -> weft::Result<weft::Context> { throw std::runtime_error("out of memory"); };
      },
      "^out of memory\nthe generated weft `Context` panicked during creation\n$"},
+    {"description throws something else",
+     [](Shell& s) { s.describe = [](weft::EmbeddedAssetTable) -> weft::Result<weft::Context> { throw 42; }; },
+     "^unknown error\nthe generated weft `Context` panicked during creation\n$"},
+    {"plugin throws", [](Shell& s) { s.autostart = std::make_unique<ThrowingAutostart>(); },
+     "^error while running Merovin: registry gone\n$"},
     {"no display", [](Shell& s) { s.backend.fail_init("a graphical session is needed"); },
      "^error while running Merovin: a graphical session is needed\n$"},
     {"plugin", [](Shell& s) { s.autostart = std::make_unique<BrokenAutostart>(); },
@@ -137,6 +151,40 @@ TEST(StartDeathTest, EveryFatalFailureEndsTheProcessWith101) {
         ::testing::ExitedWithCode(101), fatal.stderr_pattern)
         << fatal.what;
   }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Builds the description on the calling thread, then caps the address space
+// so that no further thread stack fits.
+weft::Result<void> describe_then_leave_no_room(size_t, std::function<void()> body) {
+  body();
+  std::ifstream status("/proc/self/status");
+  long kib = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmSize:", 0) == 0) kib = std::stol(line.substr(7));
+  }
+  rlimit limit{};
+  limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(kib + 2048) * 1024;
+  setrlimit(RLIMIT_AS, &limit);
+  return {};
+}
+#endif
+
+// The run starts the framework's worker threads: when the system gives no
+// thread, that is a failed start with its message, not an abort.
+TEST(StartDeathTest, WorkerThreadsThatCannotStartEndWith101) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own memory does not fit under an address-space cap";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Shell shell;
+        shell.run_thread = describe_then_leave_no_room;
+        std::exit(shell.run());
+      },
+      ::testing::ExitedWithCode(101), "^error while running Merovin: .+\n$");
+#endif
 }
 
 TEST(Start, AFatalFailureLeavesNoWindowOrTrayBehindAndNoScenarioRuns) {

@@ -85,7 +85,7 @@ cp "$exe" "$install_dir/"
 started=$(wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
 echo "merovin.exe: $started"
 check "merovin.exe reports the missing web view and exits with 101" test "$started" = \
-  $'error while running Merovin: the system web view is not available in this build of Merovin\nexit 101'
+  $'error while running Merovin: the system web view is not available in this build\nexit 101'
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -8,7 +8,7 @@ import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
 
-const PROBE = join(dirname(fileURLToPath(import.meta.url)), "sounds.probe.mjs");
+const PROBE = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "e2e", "sound-probe.mjs");
 const CHROMIUM = "/usr/bin/chromium";
 const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 

@@ -213,8 +213,10 @@ class Builder {
   std::unique_ptr<App::Parts> parts_;
 };
 
-// The code a fatal failure inside the loop ends the process with.
+// The code every fatal start-up failure ends the process with.
 inline constexpr int kFatalExitCode = 101;
+// Writes the failure's one line to standard error; returns kFatalExitCode.
+int report_fatal(std::string_view message);
 
 template <class T>
 Result<T*> Invocation::state(std::string_view parameter) const {

@@ -105,7 +105,7 @@ struct WindowEventData {
 
 // What a backend needs to set up a window's web view.
 struct WebviewSetup {
-  std::string local_origin;  // e.g. "merovin://localhost"
+  std::string local_origin;  // e.g. "app://localhost"
   std::string url;           // absolute URL of the first document
   std::string init_script;   // page-side bridge, to inject only into local-origin documents
 };
@@ -113,12 +113,19 @@ struct WebviewSetup {
 class BackendHost {
  public:
   virtual ~BackendHost() = default;
+  // The description's reverse-domain identifier and display name: a backend
+  // names its local scheme, its profile and its own texts after them.
+  virtual const std::string& app_identifier() const = 0;
+  virtual const std::string& app_name() const = 0;
   // The loop is ready: the core now creates the windows and runs the set-up hook.
   virtual void on_ready() = 0;
   virtual void on_page_message(PageMessage message, Reply reply) = 0;
   virtual AssetResponse on_asset_request(const AssetRequest& request) = 0;
   // For CloseRequested the backend closes the window only if !event.prevented afterwards.
   virtual void on_window_event(std::string_view label, WindowEventData& event) = 0;
+  // A new document has begun in the window's web view (a reload or a
+  // navigation): whatever the previous page registered is forgotten.
+  virtual void on_page_started(std::string_view label) = 0;
   virtual void on_tray_event(std::string_view tray_id, const TrayIconEvent& event) = 0;
   virtual void on_menu_event(std::string_view item_id) = 0;
 };
@@ -135,6 +142,9 @@ class Backend {
 
   // Prepares the platform (a backend without a display fails here).
   virtual Result<void> init(BackendHost& host) = 0;
+  // The host is going away: from now on nothing may reach it, whatever the
+  // platform still delivers (late callbacks, queued tasks, windows torn down).
+  virtual void detach() = 0;
   // Runs the event loop on the calling thread; calls host.on_ready() once it is
   // ready; returns the code given to quit().
   virtual int run() = 0;

@@ -32,6 +32,7 @@ class HeadlessBackend final : public Backend {
   std::string local_origin() const override { return local_origin_; }
   std::string page_transport_js() const override;
   Result<void> init(BackendHost& host) override;
+  void detach() override { host_ = nullptr; }
   // Reports ready, then runs the scenario, then returns the quit code (or kStillRunning).
   int run() override;
   void post(std::function<void()> task) override;
@@ -78,8 +79,11 @@ class HeadlessBackend final : public Backend {
     Json value;  // the answer, or the error text
   };
   // Delivers one invocation and runs the loop until it is answered; nothing if
-  // the loop has ended or no answer came.
+  // the loop has ended, the application is gone or no answer came.
   std::optional<Answer> invoke(PageMessage message);
+  // Delivers one invocation from the window's own page and returns at once;
+  // its answer is only counted (every_call_answered_once).
+  void send_from_page(std::string_view label, std::string command, Json args = Json::object());
   // From the window's own page: its label, the local origin and its key.
   std::optional<Answer> invoke_from_page(std::string_view label, std::string command, Json args = Json::object());
   // The key in the bridge script injected into the window's page.
@@ -100,6 +104,8 @@ class HeadlessBackend final : public Backend {
   void request_close(std::string_view label);
   void resize(std::string_view label, int width, int height);
   void drop_files(std::string_view label, std::vector<std::string> paths);
+  // The page reloads or navigates: a new document in the same window.
+  void reload(std::string_view label);
 
   // ---- inspection ----
   struct Window {
@@ -116,12 +122,16 @@ class HeadlessBackend final : public Backend {
   // Every window operation asked of the backend, e.g. "show main", in order.
   const std::vector<std::string>& operations() const { return operations_; }
   const std::vector<std::string>& opened_links() const { return opened_links_; }
+  // Drops what is kept for inspection (operations, scripts, answered calls), so
+  // a long run does not grow without end.
+  void clear_records();
 
  private:
   struct Slot {
     int answers = 0;
     Answer answer;
   };
+  std::shared_ptr<Slot> deliver(PageMessage message);
   Result<Window*> operate(std::string_view op, std::string_view label);
   void deliver_tray(std::string_view id, const TrayIconEvent& event);
 

@@ -15,7 +15,15 @@
 #include <string>
 #include <string_view>
 
+#include "weft/backend.hpp"
+
 namespace weft {
+
+// One message of the transport as the page sent it, {key, cmd, args}, JSON
+// text from outside: the key and the command must be strings, the arguments
+// (absent or null: none) are passed on as they are. The window's label and
+// the document's origin are the backend's to fill in.
+Result<PageMessage> parse_page_message(std::string_view text);
 
 // transport_js: a JS expression for a function (message) -> Promise<reply>,
 // where message is {key, cmd, args} and reply is {ok: true, value} or

@@ -1,7 +1,8 @@
 #pragma once
 // A backend for a build that cannot show a window: init() fails with the
-// reason (after an optional announcement, e.g. a message box), so start-up
-// ends with that reason; nothing else is ever reached.
+// reason (after an optional announcement, e.g. a message box titled with the
+// application's name), so start-up ends with that reason; nothing else is
+// ever reached.
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,15 +13,17 @@ namespace weft {
 
 class UnavailableBackend final : public Backend {
  public:
-  explicit UnavailableBackend(std::string reason, std::function<void(const std::string&)> announce = {})
+  using Announce = std::function<void(const std::string& app_name, const std::string& reason)>;
+  explicit UnavailableBackend(std::string reason, Announce announce = {})
       : reason_(std::move(reason)), announce_(std::move(announce)) {}
 
   std::string local_origin() const override { return {}; }
   std::string page_transport_js() const override { return "null"; }
-  Result<void> init(BackendHost&) override {
-    if (announce_) announce_(reason_);
+  Result<void> init(BackendHost& host) override {
+    if (announce_) announce_(host.app_name(), reason_);
     return missing();
   }
+  void detach() override {}
   int run() override { return 0; }
   void post(std::function<void()>) override {}
   void quit(int) override {}
@@ -46,7 +49,7 @@ class UnavailableBackend final : public Backend {
   Error missing() const { return fail(reason_); }
 
   std::string reason_;
-  std::function<void(const std::string&)> announce_;
+  Announce announce_;
 };
 
 }  // namespace weft

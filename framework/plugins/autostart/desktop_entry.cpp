@@ -50,8 +50,8 @@ std::string_view trim(std::string_view s) {
   return s.substr(first, last - first + 1);
 }
 
-// Hidden=true in the [Desktop Entry] group.
-bool marked_hidden(std::istream& in) {
+// Hidden=true or X-GNOME-Autostart-enabled=false in the [Desktop Entry] group.
+bool marked_off(std::istream& in) {
   bool in_main_group = false;
   for (std::string line; std::getline(in, line);) {
     const std::string_view text = trim(line);
@@ -61,7 +61,8 @@ bool marked_hidden(std::istream& in) {
     }
     const auto eq = text.find('=');
     if (!in_main_group || eq == std::string_view::npos) continue;
-    if (trim(text.substr(0, eq)) == "Hidden" && trim(text.substr(eq + 1)) == "true") return true;
+    const std::string_view key = trim(text.substr(0, eq)), value = trim(text.substr(eq + 1));
+    if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false")) return true;
   }
   return false;
 }
@@ -97,15 +98,17 @@ std::string desktop_exec_line(std::string_view executable, const std::vector<std
   return escape_value(line);
 }
 
-DesktopEntryLogOnStart::DesktopEntryLogOnStart(std::filesystem::path entry_file, std::string app_name,
+DesktopEntryLogOnStart::DesktopEntryLogOnStart(Result<std::filesystem::path> entry_file, std::string app_name,
                                                std::string exec_line)
     : entry_file_(std::move(entry_file)), app_name_(std::move(app_name)), exec_line_(std::move(exec_line)) {}
 
 Result<bool> DesktopEntryLogOnStart::is_enabled() {
-  const int fd = ::open(entry_file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!entry_file_) return Error{entry_file_.error()};
+  const std::filesystem::path& entry_file = entry_file_.value();
+  const int fd = ::open(entry_file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return false;
-    return fail("cannot read " + entry_file_.string() + ": " + errno_text(errno));
+    return fail("cannot read " + entry_file.string() + ": " + errno_text(errno));
   }
   std::string text;
   char buffer[4096];
@@ -115,15 +118,17 @@ Result<bool> DesktopEntryLogOnStart::is_enabled() {
   }
   const int read_error = errno;
   ::close(fd);
-  if (n < 0) return fail("cannot read " + entry_file_.string() + ": " + errno_text(read_error));
+  if (n < 0) return fail("cannot read " + entry_file.string() + ": " + errno_text(read_error));
   std::istringstream in(text);
-  return !marked_hidden(in);
+  return !marked_off(in);
 }
 
 Result<void> DesktopEntryLogOnStart::enable() {
+  if (!entry_file_) return Error{entry_file_.error()};
+  const std::filesystem::path& entry_file = entry_file_.value();
   std::error_code ec;
-  std::filesystem::create_directories(entry_file_.parent_path(), ec);
-  if (ec) return fail("cannot create " + entry_file_.parent_path().string() + ": " + ec.message());
+  std::filesystem::create_directories(entry_file.parent_path(), ec);
+  if (ec) return fail("cannot create " + entry_file.parent_path().string() + ": " + ec.message());
 
   std::ostringstream text;
   text << "[Desktop Entry]\n"
@@ -134,24 +139,26 @@ Result<void> DesktopEntryLogOnStart::enable() {
        << "X-GNOME-Autostart-enabled=true\n";
 
   // A temporary file beside the entry, renamed over it once complete.
-  std::string temp = entry_file_.string() + ".XXXXXX";
+  std::string temp = entry_file.string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return fail("cannot write " + entry_file_.string() + ": " + errno_text(errno));
+  if (fd < 0) return fail("cannot write " + entry_file.string() + ": " + errno_text(errno));
   auto written = write_all(fd, text.str());
   if (written && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) written = fail(errno_text(errno));
   if (::close(fd) != 0 && written) written = fail(errno_text(errno));
-  if (written && ::rename(temp.c_str(), entry_file_.c_str()) != 0) written = fail(errno_text(errno));
+  if (written && ::rename(temp.c_str(), entry_file.c_str()) != 0) written = fail(errno_text(errno));
   if (!written) {
     ::unlink(temp.c_str());
-    return fail("cannot write " + entry_file_.string() + ": " + written.error());
+    return fail("cannot write " + entry_file.string() + ": " + written.error());
   }
   return {};
 }
 
 Result<void> DesktopEntryLogOnStart::disable() {
-  if (::unlink(entry_file_.c_str()) == 0) return {};
-  if (errno == ENOENT) return fail("no start-at-log-on entry at " + entry_file_.string());
-  return fail("cannot remove " + entry_file_.string() + ": " + errno_text(errno));
+  if (!entry_file_) return Error{entry_file_.error()};
+  const std::filesystem::path& entry_file = entry_file_.value();
+  if (::unlink(entry_file.c_str()) == 0) return {};
+  if (errno == ENOENT) return fail("no start-at-log-on entry at " + entry_file.string());
+  return fail("cannot remove " + entry_file.string() + ": " + errno_text(errno));
 }
 
 }  // namespace weft::autostart

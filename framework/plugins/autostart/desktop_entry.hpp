@@ -1,6 +1,7 @@
 #pragma once
 // Start at log-on on Linux desktops: a desktop entry in the user's autostart
-// directory. Enabled means the entry exists and is not marked Hidden=true.
+// directory. Enabled means the entry exists and is neither marked Hidden=true
+// nor X-GNOME-Autostart-enabled=false (desktops skip both).
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,7 +21,9 @@ std::string desktop_exec_line(std::string_view executable, const std::vector<std
 
 class DesktopEntryLogOnStart : public LogOnStart {
  public:
-  DesktopEntryLogOnStart(std::filesystem::path entry_file, std::string app_name, std::string exec_line);
+  // entry_file may be the error of finding it (no home folder): every
+  // operation then fails with it, and the program still starts.
+  DesktopEntryLogOnStart(Result<std::filesystem::path> entry_file, std::string app_name, std::string exec_line);
 
   Result<bool> is_enabled() override;
   // Replaces the entry atomically: a reader sees the old file or the new one.
@@ -28,7 +31,7 @@ class DesktopEntryLogOnStart : public LogOnStart {
   Result<void> disable() override;
 
  private:
-  std::filesystem::path entry_file_;
+  Result<std::filesystem::path> entry_file_;
   std::string app_name_;
   std::string exec_line_;
 };

@@ -1,7 +1,7 @@
 #include "autostart/command_line.hpp"
 #include "autostart/platform_log_on_start.hpp"
 #include "autostart/registry_log_on_start.hpp"
-#include "win32/win32_registry.hpp"
+#include "autostart/win32_registry.hpp"
 
 namespace weft::autostart {
 
@@ -17,7 +17,7 @@ class Win32LogOnStart : public LogOnStart {
   Result<void> disable() override { return registry_.disable(); }
 
  private:
-  win32::Win32Registry store_;
+  Win32Registry store_;
   RegistryLogOnStart registry_;
 };
 

@@ -38,8 +38,19 @@ Result<bool> RegistryLogOnStart::is_enabled() {
 Result<void> RegistryLogOnStart::enable() {
   auto run = store_.open_key(kRunKey, KeyAccess::CreateAndSet);
   if (!run) return Error{run.error()};
-  if (auto set = run.value()->set_text(entry_name_, command_line_); !set) return set;
+  RegistryKey& run_key = *run.value();
+  auto before = run_key.read_text(entry_name_);
+  if (auto set = run_key.set_text(entry_name_, command_line_); !set) return set;
 
+  auto approved = approve();
+  if (approved) return approved;
+  // The failure is the whole answer: no entry of ours may start the program
+  // at the next log-on behind it, so the Run value goes back to what it was.
+  (void)(before ? run_key.set_text(entry_name_, before.value()) : run_key.delete_value(entry_name_));
+  return approved;
+}
+
+Result<void> RegistryLogOnStart::approve() {
   // Where the start-up manager keeps no approvals, the Run value is enough. A key
   // that exists but cannot be written is an error: a stale "disabled" approval in
   // it would keep the entry off while enable reported success.

@@ -22,10 +22,13 @@ class RegistryLogOnStart : public LogOnStart {
   RegistryLogOnStart(RegistryStore& store, std::string entry_name, std::string command_line);
 
   Result<bool> is_enabled() override;
+  // The Run value, then the approval; when the approval fails, the Run value
+  // is restored to what it was before.
   Result<void> enable() override;
   Result<void> disable() override;
 
  private:
+  Result<void> approve();
   RegistryStore& store_;
   std::string entry_name_;
   std::string command_line_;

@@ -51,7 +51,7 @@ double percentile(std::vector<double> values, double p) {
 
 }  // namespace
 
-ObservedBackend::ObservedBackend() : inner_("merovin") {}
+ObservedBackend::ObservedBackend() = default;
 
 Result<void> ObservedBackend::init(BackendHost& host) {
   host_ = &host;

@@ -21,6 +21,10 @@ class ObservedBackend : public Backend, private BackendHost {
   std::string local_origin() const override { return inner_.local_origin(); }
   std::string page_transport_js() const override { return inner_.page_transport_js(); }
   Result<void> init(BackendHost& host) override;
+  void detach() override {
+    inner_.detach();
+    host_ = nullptr;
+  }
   int run() override { return inner_.run(); }
   void post(std::function<void()> task) override { inner_.post(std::move(task)); }
   void quit(int exit_code) override { inner_.quit(exit_code); }
@@ -42,10 +46,13 @@ class ObservedBackend : public Backend, private BackendHost {
   Result<void> open_external(std::string_view url) override { return inner_.open_external(url); }
 
  private:
+  const std::string& app_identifier() const override { return host_->app_identifier(); }
+  const std::string& app_name() const override { return host_->app_name(); }
   void on_ready() override { host_->on_ready(); }
   void on_page_message(PageMessage message, Reply reply) override;
   AssetResponse on_asset_request(const AssetRequest& request) override { return host_->on_asset_request(request); }
   void on_window_event(std::string_view label, WindowEventData& event) override;
+  void on_page_started(std::string_view label) override { host_->on_page_started(label); }
   void on_tray_event(std::string_view id, const TrayIconEvent& event) override { host_->on_tray_event(id, event); }
   void on_menu_event(std::string_view id) override { host_->on_menu_event(id); }
 

@@ -1,14 +1,15 @@
 // Plays the event sounds in a real Chromium against a server that answers like
 // the shell's local origin: every path that is not an asset answers the page
 // itself (text/html, 200). Prints one JSON line with what each case did.
-// Run by sounds.chromium.test.ts inside a network namespace with only loopback.
+// Run by web/foundation/sounds.chromium.test.ts inside a network namespace with
+// only loopback.
 import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchChromium } from "../../e2e/chromium.mjs";
+import { launchChromium } from "./chromium.mjs";
 import { build } from "vite";
 
-const here = dirname(fileURLToPath(import.meta.url));
+const foundation = join(dirname(fileURLToPath(import.meta.url)), "..", "web", "foundation");
 
 /** A short 16-bit PCM mono WAVE tone, like the built-in sounds. */
 function wave(seconds = 0.3, hz = 880, rate = 22050) {
@@ -35,12 +36,12 @@ async function bundle() {
   const out = await build({
     configFile: false,
     logLevel: "silent",
-    root: here,
+    root: foundation,
     define: { "process.env.NODE_ENV": '"production"' },
     build: {
       write: false,
       minify: false,
-      lib: { entry: join(here, "sounds.ts"), formats: ["iife"], name: "MerovinSounds", fileName: () => "sounds.js" },
+      lib: { entry: join(foundation, "sounds.ts"), formats: ["iife"], name: "MerovinSounds", fileName: () => "sounds.js" },
     },
   });
   return (Array.isArray(out) ? out[0] : out).output[0].code;

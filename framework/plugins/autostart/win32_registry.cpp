@@ -1,4 +1,4 @@
-#include "win32/win32_registry.hpp"
+#include "autostart/win32_registry.hpp"
 
 #include <windows.h>
 
@@ -6,12 +6,13 @@
 
 #include "win32/utf.hpp"
 
-namespace weft::win32 {
+namespace weft::autostart {
 
 namespace {
 
-using autostart::KeyAccess;
-using autostart::RegistryKey;
+using win32::error_text;
+using win32::to_utf16;
+using win32::to_utf8;
 
 class Win32Key : public RegistryKey {
  public:
@@ -100,4 +101,4 @@ Result<std::unique_ptr<RegistryKey>> Win32Registry::open_key(std::string_view pa
   return std::unique_ptr<RegistryKey>(std::make_unique<Win32Key>(key, std::string(path)));
 }
 
-}  // namespace weft::win32
+}  // namespace weft::autostart
