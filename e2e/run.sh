@@ -9,6 +9,8 @@ export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 # The namespace is private, so fixed ports cannot collide with anything else.
 SERVER_PORT=47811
 STATIC_PORT=47812
+TURN_PORT=47813
+export E2E_TURN_PORT=$TURN_PORT
 export E2E_SERVER_URL="http://127.0.0.1:$SERVER_PORT"
 export E2E_APP_URL="http://127.0.0.1:$STATIC_PORT"
 export E2E_ARTIFACTS="$PWD/build/e2e"
@@ -50,8 +52,19 @@ start() {
   exit 1
 }
 
-start test-server node e2e/server/main.mjs --port "$SERVER_PORT"
+# The calls' relay, and the test server handing out credentials for it.
+source tools/turn.sh
+turn_secret=$(head -c 18 /dev/urandom | base64)
+start_turn "$TURN_PORT" "$turn_secret" "$E2E_ARTIFACTS" || exit 1
+children+=("$TURN_PID")
+TURN_SECRET=$turn_secret start test-server node e2e/server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
 start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root "$WEB_DIR"
+
+# "--run SCRIPT" runs one script (a benchmark) in the same setting instead of the tests.
+if [ "${1:-}" = --run ]; then
+  node "$2"
+  exit $?
+fi
 
 # Files given on the command line replace the full set.
 if [ $# -gt 0 ]; then files=("$@"); else files=(e2e/tests/*.test.mjs); fi

@@ -8,3 +8,10 @@ for bench in build/bench/merovin_bench_*; do
 done
 bash bench/gui/run.sh
 node bench/web/message-latency.mjs
+# Chromium only on loopback: inside a private network namespace, which needs root.
+if [ "$(id -u)" = 0 ]; then
+  unshare -n bash -c 'ip link set lo up && exec node bench/web/chat-render.mjs'
+else
+  echo "chat view benchmark skipped: needs root for a private network namespace (unshare -n)"
+fi
+bash e2e/run.sh --run bench/web/call-connect.mjs

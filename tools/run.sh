@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts the in-memory test server on loopback and the program beside it; the
-# server goes when the program ends.
+# Starts the in-memory test server on loopback, the calls' relay (coturn) beside
+# it, and the program; both servers go when the program ends.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=${SERVER_PORT:-8765}
@@ -10,10 +10,31 @@ taken() {
 }
 # Anything that answers on the port means the server could not listen there.
 (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && taken
-log=$(mktemp)
-node "$root/e2e/server/main.mjs" --port "$port" >"$log" 2>&1 &
+turn_port=${TURN_PORT:-3478}
+work=$(mktemp -d)
+log="$work/server.log"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+source "$root/tools/turn.sh"
+turn_options=()
+turn_secret=$(head -c 18 /dev/urandom | base64)
+if start_turn "$turn_port" "$turn_secret" "$work"; then
+  pids+=("$TURN_PID")
+  read -ra turn_options <<<"$(turn_url_options "$turn_port")"
+  echo "relay: turn:127.0.0.1:$turn_port (coturn)"
+else
+  echo "relay: none; calls with the default relay setting will fail" >&2
+fi
+
+TURN_SECRET=$turn_secret node "$root/e2e/server/main.mjs" --port "$port" "${turn_options[@]}" >"$log" 2>&1 &
 server=$!
-trap 'kill $server 2>/dev/null; wait $server 2>/dev/null; rm -f "$log"' EXIT
+pids+=("$server")
 for _ in $(seq 100); do
   grep -q "listening on" "$log" && break
   if ! kill -0 $server 2>/dev/null; then

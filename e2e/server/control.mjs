@@ -15,7 +15,8 @@
  *   POST   /__control/files                  { user, filename, mime, text | base64, duration_ms? } -> AttachmentRecord
  *   POST   /__control/messages               { from, to, body = "", kind = "text", attachment_id?, read = false,
  *                                              created_at? } -> { message }     stored only, nothing pushed
- *   POST   /__control/ice                    { ice_servers }                        the answer of GET /api/ice
+ *   POST   /__control/ice                    { ice_servers }                        the answer of GET /api/ice, in place
+ *                                                                                    of the relay's credentials until reset
  *
  * Realtime
  *   POST   /__control/push                   { user, message } -> { delivered }     any object, sent as it is
@@ -43,9 +44,12 @@
  *
  * Telegram (every user has a fake account; its login code is "12345")
  *   POST   /__control/telegram               { user, configured?, linked?, awaiting?, code?, password?, hint?,
- *                                              dialogs?, messages? } -> { status }
+ *                                              dialogs?, messages?, echo?, account? } -> { status }
  *                                            password: a text makes the code step ask for it; linked: true links
  *                                            at once
+ *                                            echo: true also pushes every send back as tg_message (as a server
+ *                                            that relays the account's own messages does); account: the linked
+ *                                            account's { first_name, username, phone }
  *   POST   /__control/telegram/message       { user, chat_id, body = "", outgoing = false, kind?, sender_name?,
  *                                              attachment? } -> { message }     stored and pushed as tg_message
  *   POST   /__control/telegram/edit          { user, chat_id, id, body } -> { message }    pushed as tg_edited
@@ -227,7 +231,7 @@ export class Control {
       case "POST telegram": {
         const { user, ...settings } = await json();
         const account = store.telegramOf(this.user(user).id);
-        const allowed = ["configured", "linked", "awaiting", "code", "password", "hint", "dialogs", "messages"];
+        const allowed = ["configured", "linked", "awaiting", "code", "password", "hint", "dialogs", "messages", "echo", "account"];
         for (const field of allowed) if (field in settings) account[field] = settings[field];
         if (settings.linked === true) {
           account.awaiting = "";

@@ -8,10 +8,13 @@ import WebSocket from "ws";
 // A path string, not a URL object: under jsdom the global URL is not Node's.
 const MAIN = join(dirname(fileURLToPath(import.meta.url)), "main.mjs");
 
-/** Starts `main.mjs --port 0`; answers { url, stop }. stop() kills it and waits for its end. */
-export function spawnServer() {
+/** Starts `main.mjs --port 0` (plus `args`); answers { url, stop }. stop() kills it and waits for its end. */
+export function spawnServer({ args = [], env = {} } = {}) {
   return new Promise((resolve, reject) => {
-    const child = spawn(process.execPath, [MAIN, "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
+    const child = spawn(process.execPath, [MAIN, "--port", "0", ...args], {
+      stdio: ["ignore", "pipe", "inherit"],
+      env: { ...process.env, ...env },
+    });
     let output = "";
     const ended = new Promise((done) => child.once("exit", done));
     const stop = async () => {

@@ -1,4 +1,5 @@
 // Every REST operation the web client calls, answered from the in-memory store.
+import { turnServers } from "./turn.mjs";
 import { MIN_PASSWORD, HttpError } from "./store.mjs";
 import { addTelegramMessage, telegramStatus, TINY_PNG } from "./telegram.mjs";
 import { readUpload } from "./upload.mjs";
@@ -267,6 +268,7 @@ async function tgSend(ctx) {
     outgoing: true,
     attachment,
   });
+  if (account.echo) ctx.hub.push(ctx.user.id, { type: "tg_message", message });
   return { message };
 }
 
@@ -297,7 +299,8 @@ export const ROUTES = [
   ["DELETE", /^\/api\/messages\/id\/([^/]+)$/, deleteMessage, true],
   ["POST", /^\/api\/messages\/([^/]+)\/read$/, markRead, true],
   ["GET", /^\/api\/messages\/([^/]+)$/, history, true],
-  ["GET", /^\/api\/ice$/, (ctx) => ({ ice_servers: ctx.store.iceServers }), true],
+  // A list set through the control interface wins over the configured relay.
+  ["GET", /^\/api\/ice$/, (ctx) => ({ ice_servers: ctx.store.iceServers ?? turnServers(ctx.turn, ctx.user.id) }), true],
   ["POST", /^\/api\/upload$/, upload, true],
   ["GET", /^\/api\/files\/([^/]+)$/, downloadFile, true],
   ["GET", /^\/api\/avatars\/([^/]+)$/, downloadAvatar, true],

@@ -31,8 +31,11 @@ function decodeParams(parts) {
   }
 }
 
-/** Starts a server on loopback; `port` 0 picks a free one. */
-export function startServer({ port = 0, host = "127.0.0.1" } = {}) {
+/**
+ * Starts a server on loopback; `port` 0 picks a free one. `turn` ({ secret, urls })
+ * makes GET /api/ice hand out credentials for that relay.
+ */
+export function startServer({ port = 0, host = "127.0.0.1", turn = null } = {}) {
   const store = new Store();
   const hub = new Hub(store);
   const control = new Control(store, hub);
@@ -54,6 +57,7 @@ export function startServer({ port = 0, host = "127.0.0.1" } = {}) {
       req,
       store,
       hub,
+      turn,
       user,
       params: decodeParams(pattern.exec(url.pathname).slice(1)),
       query: url.searchParams,

@@ -32,7 +32,7 @@ export class Store {
     this.files = new Map(); // id -> { record, data, owner }
     this.lastSeen = new Map(); // user id -> ISO time
     this.telegram = new Map(); // user id -> fake account
-    this.iceServers = [];
+    this.iceServers = null; // null: the configured relay's credentials
   }
 
   nextId(prefix) {

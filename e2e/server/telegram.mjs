@@ -40,6 +40,7 @@ export function newTelegramAccount() {
     code: "12345",
     password: null, // a text here makes the code step ask for the cloud password
     hint: "",
+    echo: false, // true: every send is also pushed back as tg_message
     seq: 100,
     dialogs: [
       {

@@ -21,14 +21,15 @@ function offLoopback(url) {
 
 /**
  * Registers the suite's hooks: one browser for the file (playwright gives it a
- * fresh user data dir), a reset test server and a fresh context before every test.
+ * fresh user data dir, and any extra Chromium flags), a reset test server and a
+ * fresh context before every test.
  * Answers an object whose `page` and `context` are the current test's.
  */
-export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
-  const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [] };
+export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = [] } = {}) {
+  const state = { browser: null, context: null, page: null, strayRequests: [], pageErrors: [], extra: [] };
 
   before(async () => {
-    state.browser = await launchChromium();
+    state.browser = await launchChromium(flags);
   });
   after(async () => {
     await state.browser?.close();
@@ -51,11 +52,40 @@ export function useBrowser({ viewport = { width: 1180, height: 780 } } = {}) {
 
   afterEach(async () => {
     await state.context?.close();
+    for (const context of state.extra.splice(0)) await context.close();
     assert.deepEqual(state.strayRequests, [], "requests off loopback");
     assert.deepEqual(state.pageErrors, [], "errors thrown in the page");
   });
 
   return state;
+}
+
+/**
+ * A further browser context (a second user) under the same loopback guard and
+ * error watch, closed after the test; answers its page.
+ */
+export async function extraPage(state, { viewport = { width: 1180, height: 780 } } = {}) {
+  const context = await state.browser.newContext({ viewport });
+  state.extra.push(context);
+  await context.route(offLoopback, (route) => {
+    state.strayRequests.push(route.request().url());
+    return route.abort();
+  });
+  const page = await context.newPage();
+  page.on("pageerror", (error) => state.pageErrors.push(error.message));
+  return page;
+}
+
+/** Opens the client on a page with a token in storage (signed in at once). */
+export async function openSignedIn(page, token, storage = {}) {
+  await page.context().addInitScript((entries) => {
+    if (sessionStorage.getItem("e2e-seeded")) return;
+    sessionStorage.setItem("e2e-seeded", "1");
+    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
+  }, { merovin_token: token, ...storage });
+  await page.goto(APP + "/");
+  await waitSignedIn(page);
+  return page;
 }
 
 /** Opens the client with local storage seeded once (a reload keeps what the page left). */
@@ -71,9 +101,9 @@ export async function openApp(state, storage = {}) {
 
 export const storageOf = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
-/** The signed-in state: no boot or sign-in screen (the main screen's place is empty for now). */
+/** The signed-in state: the main screen is up and its friends sidebar shown. */
 export async function waitSignedIn(page) {
-  await page.waitForFunction(() => localStorage.getItem("merovin_token") && !document.querySelector(".boot, .auth"));
+  await page.waitForFunction(() => localStorage.getItem("merovin_token") && document.querySelector(".app .sidebar"));
 }
 
 export async function waitSignInScreen(page) {

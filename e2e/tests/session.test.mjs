@@ -43,7 +43,20 @@ describe("stored token", () => {
     });
   }
 
-  it.skip("sign-out keeps merovin_prefs and merovin_api (the page offers no sign-out until the main screen lands)");
+  it("sign-out drops the token and the socket, keeping merovin_prefs and merovin_api", async () => {
+    const { user, token } = await control.createUser({ username: "dorin" });
+    const prefs = JSON.stringify({ theme: "slate" });
+    const api = "http://127.0.0.1:47811";
+    const page = await openApp(browser, { merovin_token: token, merovin_prefs: prefs, merovin_api: api });
+    await waitSignedIn(page);
+    await control.waitForSockets(user.id);
+    await page.getByRole("button", { name: "Выйти", exact: true }).click();
+    await waitSignInScreen(page);
+    assert.equal(await storageOf(page, "merovin_token"), null);
+    assert.equal(await storageOf(page, "merovin_prefs"), prefs);
+    assert.equal(await storageOf(page, "merovin_api"), api);
+    await control.waitFor(async () => (await control.sockets(user.id)) === 0);
+  });
 });
 
 describe("plain browser", () => {

@@ -397,3 +397,50 @@ test_without_xembed_tray_falls_back_to_indicator() {
   sleep 1
   program_running || { echo "the program ended without a tray" >&2; return 1; }
 }
+
+# --- settings -------------------------------------------------------------------
+
+# Starts the in-memory test server on a free port; sets TEST_SERVER to its address.
+start_test_server() {
+  local log=$SESSION_DIR/test-server.log
+  node "$GUI_LIB/../../../e2e/server/main.mjs" --port 0 >"$log" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for "the test server" grep -q '^listening on ' "$log"
+  TEST_SERVER=$(sed -n 's/^listening on //p' "$log")
+}
+
+# Signs a fresh user in against the test server and waits for the main screen.
+sign_in_on_test_server() {
+  local token
+  token=$(curl -sf -X POST "$TEST_SERVER/__control/users" -H 'Content-Type: application/json' \
+    -d '{"username":"anna"}' | python3 -c 'import json, sys; print(json.load(sys.stdin)["token"])')
+  page_js "localStorage.setItem('merovin_api', '$TEST_SERVER'); localStorage.setItem('merovin_token', '$token');
+    location.reload(); return true" >/dev/null
+  eventually_eq true "the main screen" page_js 'return !!document.querySelector(".app .sidebar")'
+}
+
+autostart_state() {
+  local entry=$XDG_CONFIG_HOME/autostart/merovin.desktop
+  local checked
+  checked=$(page_js 'return document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").getAttribute("aria-checked")')
+  if [ -f "$entry" ]; then echo "$checked entry"; else echo "$checked none"; fi
+}
+
+test_settings_switch_start_at_log_on() {
+  session_start
+  start_test_server
+  start_driver
+  sign_in_on_test_server
+  page_js 'document.querySelector(".sidebar button[aria-label=\"Настройки\"]").click(); return true' >/dev/null
+  eventually_eq 14 "sections offered in the shell" page_js 'return document.querySelectorAll(".settings-nav button").length'
+  page_js '[...document.querySelectorAll(".settings-nav button")].find(b => b.textContent === "Запуск и трей").click(); return true' >/dev/null
+  eventually_eq '"false" none' "start at log-on before" autostart_state
+
+  page_js 'document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").click(); return true' >/dev/null
+  eventually_eq '"true" entry' "switched on" autostart_state
+  expect_match "$(grep '^Exec=' "$XDG_CONFIG_HOME/autostart/merovin.desktop")" "--autostart" "the entry starts hidden"
+  eventually_eq true "the toast" page_js 'return document.querySelector(".toasts").textContent.includes("Автозапуск включён")'
+
+  page_js 'document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").click(); return true' >/dev/null
+  eventually_eq '"false" none' "switched off" autostart_state
+}

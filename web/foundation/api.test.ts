@@ -135,3 +135,27 @@ describe("the operation table", () => {
     expect(sent[0].headers["Content-Type"]).toBe("application/json");
   });
 });
+
+describe("Telegram chat ids", () => {
+  test.each([
+    ["1001", 1001],
+    ["-1001234567890", -1001234567890],
+    [" 77 ", 77],
+    ["9007199254740991", 9007199254740991],
+  ])("%s goes as the number %d", async (id, number) => {
+    const sent = stubFetch(() => Response.json({ message: {} }));
+    await api.tgSend(id, "hi", undefined, "text");
+    await api.tgMarkRead(id);
+    expect(sent.map((s) => JSON.parse(s.body!).chat_id)).toEqual([number, number]);
+  });
+
+  test.each(["9007199254740993", "-9007199254740993", "12.5", "1e3", "", "abc", "0x10"])(
+    "%j is never sent rounded or guessed: both requests fail before anything goes out",
+    async (id) => {
+      const sent = stubFetch();
+      await expect(api.tgSend(id, "hi", undefined, "text")).rejects.toThrow("Неверный номер чата Telegram");
+      await expect(api.tgMarkRead(id)).rejects.toThrow("Неверный номер чата Telegram");
+      expect(sent).toEqual([]);
+    },
+  );
+});

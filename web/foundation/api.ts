@@ -92,6 +92,19 @@ export type ProfilePatch =
   | { avatar_id: string }
   | { remove_avatar: true };
 
+export const BAD_TELEGRAM_CHAT = "Неверный номер чата Telegram";
+
+/**
+ * A Telegram chat id as the JSON number the send and read requests carry. An id
+ * that a double cannot hold exactly fails instead of reaching another chat.
+ */
+export function telegramChatNumber(id: string | number): number {
+  const text = String(id).trim();
+  const value = Number(text);
+  if (!/^-?\d+$/.test(text) || !Number.isSafeInteger(value)) throw new Error(BAD_TELEGRAM_CHAT);
+  return value;
+}
+
 export const api = {
   register: (username: string, displayName: string, password: string) =>
     apiPost<AuthAnswer>("/api/auth/register", { username, display_name: displayName, password }),
@@ -120,13 +133,14 @@ export const api = {
   tgDialogs: () => apiRequest<{ dialogs: TelegramDialogRecord[] }>("/api/telegram/dialogs"),
   tgHistory: (dialogId: string, limit = 60) =>
     apiRequest<{ messages: TelegramMessageRecord[] }>(`/api/telegram/messages/${dialogId}?limit=${limit}`),
-  tgSend: (dialogId: string, text: string, attachmentId: string | null | undefined, kind: string) =>
+  tgSend: async (dialogId: string, text: string, attachmentId: string | null | undefined, kind: string) =>
     apiPost<{ message: TelegramMessageRecord }>("/api/telegram/send", {
-      chat_id: Number(dialogId),
+      chat_id: telegramChatNumber(dialogId),
       body: text,
       // JSON.stringify leaves an undefined member out entirely
       attachment_id: attachmentId ?? undefined,
       kind,
     }),
-  tgMarkRead: (dialogId: string) => apiPost<unknown>("/api/telegram/read", { chat_id: Number(dialogId) }),
+  tgMarkRead: async (dialogId: string) =>
+    apiPost<unknown>("/api/telegram/read", { chat_id: telegramChatNumber(dialogId) }),
 };

@@ -1,0 +1,212 @@
+// The composer through the whole client, with Chromium's fake microphone:
+// voice messages, picked files with their progress, the size limit, the chat
+// an attachment goes to, and the emoji panel with its recent emoji.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { SERVER, control, useBrowser } from "./browser.mjs";
+import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
+
+const browser = useBrowser({ flags: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] });
+
+const field = (page, friend) => page.getByLabel(`Сообщение для ${friend.user.display_name}`);
+const sentMessages = async (kind) => (await control.state()).messages.filter((m) => m.kind === kind);
+const waitForMessages = (kind, count = 1) =>
+  control.waitFor(async () => {
+    const found = await sentMessages(kind);
+    return found.length >= count ? found : null;
+  });
+
+/** Holds every upload at the browser until the returned release is called. */
+async function holdUploads(page) {
+  let release;
+  const gate = new Promise((resolve) => (release = resolve));
+  await page.route("**/api/upload", async (route) => {
+    await gate;
+    await route.continue();
+  });
+  return release;
+}
+
+const SENT_TO_OPEN_CHAT =
+  "the main screen sends an attachment to the chat open when it ends; it must hand the chat view an onSendAttachment bound to the open chat";
+
+const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
+
+/** A third friend of Anna's, for switching chats. */
+async function thirdFriend(anna) {
+  const vera = await control.createUser({ username: "vera", display_name: "Вера" });
+  await control.befriend(anna.user.id, vera.user.id);
+  await anna.page.reload();
+  await friendRow(anna.page, vera.user.id).waitFor();
+  return vera;
+}
+
+describe("voice messages", () => {
+  it("records from the microphone and sends a voice message that the peer can play", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await anna.page.getByLabel("Записать голосовое").click();
+    await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
+    // the fake microphone's tone lights the meter
+    await anna.page.locator(".rec-meter i.lit").first().waitFor();
+    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    await anna.page.getByLabel("Отправить голосовое").click();
+
+    const [voice] = await waitForMessages("voice");
+    assert.equal(voice.recipient_id, boris.user.id);
+    const [upload] = await control.requests({ path: "/api/upload" });
+    assert.match(upload.body.file.filename, /^voice-\d+\.(webm|ogg)$/);
+    assert.ok(upload.body.duration_ms >= 1000, `duration ${upload.body.duration_ms}`);
+    await anna.page.locator(".composer-inner:not(.is-recording)").waitFor();
+
+    await openChat(boris.page, anna);
+    await boris.page.locator(".att-voice").waitFor();
+    const seconds = await boris.page.evaluate(
+      async ([server, id]) => {
+        const res = await fetch(`${server}/api/files/${id}`, {
+          headers: { Authorization: "Bearer " + localStorage.getItem("merovin_token") },
+        });
+        const audio = await new AudioContext().decodeAudioData(await res.arrayBuffer());
+        return audio.duration;
+      },
+      [SERVER, voice.attachment.id],
+    );
+    assert.ok(seconds > 0.8, `decoded ${seconds} s`);
+    await boris.page.getByLabel("Воспроизвести голосовое").click();
+    await boris.page.getByLabel("Пауза").waitFor();
+  });
+
+  it("a recording goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const vera = await thirdFriend(anna);
+    await openChat(anna.page, boris);
+    await anna.page.getByLabel("Записать голосовое").click();
+    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    // the recording controls stay in place of the text area
+    await friendRow(anna.page, vera.user.id).click();
+    await anna.page.locator(".chat-head", { hasText: "Вера" }).waitFor();
+    await anna.page.getByLabel("Отправить голосовое").click();
+    const [voice] = await waitForMessages("voice");
+    assert.equal(voice.recipient_id, boris.user.id);
+  });
+});
+
+describe("files", () => {
+  it("uploads a picked image and a file one after another with their progress chips", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const release = await holdUploads(anna.page);
+    const png = Buffer.from(
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
+      "base64",
+    );
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "dot.png", mimeType: "image/png", buffer: png },
+      { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.alloc(200_000, 97) },
+    ]);
+    await anna.page.locator(".upload-chip", { hasText: "dot.png" }).waitFor();
+    assert.deepEqual(await chipTexts(anna.page), ["dot.png0%"]);
+    release();
+
+    const [image] = await waitForMessages("image");
+    const [file] = await waitForMessages("file");
+    assert.equal(image.attachment.filename, "dot.png");
+    assert.equal(file.attachment.filename, "notes.txt");
+    assert.equal(file.attachment.size, 200_000);
+    const uploads = await control.requests({ path: "/api/upload" });
+    assert.deepEqual(uploads.map((r) => r.body.file.filename), ["dot.png", "notes.txt"]);
+    await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
+    await bubbles(anna.page).filter({ has: anna.page.locator("img.att-image") }).waitFor();
+    await anna.page.locator(".chat .att-file", { hasText: "notes.txt" }).waitFor();
+  });
+
+  it("reports the progress of an upload as it is sent", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    // every percentage the chip shows, recorded in the page as it changes
+    await anna.page.evaluate(() => {
+      window.__seen = [];
+      new MutationObserver(() => {
+        const text = document.querySelector(".upload-chip .tnum")?.textContent;
+        if (text && window.__seen.at(-1) !== text) window.__seen.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    // a slow uplink, so that the upload takes a few seconds on loopback
+    const cdp = await anna.page.context().newCDPSession(anna.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false,
+      latency: 0,
+      downloadThroughput: -1,
+      uploadThroughput: 2 * 1024 * 1024,
+    });
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(4 * 1024 * 1024, 1) },
+    ]);
+    await waitForMessages("file");
+    const seen = await anna.page.evaluate(() => window.__seen);
+    assert.equal(seen[0], "0%");
+    assert.ok(seen.length >= 3, `percentages ${seen}`);
+    const numbers = seen.map((s) => Number.parseInt(s, 10));
+    assert.deepEqual(numbers, [...numbers].sort((a, b) => a - b));
+  });
+
+  it("refuses a file over 30 MiB with its name and uploads nothing", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "film.mkv", mimeType: "video/x-matroska", buffer: Buffer.alloc(30 * 1024 * 1024 + 1) },
+    ]);
+    await anna.page.getByText("«film.mkv» больше 30 МБ — этот файл сервер не примет").waitFor();
+    assert.deepEqual(await control.requests({ path: "/api/upload" }), []);
+  });
+
+  it("an upload goes to the chat where it started, also after switching chats", { todo: SENT_TO_OPEN_CHAT }, async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const vera = await thirdFriend(anna);
+    await openChat(anna.page, boris);
+    const release = await holdUploads(anna.page);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "plan.txt", mimeType: "text/plain", buffer: Buffer.from("plan") },
+    ]);
+    await anna.page.locator(".upload-chip", { hasText: "plan.txt" }).waitFor();
+    await openChat(anna.page, vera);
+    release();
+    const [file] = await waitForMessages("file");
+    assert.equal(file.recipient_id, boris.user.id);
+    // the open chat shows nothing of it
+    await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
+    assert.equal(await anna.page.locator(".chat .att-file").count(), 0);
+  });
+});
+
+describe("emoji panel", () => {
+  it("inserts at the caret and remembers recent emoji across a reload", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const text = field(anna.page, boris);
+    await text.fill("ab");
+    await text.evaluate((el) => el.setSelectionRange(1, 1));
+    await anna.page.getByLabel("Эмодзи").click();
+    await anna.page.locator(".emoji-tabs button.on[title='Смайлы']").waitFor();
+    await anna.page.locator(".emoji-grid button", { hasText: "😂" }).click();
+    await anna.page.locator(".emoji-grid button", { hasText: "😮‍💨" }).click();
+    assert.equal(await text.inputValue(), "a😂😮‍💨b");
+    const caret = await text.evaluate((el) => [document.activeElement === el, el.selectionStart]);
+    assert.deepEqual(caret, [true, 1 + "😂😮‍💨".length]);
+    await anna.page.keyboard.press("Escape");
+    await anna.page.locator(".emoji-pop").waitFor({ state: "detached" });
+    // the main screen left the chat open
+    await text.waitFor();
+
+    await anna.page.reload();
+    await openChat(anna.page, boris);
+    await anna.page.getByLabel("Эмодзи").click();
+    await anna.page.locator(".emoji-tabs button.on[title='Недавние']").waitFor();
+    assert.deepEqual(await anna.page.locator(".emoji-grid button").allTextContents(), ["😮‍💨", "😂"]);
+    assert.deepEqual(JSON.parse(await anna.page.evaluate(() => localStorage.getItem("merovin_recent_emoji"))), [
+      "😮‍💨",
+      "😂",
+    ]);
+  });
+});

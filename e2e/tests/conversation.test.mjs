@@ -1,0 +1,168 @@
+// The conversation view through the whole client: where a long chat opens,
+// what arrives while the user reads further up, and the attachments a chat shows.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { control, useBrowser } from "./browser.mjs";
+import { bubbles, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+
+const browser = useBrowser({ flags: ["--autoplay-policy=no-user-gesture-required"] });
+
+// a green picture of 160 × 100
+const PICTURE_PNG =
+  "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
+
+/** A 16-bit mono PCM WAVE tone of `seconds`. */
+function wave(seconds, hz = 440, rate = 8000) {
+  const samples = Math.round(seconds * rate);
+  const data = Buffer.alloc(samples * 2);
+  for (let i = 0; i < samples; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * hz * i) / rate) * 8000), i * 2);
+  const head = Buffer.alloc(44);
+  head.write("RIFF", 0);
+  head.writeUInt32LE(36 + data.length, 4);
+  head.write("WAVEfmt ", 8);
+  head.writeUInt32LE(16, 16);
+  head.writeUInt16LE(1, 20);
+  head.writeUInt16LE(1, 22);
+  head.writeUInt32LE(rate, 24);
+  head.writeUInt32LE(rate * 2, 28);
+  head.writeUInt16LE(2, 32);
+  head.writeUInt16LE(16, 34);
+  head.write("data", 36);
+  head.writeUInt32LE(data.length, 40);
+  return Buffer.concat([head, data]);
+}
+
+/** Boris has written `count` messages to Anna, stored before she opens the chat. */
+async function history(anna, boris, count) {
+  for (let i = 0; i < count; i++) {
+    const [from, to] = i % 4 === 3 ? [anna, boris] : [boris, anna];
+    await control.createMessage({ from: from.user.id, to: to.user.id, body: `сообщение ${i + 1}` });
+  }
+}
+
+const listState = (page) =>
+  page.evaluate(() => {
+    const list = document.querySelector(".chat .messages");
+    return {
+      fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
+      scrollTop: list.scrollTop,
+      overflow: list.scrollHeight - list.clientHeight,
+      jump: document.querySelector(".jump-btn")?.textContent ?? null,
+    };
+  });
+
+/** The history the client loads (its latest part) is drawn, ending with the 150th message. */
+async function lastOf150(page) {
+  await bubbles(page).last().locator(".bubble-body", { hasText: /^сообщение 150$/ }).waitFor();
+  assert.ok((await bubbles(page).count()) >= 50);
+}
+
+async function waitAtBottom(page) {
+  await page.waitForFunction(() => {
+    const list = document.querySelector(".chat .messages");
+    return list && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
+  });
+}
+
+describe("a long conversation", () => {
+  for (const reducedMotion of ["no-preference", "reduce"]) {
+    it(`of 150 messages opens at its bottom (reduced motion: ${reducedMotion})`, async () => {
+      await browser.page.emulateMedia({ reducedMotion });
+      const { anna, boris } = await twoUsers(browser);
+      await history(anna, boris, 150);
+      await openChat(anna.page, boris);
+      await lastOf150(anna.page);
+      if (reducedMotion === "reduce") {
+        // no glide: the bottom is there as soon as the history is drawn
+        const state = await listState(anna.page);
+        assert.ok(state.fromBottom < 2, `first frame ${JSON.stringify(state)}`);
+      }
+      await waitAtBottom(anna.page);
+      await anna.page.waitForTimeout(1000); // past the glide's time-out: nothing moves it away
+      const state = await listState(anna.page);
+      assert.ok(state.overflow > 1500, "the history is longer than the view");
+      assert.ok(state.fromBottom < 2, JSON.stringify(state));
+      assert.equal(state.jump, null);
+    });
+  }
+
+  it("counts what arrives while the user reads further up without moving; an own message brings it down", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await history(anna, boris, 150);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await lastOf150(anna.page);
+    await waitAtBottom(anna.page);
+    await anna.page.waitForTimeout(1000);
+    await anna.page.locator(".chat .messages").hover();
+    await anna.page.mouse.wheel(0, -1500);
+    await anna.page.locator(".jump-btn", { hasText: "Вниз" }).waitFor();
+    const reading = await listState(anna.page);
+
+    for (const text of ["раз", "два", "три"]) await sendText(boris.page, anna, text);
+    await anna.page.locator(".jump-btn", { hasText: "3 новых" }).waitFor();
+    assert.equal((await listState(anna.page)).scrollTop, reading.scrollTop);
+
+    await sendText(anna.page, boris, "я тут");
+    await anna.page.locator(".jump-btn").waitFor({ state: "detached" });
+    await waitAtBottom(anna.page);
+  });
+});
+
+describe("attachments", () => {
+  it("an image shows its placeholder, then the picture, which opens in the lightbox", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const picture = anna.page.locator("img.att-image");
+    await picture.waitFor();
+    assert.equal(await picture.getAttribute("alt"), "green.png");
+    const src = await picture.getAttribute("src");
+    assert.match(src, /^blob:/);
+    await picture.click();
+    assert.equal(await anna.page.locator(".lightbox img").getAttribute("src"), src);
+  });
+
+  it("a voice message plays, its waveform lights up as it goes, and it returns to its length at the end", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const file = await control.createFile({
+      user: boris.user.id,
+      filename: "voice.wav",
+      mime: "audio/wav",
+      base64: wave(1.6).toString("base64"),
+      duration_ms: 1600,
+    });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "voice", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const voice = anna.page.locator(".att-voice");
+    const play = voice.locator("button.voice-play");
+    await voice.locator(".voice-bars i").nth(29).waitFor();
+    assert.equal(await voice.locator(".voice-time").textContent(), "0:02");
+    await anna.page.waitForFunction(() => !document.querySelector(".voice-play").disabled);
+    await play.click();
+    await voice.locator("button[aria-label='Пауза']").waitFor();
+    await anna.page.waitForFunction(() => document.querySelectorAll(".voice-bars i.on").length >= 10);
+    assert.equal(await voice.locator(".voice-bars i.at").count(), 1);
+    await voice.locator("button[aria-label='Воспроизвести голосовое']").waitFor({ timeout: 5000 });
+    assert.equal(await voice.locator(".voice-bars i.on").count(), 1);
+    assert.equal(await voice.locator(".voice-time").textContent(), "0:02");
+  });
+
+  it("a file offers its download under its own name", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const file = await control.createFile({ user: boris.user.id, filename: "отчёт.pdf", mime: "application/pdf", text: "%PDF-1.4 не совсем" });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "file", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const link = anna.page.getByLabel("Скачать отчёт.pdf");
+    await anna.page.waitForFunction(() => document.querySelector(".att-file a")?.href.startsWith("blob:"));
+    assert.equal(await anna.page.locator(".att-file strong").textContent(), "отчёт.pdf");
+    assert.equal(await anna.page.locator(".att-ext").textContent(), "pdf");
+    const [download] = await Promise.all([anna.page.waitForEvent("download"), link.click()]);
+    assert.equal(download.suggestedFilename(), "отчёт.pdf");
+    const body = await download.createReadStream();
+    let text = "";
+    for await (const chunk of body) text += chunk;
+    assert.equal(text, "%PDF-1.4 не совсем");
+  });
+});

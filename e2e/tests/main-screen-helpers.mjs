@@ -1,0 +1,34 @@
+// What the main screen's browser tests share: two signed-in users in two
+// browser contexts, and the lookups of rows and bubbles.
+import { control, extraPage, openSignedIn } from "./browser.mjs";
+
+/** Anna and Boris, friends unless `friends` is false, each signed in in a context of their own. */
+export async function twoUsers(browser, { friends = true, viewport, annaStorage = {} } = {}) {
+  const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+  const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+  if (friends) await control.befriend(anna.user.id, boris.user.id);
+  const annaPage = await openSignedIn(browser.page, anna.token, annaStorage);
+  const borisPage = await openSignedIn(await extraPage(browser, viewport ? { viewport } : {}), boris.token);
+  await control.waitForSockets(anna.user.id);
+  await control.waitForSockets(boris.user.id);
+  return { anna: { ...anna, page: annaPage }, boris: { ...boris, page: borisPage } };
+}
+
+export const friendRow = (page, id) => page.locator(`.sidebar [data-friend-id="${id}"]`);
+
+export const bubbles = (page) => page.locator(".chat [data-message-id]");
+
+/** Opens the chat with a friend from the sidebar and waits for its composer. */
+export async function openChat(page, friend) {
+  await friendRow(page, friend.user.id).click();
+  await page.getByLabel(`Сообщение для ${friend.user.display_name}`).waitFor();
+}
+
+export async function sendText(page, friend, text) {
+  const field = page.getByLabel(`Сообщение для ${friend.user.display_name}`);
+  await field.fill(text);
+  await field.press("Enter");
+}
+
+/** Texts of the open chat's bubbles, in order. */
+export const bubbleTexts = (page) => page.locator(".chat [data-message-id] .bubble-body").allTextContents();

@@ -1,0 +1,43 @@
+// The socket dropped by the server in the middle of a conversation: nothing is
+// lost silently or doubled, and the client comes back within its back-off.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { control, useBrowser } from "./browser.mjs";
+import { bubbleTexts, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+
+const browser = useBrowser();
+
+describe("dropped socket", () => {
+  it("fails what could not go out, fetches what came meanwhile, and sends the retry once", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await sendText(anna.page, boris, "один");
+    await boris.page.locator(".bubble-body", { hasText: "один" }).waitFor();
+
+    const dropped = Date.now();
+    assert.equal(await control.drop(anna.user.id), 1);
+    await anna.page.locator(".conn.off", { hasText: "переподключение…" }).waitFor();
+    // Boris writes while Anna is away; Anna's send cannot go out.
+    await sendText(boris.page, anna, "три");
+    await sendText(anna.page, boris, "два");
+    await anna.page.locator(".bubble.failed", { hasText: "не отправлено" }).waitFor();
+    await anna.page.getByText("Нет связи — сообщение не отправлено").waitFor();
+
+    await control.waitForSockets(anna.user.id);
+    assert.ok(Date.now() - dropped < 4000, "reconnected within the first back-off steps");
+    await anna.page.locator(".conn.on").waitFor();
+    await anna.page.locator(".bubble-body", { hasText: "три" }).waitFor();
+
+    await anna.page.locator(".bubble.failed").hover();
+    await anna.page.getByTitle("Отправить ещё раз").click();
+    await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .bubble-body", { hasText: "два" }).waitFor();
+    await boris.page.locator(".bubble-body", { hasText: "два" }).waitFor();
+
+    const stored = (await control.state()).messages.map((m) => m.body);
+    assert.deepEqual(stored, ["один", "три", "два"]);
+    assert.deepEqual(await bubbleTexts(anna.page), ["один", "три", "два"]);
+    assert.deepEqual(await bubbleTexts(boris.page), ["один", "три", "два"]);
+    assert.equal(await anna.page.locator(".bubble.pending, .bubble.failed").count(), 0);
+  });
+});

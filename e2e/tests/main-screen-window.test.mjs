@@ -1,0 +1,163 @@
+// The window around the chats: system notifications, the window-wide keys,
+// the image lightbox and the narrow layout.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { APP, control, useBrowser } from "./browser.mjs";
+import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+
+const browser = useBrowser();
+
+// a green picture of 160 × 100
+const PICTURE_PNG =
+  "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
+
+/** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
+async function recordNotifications(page) {
+  await page.context().grantPermissions(["notifications"], { origin: APP });
+  await page.addInitScript(() => {
+    const Real = window.Notification;
+    window.__notes = [];
+    window.Notification = class extends Real {
+      constructor(title, options) {
+        super(title, options);
+        window.__notes.push({ title, body: options?.body, tag: options?.tag, silent: options?.silent, note: this });
+      }
+    };
+  });
+}
+const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));
+
+const prefs = (fields) => ({ merovin_prefs: JSON.stringify(fields) });
+
+describe("notifications", () => {
+  for (const [title, preview, body] of [
+    ["with the preview", true, "Ты где?"],
+    ["with the preview off", false, "Новое сообщение"],
+  ]) {
+    it(`for a chat that is not open, ${title}; a click opens the chat`, async () => {
+      await recordNotifications(browser.page);
+      const { anna, boris } = await twoUsers(browser, {
+        annaStorage: prefs({ desktopNotifications: true, notificationPreview: preview }),
+      });
+      await openChat(boris.page, anna);
+      await sendText(boris.page, anna, "Ты где?");
+      await anna.page.waitForFunction(() => window.__notes.length === 1);
+      assert.deepEqual(await notes(anna.page), [{ title: "Борис", body, tag: boris.user.id, silent: true }]);
+      await anna.page.evaluate(() => window.__notes[0].note.onclick());
+      await anna.page.locator(".chat .bubble-body", { hasText: "Ты где?" }).waitFor();
+      assert.equal(await friendRow(anna.page, boris.user.id).getAttribute("aria-current"), "true");
+    });
+  }
+
+  it("raises none for the open chat of the focused window, nor with notifications off", async () => {
+    await recordNotifications(browser.page);
+    const { anna, boris } = await twoUsers(browser, { annaStorage: prefs({ desktopNotifications: true }) });
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await sendText(boris.page, anna, "здесь");
+    await anna.page.locator(".bubble-body", { hasText: "здесь" }).waitFor();
+    assert.deepEqual(await notes(anna.page), []);
+  });
+});
+
+describe("window keys", () => {
+  it("Ctrl+K, Ctrl+comma, Alt+arrows and Escape", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const vera = await control.createUser({ username: "vera", display_name: "Вера" });
+    await control.befriend(anna.user.id, vera.user.id);
+    const page = anna.page;
+    await page.reload();
+    await friendRow(page, vera.user.id).waitFor();
+
+    await page.getByLabel("Поиск людей").fill("ве");
+    await page.locator("body").click({ position: { x: 900, y: 300 } });
+    await page.keyboard.press("Control+k");
+    assert.deepEqual(
+      await page.evaluate(() => {
+        const field = document.activeElement;
+        return [field?.getAttribute("aria-label"), field?.selectionStart, field?.selectionEnd];
+      }),
+      ["Поиск людей", 0, 2],
+    );
+    await page.keyboard.press("Escape");
+
+    // online first (Boris), then Vera; the walk wraps at both ends
+    const open = () => page.locator(".sidebar [aria-current=true]").getAttribute("data-friend-id");
+    for (const [key, id] of [
+      ["Alt+ArrowUp", boris.user.id],
+      ["Alt+ArrowDown", vera.user.id],
+      ["Alt+ArrowDown", boris.user.id],
+      ["Alt+ArrowUp", vera.user.id],
+    ]) {
+      await page.keyboard.press(key);
+      await page.waitForFunction((want) => document.querySelector(".sidebar [aria-current=true]")?.dataset.friendId === want, id);
+      assert.equal(await open(), id);
+    }
+    // Escape in a wide window keeps the chat
+    await page.keyboard.press("Escape");
+    assert.equal(await open(), vera.user.id);
+
+    await page.keyboard.press("Control+Comma");
+    await page.locator(".settings").waitFor();
+  });
+
+  it("F5 and Ctrl+R do not reload the page inside the shell", async () => {
+    await browser.page.addInitScript(() => {
+      window.__WEFT__ = { label: "main", invoke: async () => null, listen: async () => () => {} };
+    });
+    const { anna } = await twoUsers(browser);
+    await anna.page.evaluate(() => (window.__stay = true));
+    await anna.page.keyboard.press("F5");
+    await anna.page.keyboard.press("Control+r");
+    await anna.page.waitForTimeout(300);
+    assert.equal(await anna.page.evaluate(() => window.__stay), true);
+  });
+});
+
+describe("lightbox", () => {
+  it("opens from an image, stays on a click on the image and closes beside it or with Escape", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const page = anna.page;
+    for (const close of ["backdrop", "Escape", "button"]) {
+      await page.locator("img.att-image").click();
+      await page.locator(".lightbox img").click();
+      assert.equal(await page.locator(".lightbox").count(), 1);
+      if (close === "backdrop") await page.locator(".lightbox").click({ position: { x: 10, y: 300 } });
+      else if (close === "Escape") await page.keyboard.press("Escape");
+      else await page.locator(".lightbox-close").click();
+      await page.locator(".lightbox").waitFor({ state: "detached" });
+    }
+    assert.equal(await friendRow(page, boris.user.id).getAttribute("aria-current"), "true");
+  });
+});
+
+describe("narrow layout at 700 × 700", () => {
+  it("shows the list or the chat; back and Escape return to the list, a dialog's Escape comes first", async () => {
+    await browser.page.setViewportSize({ width: 700, height: 700 });
+    const { anna, boris } = await twoUsers(browser);
+    const page = anna.page;
+    const visible = () =>
+      page.evaluate(() => [".sidebar", ".chat"].map((s) => getComputedStyle(document.querySelector(s)).display !== "none"));
+    assert.equal(await page.locator(".app").getAttribute("data-view"), "list");
+    assert.deepEqual(await visible(), [true, false]);
+
+    await openChat(page, boris);
+    assert.equal(await page.locator(".app").getAttribute("data-view"), "chat");
+    assert.deepEqual(await visible(), [false, true]);
+    await page.getByLabel("Назад").click();
+    assert.deepEqual(await visible(), [true, false]);
+
+    await openChat(page, boris);
+    await page.getByLabel("О собеседнике").click();
+    await page.locator(".profile").waitFor();
+    await page.keyboard.press("Escape");
+    await page.locator(".profile").waitFor({ state: "detached" });
+    assert.equal(await page.locator(".app").getAttribute("data-view"), "chat");
+    await page.keyboard.press("Escape");
+    assert.equal(await page.locator(".app").getAttribute("data-view"), "list");
+    assert.equal(await page.locator(".sidebar-resizer").count(), 0);
+  });
+});

@@ -1,0 +1,61 @@
+import { useEffect, useState } from "react";
+import { getAudioContext } from "./audioContext";
+
+const FFT_SIZE = 512;
+const SMOOTHING = 0.6;
+const GAIN = 3.4;
+const DECAY = 0.86;
+
+/** Root mean square of one frame of time-domain bytes, scaled and held with a decay. */
+export function nextLevel(samples: Uint8Array, previous: number): number {
+  let sum = 0;
+  for (const byte of samples) {
+    const value = (byte - 128) / 128;
+    sum += value * value;
+  }
+  const rms = Math.sqrt(sum / samples.length);
+  return Math.max(Math.min(1, rms * GAIN), previous * DECAY);
+}
+
+/** The speaking level of the stream's audio, 0 to 1, measured once per animation frame. */
+export function useAudioLevel(stream: MediaStream | null, enabled: boolean): number {
+  const [level, setLevel] = useState(0);
+  useEffect(() => {
+    if (!stream || !enabled || stream.getAudioTracks().length === 0) {
+      setLevel(0);
+      return;
+    }
+    const context = getAudioContext();
+    if (!context) return;
+    let source: MediaStreamAudioSourceNode;
+    try {
+      source = context.createMediaStreamSource(stream);
+    } catch {
+      return;
+    }
+    const analyser = context.createAnalyser();
+    analyser.fftSize = FFT_SIZE;
+    analyser.smoothingTimeConstant = SMOOTHING;
+    // Measured only: never connected to the speakers.
+    source.connect(analyser);
+    const buffer = new Uint8Array(analyser.frequencyBinCount);
+    let current = 0;
+    let frame = 0;
+    const tick = () => {
+      analyser.getByteTimeDomainData(buffer);
+      const next = nextLevel(buffer, current);
+      if (next !== current) {
+        current = next;
+        setLevel(next);
+      }
+      frame = requestAnimationFrame(tick);
+    };
+    frame = requestAnimationFrame(tick);
+    return () => {
+      cancelAnimationFrame(frame);
+      source.disconnect();
+      analyser.disconnect();
+    };
+  }, [stream, enabled]);
+  return level;
+}

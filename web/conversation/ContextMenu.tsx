@@ -1,0 +1,106 @@
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { placeMenu } from "./menuPosition";
+import { menuItems, type MenuActions, type MenuItem } from "./menuItems";
+
+export type ContextMenuProps = MenuActions;
+
+interface OpenMenu {
+  x: number;
+  y: number;
+  items: MenuItem[];
+}
+
+/** The page's one context menu, in place of the web view's own. */
+export function ContextMenu(props: ContextMenuProps) {
+  const [menu, setMenu] = useState<OpenMenu | null>(null);
+  const element = useRef<HTMLDivElement>(null);
+  const actions = useRef(props);
+  actions.current = props;
+  const isOpen = useRef(false);
+  isOpen.current = menu !== null;
+
+  useEffect(() => {
+    const close = () => setMenu(null);
+    const onContextMenu = (event: MouseEvent) => {
+      event.preventDefault();
+      const target = event.target instanceof Element ? event.target : (event.target as Node | null)?.parentElement;
+      const current = actions.current;
+      // items are fixed now, with the actions of this moment
+      const items = target
+        ? menuItems(target, window.getSelection()?.toString() ?? "", {
+            onDeleteMessage: (id) => current.onDeleteMessage(id),
+            onOpenImage: (url) => current.onOpenImage(url),
+            onOpenProfile: (id) => current.onOpenProfile(id),
+          })
+        : [];
+      setMenu(items.length > 0 ? { x: event.clientX, y: event.clientY, items } : null);
+    };
+    const onPress = (event: MouseEvent) => {
+      if (!element.current?.contains(event.target as Node)) close();
+    };
+    // captured on the window, so the menu, the topmost view, takes Escape first
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape" || !isOpen.current || event.defaultPrevented) return;
+      event.preventDefault();
+      close();
+    };
+    document.addEventListener("contextmenu", onContextMenu);
+    document.addEventListener("mousedown", onPress);
+    document.addEventListener("scroll", close, true);
+    window.addEventListener("blur", close);
+    window.addEventListener("keydown", onKey, true);
+    return () => {
+      document.removeEventListener("contextmenu", onContextMenu);
+      document.removeEventListener("mousedown", onPress);
+      document.removeEventListener("scroll", close, true);
+      window.removeEventListener("blur", close);
+      window.removeEventListener("keydown", onKey, true);
+    };
+  }, []);
+
+  // Moved inside the window after layout, before it is painted.
+  useLayoutEffect(() => {
+    const el = element.current;
+    if (!menu || !el) return;
+    const place = placeMenu(menu.x, menu.y, el.offsetWidth, el.offsetHeight, window.innerWidth, window.innerHeight);
+    el.style.left = `${place.left}px`;
+    el.style.top = `${place.top}px`;
+    el.style.setProperty("--origin", place.origin);
+  }, [menu]);
+
+  if (!menu) return null;
+  return (
+    <div
+      ref={element}
+      className="ctx-menu"
+      role="menu"
+      style={{ left: menu.x, top: menu.y }}
+      onMouseDown={(event) => event.stopPropagation()}
+    >
+      {menu.items.map((item) => (
+        <MenuEntry key={item.label} item={item} onDone={() => setMenu(null)} />
+      ))}
+    </div>
+  );
+}
+
+function MenuEntry({ item, onDone }: { item: MenuItem; onDone: () => void }) {
+  const { Icon } = item;
+  return (
+    <>
+      {item.group && <span className="ctx-sep" role="separator" />}
+      <button
+        type="button"
+        role="menuitem"
+        className={item.danger ? "danger" : undefined}
+        onClick={() => {
+          item.run();
+          onDone();
+        }}
+      >
+        {Icon ? <Icon size={15} /> : <span className="ctx-no-icon" aria-hidden="true" />}
+        {item.label}
+      </button>
+    </>
+  );
+}

@@ -1,0 +1,46 @@
+import { describe, expect, it } from "vitest";
+import { EMOJI_CATEGORIES } from "./emojiTable";
+
+describe("emoji table", () => {
+  it.each([
+    ["smileys", "Смайлы", "😀", 108, "😀 😃 😄 😁 😆"],
+    ["gestures", "Жесты", "👍", 61, "👍 👎 👌 🤌 🤏"],
+    ["people", "Люди", "🧑", 62, "👶 🧒 👦 👧 🧑"],
+    ["nature", "Природа", "🌿", 134, "🐶 🐱 🐭 🐹 🐰"],
+    ["food", "Еда", "🍔", 113, "🍏 🍎 🍐 🍊 🍋"],
+    ["activity", "Занятия", "⚽", 85, "⚽ 🏀 🏈 ⚾ 🥎"],
+    ["travel", "Места", "🚀", 123, "🚗 🚕 🚙 🚌 🚎"],
+    ["objects", "Предметы", "💡", 179, "⌚ 📱 💻 ⌨️ 🖥️"],
+    ["symbols", "Символы", "❤️", 252, "❤️ 🧡 💛 💚 💙"],
+  ])("%s: %s, tab %s, %i emoji beginning %s, none twice", (id, name, icon, count, start) => {
+    const index = EMOJI_CATEGORIES.findIndex((c) => c.id === id);
+    const category = EMOJI_CATEGORIES[index];
+    expect([category.name, category.icon]).toEqual([name, icon]);
+    expect(category.emoji).toHaveLength(count);
+    expect(category.emoji.slice(0, 5).join(" ")).toBe(start);
+    expect(new Set(category.emoji).size).toBe(count);
+    expect(category.emoji.every((e) => e !== "" && !/\s/.test(e))).toBe(true);
+  });
+
+  it("keeps the categories in their order", () => {
+    expect(EMOJI_CATEGORIES.map((c) => c.id).join()).toBe(
+      "smileys,gestures,people,nature,food,activity,travel,objects,symbols",
+    );
+  });
+
+  it.each([
+    ["smileys", "\u{1F62E}\u200D\u{1F4A8}"],
+    ["symbols", "\u{1F441}\uFE0F\u200D\u{1F5E8}\uFE0F"],
+  ])("%s holds the joined emoji %s as one entry", (id, joined) => {
+    const category = EMOJI_CATEGORIES.find((c) => c.id === id)!;
+    expect(category.emoji).toContain(joined);
+  });
+
+  it("has no other entry of several pictographs without a joiner", () => {
+    const pictographs = /\p{Extended_Pictographic}/gu;
+    const loose = EMOJI_CATEGORIES.flatMap((c) => c.emoji).filter(
+      (e) => (e.match(pictographs)?.length ?? 0) > 1 && !e.includes("\u200D"),
+    );
+    expect(loose).toEqual([]);
+  });
+});

@@ -1,0 +1,59 @@
+// The recording meter: a decaying root-mean-square level of the microphone,
+// read on every animation frame.
+export const REC_BARS = 14;
+const FFT_SIZE = 256;
+const GAIN = 2.6;
+const DECAY = 0.82;
+
+/** The next level from one frame of byte time-domain samples (128 is silence). */
+export function nextLevel(samples: Uint8Array, previous: number): number {
+  let sum = 0;
+  for (const b of samples) {
+    const v = (b - 128) / 128;
+    sum += v * v;
+  }
+  const rms = samples.length > 0 ? Math.sqrt(sum / samples.length) : 0;
+  return Math.max(rms * GAIN, previous * DECAY);
+}
+
+/** Per bar: lit or not, and its vertical scale. */
+export function meterBars(level: number): { lit: boolean; scale: number }[] {
+  const lit = Math.round(Math.min(1, level) * REC_BARS);
+  return Array.from({ length: REC_BARS }, (_, i) =>
+    i < lit ? { lit: true, scale: 1 + (i / REC_BARS) * 3.2 } : { lit: false, scale: 1 },
+  );
+}
+
+/**
+ * Starts measuring the stream; the returned function stops it and reports 0.
+ * Without audio analysis the recording goes on with a still meter.
+ */
+export function startLevelMeter(stream: MediaStream, onLevel: (level: number) => void): () => void {
+  let context: AudioContext | undefined;
+  let analyser: AnalyserNode;
+  try {
+    context = new AudioContext();
+    analyser = context.createAnalyser();
+    analyser.fftSize = FFT_SIZE;
+    context.createMediaStreamSource(stream).connect(analyser);
+  } catch {
+    context?.close().catch(() => {});
+    return () => onLevel(0);
+  }
+  const open = context;
+  const samples = new Uint8Array(analyser.frequencyBinCount);
+  let level = 0;
+  let frame = 0;
+  const tick = () => {
+    analyser.getByteTimeDomainData(samples);
+    level = nextLevel(samples, level);
+    onLevel(level);
+    frame = requestAnimationFrame(tick);
+  };
+  frame = requestAnimationFrame(tick);
+  return () => {
+    cancelAnimationFrame(frame);
+    open.close().catch(() => {});
+    onLevel(0);
+  };
+}

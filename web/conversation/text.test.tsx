@@ -1,0 +1,115 @@
+import { render } from "@testing-library/react";
+import { describe, expect, it } from "vitest";
+import { splitCodeFences } from "./fences";
+import { cutLink, renderInline } from "./inline";
+import { isJumboEmoji } from "./jumbo";
+
+describe("isJumboEmoji", () => {
+  it.each([
+    ["😀 😎", true],
+    ["😀😎😂🔥", true], // 8 code units
+    ["😀😎😂🔥👍", false], // 10 code units
+    ["  🔥\n", true],
+    ["😀1😎", false],
+    ["ok 👍", false],
+    ["да 👍", false],
+    ["ёЁ", false],
+    ["", false],
+    [" \t ", false],
+    ["!!!", true], // marks only, short: large as well
+    ["…", true],
+    ["¯\\_(ツ)_/¯", false], // 9 units
+  ])("%j → %s", (text, jumbo) => expect(isJumboEmoji(text)).toBe(jumbo));
+});
+
+describe("splitCodeFences", () => {
+  it.each([
+    ["plain text", [{ type: "text", text: "plain text" }]],
+    ["```js\nconst a = 1;\n```", [{ type: "code", lang: "js", code: "const a = 1;" }]],
+    [
+      "before\n```py\nprint(1)\n```\nafter",
+      [
+        { type: "text", text: "before\n" },
+        { type: "code", lang: "py", code: "print(1)" },
+        { type: "text", text: "\nafter" },
+      ],
+    ],
+    ["```\r\nx\r\n```", [{ type: "code", lang: "", code: "x" }]],
+    ["```c++ \tint x;```", [{ type: "code", lang: "c++", code: "int x;" }]],
+    ["```word```", [{ type: "code", lang: "word", code: "" }]],
+    ["```sh echo hi```", [{ type: "code", lang: "sh", code: "echo hi" }]],
+    ["```never closed\nx", [{ type: "text", text: "```never closed\nx" }]],
+    [
+      "```a```mid```b```",
+      [
+        { type: "code", lang: "a", code: "" },
+        { type: "text", text: "mid" },
+        { type: "code", lang: "b", code: "" },
+      ],
+    ],
+  ])("%j", (body, segments) => expect(splitCodeFences(body)).toEqual(segments));
+
+  it("gives the same answer on a second scan", () => {
+    const body = "x ```a\n1``` y";
+    expect(splitCodeFences(body)).toEqual(splitCodeFences(body));
+  });
+});
+
+describe("cutLink", () => {
+  it.each([
+    ["https://example.org/a).", "https://example.org/a", ")."],
+    ["https://example.org/a?b=1", "https://example.org/a?b=1", ""],
+    ["https://example.org/»!", "https://example.org/", "»!"],
+    ["http://x.ru/path];:,", "http://x.ru/path", "];:,"],
+    ["https://x.ru/(a)b", "https://x.ru/(a)b", ""],
+  ])("%j → %j + %j", (matched, link, tail) => expect(cutLink(matched)).toEqual([link, tail]));
+});
+
+/** The rendered pieces as [tag, text, href] triples, text runs as ["#text", text]. */
+function pieces(text: string) {
+  const { container } = render(<div>{renderInline(text)}</div>);
+  return Array.from(container.firstChild!.childNodes).map((node) =>
+    node.nodeType === Node.TEXT_NODE
+      ? ["#text", node.textContent]
+      : [(node as Element).tagName.toLowerCase(), node.textContent, (node as Element).getAttribute("href")],
+  );
+}
+
+describe("renderInline", () => {
+  it.each([
+    ["no marks at all", [["#text", "no marks at all"]]],
+    [
+      "see (https://example.org/x).",
+      [
+        ["#text", "see ("],
+        ["a", "https://example.org/x", "https://example.org/x"],
+        ["#text", ")."],
+      ],
+    ],
+    ["HTTPS://EXAMPLE.ORG and Http://x.ru", [["#text", "HTTPS://EXAMPLE.ORG and Http://x.ru"]]],
+    ["ftp://x.ru javascript:alert(1)", [["#text", "ftp://x.ru javascript:alert(1)"]]],
+    [
+      "run `curl https://x.ru/a` now",
+      [
+        ["#text", "run "],
+        ["code", "curl https://x.ru/a", null],
+        ["#text", " now"],
+      ],
+    ],
+    ["a `` b\n`c\nd`", [["#text", "a `` b\n`c\nd`"]]],
+    [
+      'x https://a.ru/"<b>y</b>',
+      [
+        ["#text", "x "],
+        ["a", "https://a.ru/", "https://a.ru/"],
+        ["#text", '"<b>y</b>'],
+      ],
+    ],
+  ])("%j", (text, expected) => expect(pieces(text)).toEqual(expected));
+
+  it("opens links in a new window without the opener", () => {
+    const { container } = render(<div>{renderInline("https://example.org")}</div>);
+    const a = container.querySelector("a.md-link")!;
+    expect([a.getAttribute("target"), a.getAttribute("rel")]).toEqual(["_blank", "noreferrer noopener"]);
+  });
+});

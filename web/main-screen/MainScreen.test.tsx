@@ -1,0 +1,60 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetPrefs } from "../foundation/prefs";
+import { realtime } from "../foundation/realtime";
+import { ME, friend } from "./fixtures";
+import { MainScreen } from "./MainScreen";
+
+const ANSWERS: Record<string, unknown> = {
+  "/api/friends": [friend("anna", { display_name: "Анна", online: true })],
+  "/api/messages/anna": [],
+  "/api/telegram/status": { configured: true, linked: true, awaiting: "", account: { first_name: "Д" } },
+  "/api/telegram/dialogs": {
+    dialogs: [{ id: "5", title: "Чат", kind: "user", unread: 7, last_text: "", last_date: "2024-01-01T00:00:00Z", last_outgoing: false }],
+  },
+};
+
+beforeEach(() => {
+  resetPrefs();
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async (url: string) => new Response(JSON.stringify(ANSWERS[new URL(url).pathname] ?? {}), { status: 200 })),
+  );
+});
+afterEach(() => {
+  cleanup();
+  realtime.handlers.clear();
+});
+
+async function mount() {
+  render(<MainScreen me={ME} onMe={vi.fn()} onLogout={vi.fn()} />);
+  await screen.findByText("Анна");
+  await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
+}
+
+describe("main screen", () => {
+  it("switches the source and back, keeping the open own chat and emptying the search", async () => {
+    await mount();
+    fireEvent.click(document.querySelector('[data-friend-id="anna"]')!);
+    fireEvent.change(screen.getByLabelText("Поиск людей"), { target: { value: "ан" } });
+    const telegramTab = screen.getByRole("button", { name: /Telegram/ });
+    expect(telegramTab.querySelector(".badge")!.textContent).toBe("7");
+    fireEvent.click(telegramTab);
+    expect(document.querySelector(".sidebar [data-friend-id]")).toBe(null);
+    // Ctrl+K has no field to focus here, and only its default is stopped
+    const key = new KeyboardEvent("keydown", { key: "k", ctrlKey: true, cancelable: true });
+    window.dispatchEvent(key);
+    expect(key.defaultPrevented).toBe(true);
+    fireEvent.click(screen.getByRole("button", { name: /Merovin/ }));
+    expect(document.querySelector('[data-friend-id="anna"]')!.getAttribute("aria-current")).toBe("true");
+    expect((screen.getByLabelText("Поиск людей") as HTMLInputElement).value).toBe("");
+  });
+
+  it("keeps a file dropped outside any chat from replacing the page", async () => {
+    await mount();
+    const drop = new Event("drop", { cancelable: true }) as DragEvent;
+    Object.defineProperty(drop, "dataTransfer", { value: { types: ["Files"] } });
+    window.dispatchEvent(drop);
+    expect(drop.defaultPrevented).toBe(true);
+  });
+});

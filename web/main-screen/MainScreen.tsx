@@ -1,0 +1,193 @@
+import { useCallback, useRef, useState } from "react";
+import { CallScreen } from "../calls/CallScreen";
+import { useCall } from "../calls/useCall";
+import { ChatView } from "../conversation/ChatView";
+import type { TelegramChat } from "../conversation/chatTypes";
+import type { MainScreenProps } from "../foundation/App";
+import { inShellAnyPlatform } from "../foundation/shell";
+import { Toasts } from "../foundation/Toasts";
+import type { MessageRecord } from "../foundation/types";
+import { useNarrow } from "../foundation/useNarrow";
+import { SettingsScreen } from "../settings/SettingsScreen";
+import { TelegramSidebar } from "../telegram/TelegramSidebar";
+import { useTelegram } from "../telegram/useTelegram";
+import { FriendsSidebar } from "./FriendsSidebar";
+import { Lightbox } from "./Lightbox";
+import { ProfileModal } from "./ProfileModal";
+import type { KeyAction } from "./shortcuts";
+import type { Source } from "./SourceTabs";
+import { useDropGuard } from "./useDropGuard";
+import { useMainState } from "./useMainState";
+import { useWindowKeys } from "./useWindowKeys";
+
+const ignore = () => {};
+
+/** The signed-in window: the sidebar beside the conversation, with the call, dialogs and overlays above. */
+export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
+  const main = useMainState(me);
+  const { friends, chat, setActiveId, pushToast } = main;
+  const call = useCall(main.lookupFriend);
+  const tg = useTelegram();
+  const narrow = useNarrow();
+  const searchRef = useRef<HTMLInputElement>(null);
+  const [source, setSource] = useState<Source>("merovin");
+  const [settingsOpen, setSettingsOpen] = useState(false);
+  const [profileId, setProfileId] = useState<string | null>(null);
+  const [lightboxUrl, setLightboxUrl] = useState<string | null>(null);
+
+  const activeFriend = friends.find((f) => f.id === chat.activeId) ?? null;
+  const profileFriend = friends.find((f) => f.id === profileId) ?? null;
+  const callIdle = call.phase === "idle";
+  const overlayOpen = settingsOpen || profileFriend !== null || lightboxUrl !== null || !callIdle;
+  const telegram = source === "telegram";
+  const chatShown = telegram ? tg.activeId !== null : chat.activeId !== null;
+  const telegramUnread = tg.dialogs.reduce((sum, d) => sum + d.unread, 0);
+  const ownUnread = friends.reduce((sum, f) => sum + f.unread, 0);
+  const openDialog = telegram ? tg.dialogs.find((d) => d.id === tg.activeId) : undefined;
+  const tgChat: TelegramChat | null = openDialog
+    ? { id: openDialog.id, title: openDialog.title, kind: openDialog.kind, avatarId: openDialog.avatar_id }
+    : null;
+
+  const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
+  const sendTelegram = useCallback(
+    (text: string, attachment?: MessageRecord["attachment"], retryId?: string) => {
+      tg.send(text, attachment ?? null, retryId).catch((error: unknown) =>
+        showError(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
+      );
+    },
+    [tg, showError],
+  );
+
+  const runKey = useCallback(
+    (action: KeyAction) => {
+      switch (action.kind) {
+        case "search":
+          searchRef.current?.focus();
+          searchRef.current?.select();
+          break;
+        case "settings":
+          setSettingsOpen(true);
+          break;
+        case "select":
+          setActiveId(action.id);
+          break;
+        case "close-lightbox":
+          setLightboxUrl(null);
+          break;
+        case "close-chat":
+          setActiveId(null);
+          break;
+      }
+    },
+    [setActiveId],
+  );
+  useWindowKeys(
+    { friends, activeId: chat.activeId, lightboxOpen: lightboxUrl !== null, overlayOpen, narrow, inShell: inShellAnyPlatform },
+    runKey,
+  );
+  useDropGuard();
+
+  return (
+    <div className="app" data-view={narrow && chatShown ? "chat" : "list"}>
+      {telegram ? (
+        <TelegramSidebar
+          status={tg.status}
+          ready={tg.ready}
+          dialogs={tg.dialogs}
+          activeId={tg.activeId}
+          merovinUnread={ownUnread}
+          onSelect={tg.setActiveId}
+          onSource={setSource}
+          onLinked={() => {
+            void tg.refreshStatus();
+            void tg.refreshDialogs();
+          }}
+          onUnlink={tg.unlink}
+          onNotice={main.onNotice}
+        />
+      ) : (
+        <FriendsSidebar
+          me={me}
+          friends={friends}
+          activeId={chat.activeId}
+          connected={main.connected}
+          typingIds={main.typingIds}
+          searchRef={searchRef}
+          onSelect={setActiveId}
+          onAddFriend={main.onAddFriend}
+          onAccept={main.onAccept}
+          onDecline={main.onDecline}
+          onOpenSettings={() => setSettingsOpen(true)}
+          onLogout={onLogout}
+          onNotice={main.onNotice}
+          telegramUnread={telegramUnread}
+          onSource={setSource}
+        />
+      )}
+      {telegram ? (
+        <ChatView
+          me={me}
+          friend={null}
+          tg={tgChat}
+          messages={tg.messages}
+          loading={tg.loading}
+          typing={false}
+          onSendText={(text) => sendTelegram(text)}
+          onSendAttachment={(attachment) => sendTelegram("", attachment)}
+          onTyping={ignore}
+          onDelete={ignore}
+          onRetry={(m) => sendTelegram(m.body, m.attachment, m.id)}
+          onCall={ignore}
+          onError={showError}
+          onBack={() => tg.setActiveId(null)}
+          onOpenProfile={ignore}
+          onOpenImage={setLightboxUrl}
+          callBusy={false}
+        />
+      ) : (
+        <ChatView
+          me={me}
+          friend={activeFriend}
+          messages={chat.messages}
+          loading={chat.loading}
+          typing={chat.activeId !== null && main.typingIds.has(chat.activeId)}
+          onSendText={main.sendText}
+          onSendAttachment={main.sendAttachment}
+          onTyping={main.sendTyping}
+          onDelete={main.requestDelete}
+          onRetry={(m) => main.retrySend(m as MessageRecord)}
+          onCall={(video) => activeFriend && call.startCall(activeFriend, video)}
+          onError={showError}
+          onBack={() => setActiveId(null)}
+          onOpenProfile={() => setProfileId(chat.activeId)}
+          onOpenImage={setLightboxUrl}
+          callBusy={!callIdle}
+        />
+      )}
+      <CallScreen call={call} me={me} />
+      {lightboxUrl !== null && <Lightbox url={lightboxUrl} onClose={() => setLightboxUrl(null)} />}
+      {settingsOpen && (
+        <SettingsScreen
+          me={me}
+          onMe={onMe}
+          onClose={() => setSettingsOpen(false)}
+          onLogout={onLogout}
+          onNotice={main.onNotice}
+          tgStatus={tg.status}
+          tgChats={tg.dialogs.length}
+          onTgLinked={() => void tg.refreshStatus()}
+          onTgUnlink={tg.unlink}
+        />
+      )}
+      {profileFriend && (
+        <ProfileModal
+          friend={profileFriend}
+          onClose={() => setProfileId(null)}
+          onCall={(video) => call.startCall(profileFriend, video)}
+          onRemove={() => void main.onDecline(profileFriend.id).catch(ignore)}
+        />
+      )}
+      <Toasts toasts={main.toasts} onDismiss={main.dismissToast} />
+    </div>
+  );
+}

@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { message } from "./fixtures";
+import { acknowledge, appendMessage, mergeHistory, optimisticMessage, reconcileHistory } from "./messages";
+
+const ids = (list: { id: string }[]) => list.map((m) => m.id);
+
+describe("message list", () => {
+  it.each([
+    ["nothing arrived", [], ["h1", "h2"]],
+    ["a new message arrived", [message("n1")], ["h1", "h2", "n1"]],
+    ["a message the history already holds", [message("h2"), message("n1")], ["h1", "h2", "n1"]],
+    // sent while loading: the history has the stored copy under the same client id
+    ["an own entry the history holds by client id", [message("c1", { client_id: "c1", pending: true })], ["h1", "h2"]],
+    ["an own entry still pending", [message("c9", { client_id: "c9", pending: true })], ["h1", "h2", "c9"]],
+  ])("history merged when %s", (_title, arrived, expected) => {
+    const history = [message("h1"), message("h2", { client_id: "c1" })];
+    expect(ids(mergeHistory(history, arrived))).toEqual(expected);
+  });
+
+  it("never appends a known id twice", () => {
+    const list = [message("m1")];
+    expect(appendMessage(list, message("m1"))).toBe(list);
+  });
+
+  it("an acknowledgement after the stored copy already came leaves one row, in the entry's place", () => {
+    const list = [message("c1", { client_id: "c1", pending: true }), message("s1"), message("m2")];
+    expect(ids(acknowledge(list, "c1", message("s1")))).toEqual(["s1", "m2"]);
+  });
+
+  it("builds the optimistic entry with one id for both fields", () => {
+    const att = { id: "f1", filename: "a.png", mime: "image/png", size: 3 };
+    expect(optimisticMessage("u", "me", "anna", "", "image", att, new Date(Date.UTC(2024, 2, 1, 9, 5, 7, 42)))).toEqual({
+      id: "u",
+      client_id: "u",
+      sender_id: "me",
+      recipient_id: "anna",
+      body: "",
+      kind: "image",
+      created_at: "2024-03-01T09:05:07.042Z",
+      read_at: null,
+      deleted: false,
+      attachment: att,
+      pending: true,
+    });
+  });
+
+  it("after a reconnection takes the server's history, fails what it never stored and keeps failed entries", () => {
+    const local = [
+      message("h1"),
+      message("c1", { client_id: "c1", sender_id: "me", pending: true }), // stored, its ack was lost
+      message("c2", { client_id: "c2", sender_id: "me", pending: true }), // never reached the server
+      message("c3", { client_id: "c3", sender_id: "me", pending: false, failed: true }),
+    ];
+    const history = [message("h1"), message("s1", { client_id: "c1", sender_id: "me" }), message("h2")];
+    expect(reconcileHistory(history, local).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+      ["h1", false, false],
+      ["s1", false, false],
+      ["h2", false, false],
+      ["c2", false, true],
+      ["c3", false, true],
+    ]);
+  });
+});

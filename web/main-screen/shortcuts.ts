@@ -1,0 +1,51 @@
+// The window-wide keys, judged against the state of the moment: the first
+// rule that matches ends the handling.
+import type { FriendRecord } from "../foundation/types";
+import { chatCycleOrder } from "./friends";
+
+export interface KeyState {
+  friends: FriendRecord[];
+  activeId: string | null;
+  lightboxOpen: boolean;
+  overlayOpen: boolean;
+  narrow: boolean;
+  /** The shell's object is present (any user agent): the page must not reload from the keyboard. */
+  inShell: boolean;
+}
+
+export type KeyAction =
+  | { kind: "search" }
+  | { kind: "settings" }
+  | { kind: "none" }
+  | { kind: "select"; id: string }
+  | { kind: "close-lightbox" }
+  | { kind: "close-chat" };
+
+export interface KeyDecision {
+  action: KeyAction;
+  preventDefault: boolean;
+}
+
+type Key = Pick<KeyboardEvent, "key" | "code" | "ctrlKey" | "metaKey" | "altKey">;
+
+const is = (e: Key, code: string, char: string) => e.code === code || e.key.toLowerCase() === char;
+
+export function judgeKey(e: Key, s: KeyState): KeyDecision | null {
+  const mod = e.ctrlKey || e.metaKey;
+  if (mod && is(e, "KeyK", "k")) return { action: { kind: "search" }, preventDefault: true };
+  if (mod && is(e, "Comma", ",")) return { action: { kind: "settings" }, preventDefault: true };
+  if (s.inShell && ((mod && e.code === "KeyR") || e.key === "F5")) return { action: { kind: "none" }, preventDefault: true };
+  if (e.altKey && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
+    const order = chatCycleOrder(s.friends);
+    if (order.length === 0) return null;
+    const n = order.length;
+    const i = order.findIndex((f) => f.id === s.activeId);
+    const next = i < 0 ? 0 : e.key === "ArrowDown" ? (i + 1) % n : (i - 1 + n) % n;
+    return { action: { kind: "select", id: order[next].id }, preventDefault: true };
+  }
+  if (e.key === "Escape") {
+    if (s.lightboxOpen) return { action: { kind: "close-lightbox" }, preventDefault: false };
+    if (!s.overlayOpen && s.narrow && s.activeId !== null) return { action: { kind: "close-chat" }, preventDefault: false };
+  }
+  return null;
+}

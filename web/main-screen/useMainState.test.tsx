@@ -1,0 +1,331 @@
+import { act, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { resetPrefs, setPref } from "../foundation/prefs";
+import { realtime } from "../foundation/realtime";
+import type { FriendRecord, MessageRecord } from "../foundation/types";
+import { friend, ME, message } from "./fixtures";
+import { useMainState } from "./useMainState";
+
+vi.mock("../foundation/sounds", () => ({ playSound: async () => {} }));
+
+interface Call {
+  method: string;
+  path: string;
+}
+
+/** A fake server: answers by path; `hold` keeps a path's answers until released. */
+function stubServer(answers: Record<string, unknown>) {
+  const calls: Call[] = [];
+  const held = new Map<string, (() => void)[]>();
+  const holding = new Set<string>();
+  vi.stubGlobal(
+    "fetch",
+    vi.fn(async (url: string, init: RequestInit) => {
+      const path = new URL(url).pathname;
+      calls.push({ method: init.method ?? "GET", path });
+      if (holding.has(path)) await new Promise<void>((go) => held.set(path, [...(held.get(path) ?? []), go]));
+      const answer = answers[path];
+      if (answer instanceof Response) return answer;
+      return new Response(JSON.stringify(answer ?? {}), { status: 200 });
+    }),
+  );
+  return {
+    calls,
+    hold: (path: string) => holding.add(path),
+    release: (path: string) => {
+      holding.delete(path);
+      for (const go of held.get(path) ?? []) go();
+      held.delete(path);
+    },
+  };
+}
+
+const FRIENDS: FriendRecord[] = [friend("anna", { online: true, unread: 3 }), friend("boris")];
+let socketOpen = true;
+let sent: unknown[] = [];
+
+function push(value: unknown) {
+  act(() => {
+    for (const handler of [...realtime.handlers]) handler(value as never);
+  });
+}
+
+async function flush() {
+  await act(async () => {
+    for (let i = 0; i < 5; i++) await Promise.resolve();
+    await new Promise((r) => setTimeout(r, 0));
+  });
+}
+
+function present(is: boolean) {
+  vi.spyOn(document, "hasFocus").mockReturnValue(is);
+  vi.spyOn(document, "hidden", "get").mockReturnValue(!is);
+}
+
+async function mount(history: Record<string, MessageRecord[]> = {}) {
+  const answers: Record<string, unknown> = { "/api/friends": FRIENDS };
+  for (const [peer, list] of Object.entries(history)) answers[`/api/messages/${peer}`] = list;
+  const server = stubServer(answers);
+  const view = renderHook(() => useMainState(ME));
+  await flush();
+  return { server, view, state: () => view.result.current };
+}
+
+beforeEach(() => {
+  resetPrefs();
+  present(true);
+  socketOpen = true;
+  sent = [];
+  vi.spyOn(realtime, "send").mockImplementation((m) => {
+    if (socketOpen) sent.push(m);
+    return socketOpen;
+  });
+});
+afterEach(() => {
+  vi.useRealTimers();
+  realtime.handlers.clear();
+});
+
+const readReports = (calls: Call[]) => calls.filter((c) => c.path.endsWith("/read")).map((c) => c.path);
+
+describe("main screen state", () => {
+  it("loads friends, follows the socket status, and lets go of the socket on unmount", async () => {
+    const { state, view } = await mount();
+    expect(state().friends.map((f) => f.id)).toEqual(["anna", "boris"]);
+    expect(state().connected).toBe(false);
+    act(() => realtime.onStatusChange?.(true));
+    expect(state().connected).toBe(true);
+    view.unmount();
+    expect(realtime.onStatusChange).toBe(null);
+    expect(realtime.handlers.size).toBe(0);
+  });
+
+  it("opening a chat clears its unread count, reports it read and merges what arrived while the history loaded", async () => {
+    const { server, state } = await mount({ anna: [message("h1"), message("h2")] });
+    server.hold("/api/messages/anna");
+    act(() => state().setActiveId("anna"));
+    expect(state().chat).toEqual({ activeId: "anna", messages: [], loading: true });
+    expect(state().friends[0].unread).toBe(0);
+    push({ type: "message", message: message("n1") });
+    push({ type: "message", message: message("h2") });
+    server.release("/api/messages/anna");
+    await flush();
+    expect(state().chat.loading).toBe(false);
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "h2", "n1"]);
+    expect(readReports(server.calls)).toEqual(["/api/messages/anna/read", "/api/messages/anna/read", "/api/messages/anna/read"]);
+  });
+
+  it("drops the history answer of a chat that is no longer open", async () => {
+    const { server, state } = await mount({ anna: [message("old")], boris: [message("b1", { sender_id: "boris" })] });
+    server.hold("/api/messages/anna");
+    act(() => state().setActiveId("anna"));
+    act(() => state().setActiveId("boris"));
+    await flush();
+    server.release("/api/messages/anna");
+    await flush();
+    expect(state().chat).toMatchObject({ activeId: "boris", loading: false });
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["b1"]);
+  });
+
+  it("does not report the open chat read while the user is away, and does once back at the window", async () => {
+    const { server, state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    present(false);
+    push({ type: "message", message: message("n1") });
+    push({ type: "message", message: message("n2") });
+    expect(readReports(server.calls)).toHaveLength(1);
+    expect(state().chat.messages).toHaveLength(2);
+    present(true);
+    act(() => void window.dispatchEvent(new Event("focus")));
+    act(() => void window.dispatchEvent(new Event("focus")));
+    expect(readReports(server.calls)).toHaveLength(2);
+  });
+
+  it("sends no read report with read receipts off, yet clears the count locally", async () => {
+    setPref("sendReadReceipts", false);
+    const { server, state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    push({ type: "message", message: message("n1") });
+    await flush();
+    expect(readReports(server.calls)).toEqual([]);
+    expect(state().friends[0].unread).toBe(0);
+  });
+
+  it("sends text with an optimistic entry that its acknowledgement replaces in place", async () => {
+    const { state } = await mount({ anna: [message("h1")] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => state().sendText("привет"));
+    const entry = state().chat.messages[1];
+    expect(entry).toMatchObject({ client_id: entry.id, sender_id: "me", recipient_id: "anna", body: "привет", pending: true });
+    expect(entry.id).toMatch(/^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/);
+    expect(sent).toEqual([{ type: "message", to: "anna", body: "привет", kind: "text", client_id: entry.id }]);
+    push({ type: "message_ack", client_id: entry.id, message: message("s1", { sender_id: "me", body: "привет" }) });
+    expect(state().chat.messages.map((m) => [m.id, m.client_id, m.pending])).toEqual([
+      ["h1", null, undefined],
+      ["s1", entry.id, undefined],
+    ]);
+  });
+
+  it("sends an uploaded attachment with its id and an empty body", async () => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    const att = { id: "f1", filename: "a.png", mime: "image/png", size: 3 };
+    act(() => state().sendAttachment(att, "image"));
+    const entry = state().chat.messages[0];
+    expect(entry).toMatchObject({ kind: "image", body: "", attachment: att, pending: true });
+    expect(sent).toEqual([{ type: "message", to: "anna", body: "", kind: "image", attachment_id: "f1", client_id: entry.id }]);
+  });
+
+  it("fails at once while the socket is closed, one toast per attempt; a retry goes to the end as a new entry", async () => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    socketOpen = false;
+    act(() => state().sendText("раз"));
+    const att = { id: "f1", filename: "a.txt", mime: "text/plain", size: 3 };
+    act(() => state().sendAttachment(att, "file"));
+    expect(state().chat.messages.map((m) => [m.pending, m.failed])).toEqual([
+      [false, true],
+      [false, true],
+    ]);
+    expect(state().toasts.map((t) => [t.kind, t.text])).toEqual([
+      ["error", "Нет связи — сообщение не отправлено"],
+      ["error", "Нет связи — файл не отправлен"],
+    ]);
+    socketOpen = true;
+    const [first, second] = state().chat.messages;
+    act(() => state().retrySend(first));
+    act(() => state().retrySend(second));
+    const after = state().chat.messages;
+    expect(after.map((m) => [m.body, m.kind, m.pending])).toEqual([
+      ["раз", "text", true],
+      ["", "file", true],
+    ]);
+    expect(after.some((m) => m.id === first.id || m.id === second.id)).toBe(false);
+    expect(sent).toHaveLength(2);
+  });
+
+  it("sends nothing without an open chat; typing only with its preference on", async () => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().sendText("никому"));
+    act(() => state().sendTyping());
+    expect(state().chat.messages).toEqual([]);
+    expect(sent).toEqual([]);
+    act(() => state().setActiveId("anna"));
+    act(() => state().sendTyping());
+    setPref("showTyping", false);
+    act(() => state().sendTyping());
+    expect(sent).toEqual([{ type: "typing", to: "anna" }]);
+  });
+
+  it("deletes through the server, a failed entry locally, a pending one not at all", async () => {
+    const server = await mount({ anna: [message("s1", { sender_id: "me" })] });
+    const { state } = server;
+    act(() => state().setActiveId("anna"));
+    await flush();
+    socketOpen = false;
+    act(() => state().sendText("не ушло"));
+    socketOpen = true;
+    act(() => state().sendText("в пути"));
+    const [, failed, pending] = state().chat.messages;
+    act(() => state().requestDelete(failed.id));
+    act(() => state().requestDelete(pending.id));
+    act(() => state().requestDelete("s1"));
+    await flush();
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["s1", pending.id]);
+    expect(server.server.calls.filter((c) => c.method === "DELETE").map((c) => c.path)).toEqual(["/api/messages/id/s1"]);
+  });
+
+  it("reports a refused deletion with the server's text or its own", async () => {
+    stubServer({
+      "/api/friends": [],
+      "/api/messages/id/a": new Response(JSON.stringify({ error: "Нельзя" }), { status: 403 }),
+      "/api/messages/id/b": new Response("", { status: 500 }),
+    });
+    const view = renderHook(() => useMainState(ME));
+    await flush();
+    act(() => view.result.current.requestDelete("a"));
+    await flush();
+    act(() => view.result.current.requestDelete("b"));
+    await flush();
+    expect(view.result.current.toasts.map((t) => t.text)).toEqual(["Нельзя", "Ошибка сервера (500)"]);
+  });
+
+  it("keeps a typing mark 3 s after its last renewal and ends it on a message or going offline", async () => {
+    const { state } = await mount();
+    vi.useFakeTimers();
+    push({ type: "typing", from: "anna" });
+    act(() => vi.advanceTimersByTime(2000));
+    push({ type: "typing", from: "anna" });
+    act(() => vi.advanceTimersByTime(2999));
+    expect([...state().typingIds]).toEqual(["anna"]);
+    act(() => vi.advanceTimersByTime(1));
+    expect([...state().typingIds]).toEqual([]);
+
+    push({ type: "typing", from: "anna" });
+    push({ type: "typing", from: "boris" });
+    push({ type: "message", message: message("m1") });
+    push({ type: "presence", user_id: "boris", online: false });
+    expect([...state().typingIds]).toEqual([]);
+  });
+
+  it("keeps at most four toasts, dropping the oldest, with ids counting up", async () => {
+    const { state } = await mount();
+    for (const n of [1, 2, 3, 4, 5]) act(() => state().onNotice(`t${n}`, n === 5));
+    expect(state().toasts.map((t) => [t.id, t.text, t.kind])).toEqual([
+      [2, "t2", "info"],
+      [3, "t3", "info"],
+      [4, "t4", "info"],
+      [5, "t5", "error"],
+    ]);
+    act(() => state().dismissToast(3));
+    expect(state().toasts.map((t) => t.id)).toEqual([2, 4, 5]);
+  });
+
+  it("declining the open chat's friend closes the chat after the server confirms, then reloads", async () => {
+    const { server, state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    server.hold("/api/friends/decline");
+    let done: Promise<void> | undefined;
+    act(() => void (done = state().onDecline("anna")));
+    expect(state().chat.activeId).toBe("anna");
+    server.release("/api/friends/decline");
+    await act(async () => void (await done));
+    expect(state().chat.activeId).toBe(null);
+    expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(2);
+  });
+
+  it("a failed friend operation rejects with the server's text and skips the reload", async () => {
+    const server = stubServer({ "/api/friends": [], "/api/friends/request": new Response(JSON.stringify({ error: "Нет такого" }), { status: 404 }) });
+    const view = renderHook(() => useMainState(ME));
+    await flush();
+    await expect(view.result.current.onAddFriend("nobody")).rejects.toThrow("Нет такого");
+    expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
+  });
+
+  it("after a reconnection fetches what the lost socket missed and fails what it never sent", async () => {
+    const { server, state } = await mount({ anna: [] });
+    act(() => realtime.onStatusChange?.(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => state().sendText("потеряно"));
+    act(() => realtime.onStatusChange?.(false));
+    const lost = state().chat.messages[0];
+    expect(lost.pending).toBe(true);
+    // meanwhile the server stored a message from Anna that could not be pushed
+    const history = stubServer({ "/api/friends": FRIENDS, "/api/messages/anna": [message("missed")] });
+    act(() => realtime.onStatusChange?.(true));
+    await flush();
+    expect(state().chat.messages.map((m) => [m.id, !!m.failed])).toEqual([
+      ["missed", false],
+      [lost.id, true],
+    ]);
+    expect(history.calls.map((c) => c.path)).toEqual(
+      expect.arrayContaining(["/api/friends", "/api/messages/anna", "/api/messages/anna/read"]),
+    );
+    expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
+  });
+});

@@ -1,0 +1,83 @@
+import { useCallback } from "react";
+import { api } from "../foundation/api";
+import { getPrefs } from "../foundation/prefs";
+import { realtime } from "../foundation/realtime";
+import type { ToastKind } from "../foundation/Toasts";
+import type { AttachmentRecord, MessageRecord } from "../foundation/types";
+import { markFailed, optimisticMessage, removeMessage } from "./messages";
+import { uuid } from "./uuid";
+
+export type AttachmentKind = "image" | "voice" | "file";
+const ATTACHMENT_KINDS = new Set<string>(["image", "voice", "file"]);
+
+export interface SendingDeps {
+  meId: string;
+  activeId: () => string | null;
+  messages: () => MessageRecord[];
+  updateMessages: (change: (list: MessageRecord[]) => MessageRecord[]) => void;
+  pushToast: (text: string, kind: ToastKind) => void;
+}
+
+/**
+ * Sending over the socket with an optimistic entry that stays pending until its
+ * acknowledgement replaces it; a socket that is not open fails it at once.
+ */
+export function useSending({ meId, activeId, messages, updateMessages, pushToast }: SendingDeps) {
+  const send = useCallback(
+    (body: string, kind: string, attachment: AttachmentRecord | null, failText: string) => {
+      const to = activeId();
+      if (to === null) return;
+      const id = uuid();
+      updateMessages((list) => [...list, optimisticMessage(id, meId, to, body, kind, attachment)]);
+      const sent = attachment
+        ? realtime.send({ type: "message", to, body: "", kind: kind as AttachmentKind, attachment_id: attachment.id, client_id: id })
+        : realtime.send({ type: "message", to, body, kind: "text", client_id: id });
+      if (!sent) {
+        updateMessages((list) => markFailed(list, id));
+        pushToast(failText, "error");
+      }
+    },
+    [meId, activeId, updateMessages, pushToast],
+  );
+
+  const sendText = useCallback(
+    (text: string) => send(text, "text", null, "Нет связи — сообщение не отправлено"),
+    [send],
+  );
+
+  const sendAttachment = useCallback(
+    (attachment: AttachmentRecord, kind: AttachmentKind) => send("", kind, attachment, "Нет связи — файл не отправлен"),
+    [send],
+  );
+
+  const retrySend = useCallback(
+    (message: MessageRecord) => {
+      updateMessages((list) => removeMessage(list, message.id));
+      if (message.kind === "text") sendText(message.body);
+      else if (ATTACHMENT_KINDS.has(message.kind) && message.attachment)
+        sendAttachment(message.attachment, message.kind as AttachmentKind);
+    },
+    [updateMessages, sendText, sendAttachment],
+  );
+
+  const requestDelete = useCallback(
+    (id: string) => {
+      const entry = messages().find((m) => m.id === id);
+      // a failed entry never reached the server; a pending one may still arrive there
+      if (entry?.failed) return updateMessages((list) => removeMessage(list, id));
+      if (entry?.pending) return;
+      api.deleteMessage(id).catch((error: unknown) => {
+        const text = error instanceof Error && error.message ? error.message : "Не удалось удалить";
+        pushToast(text, "error");
+      });
+    },
+    [messages, updateMessages, pushToast],
+  );
+
+  const sendTyping = useCallback(() => {
+    const to = activeId();
+    if (to !== null && getPrefs().showTyping) realtime.send({ type: "typing", to });
+  }, [activeId]);
+
+  return { sendText, sendAttachment, retrySend, requestDelete, sendTyping };
+}

@@ -1,0 +1,40 @@
+import { serverUrl } from "../foundation/server";
+import type { UserRecord } from "../foundation/types";
+import { Card } from "./Card";
+
+/** The version the about card names; the client's own, not the program's. */
+export const CLIENT_VERSION = "0.2.0";
+
+export function platformName(userAgent: string): string {
+  return /android/i.test(userAgent) ? "Android" : "Windows";
+}
+
+export function AboutSection({ me }: { me: UserRecord }) {
+  const rows: [string, string][] = [
+    ["Версия", CLIENT_VERSION],
+    ["Сервер", serverUrl().replace(/^https?:\/\//i, "")],
+    ["Аккаунт", "@" + me.username],
+    ["Платформа", platformName(navigator.userAgent)],
+    ["Шифрование", "TLS + Argon2"],
+    ["Звонки", "WebRTC + TURN"],
+  ];
+  return (
+    <Card>
+      <div className="about-card">
+        <div className="mark">M</div>
+        <h4>Merovin</h4>
+        <div className="by-tarvik">
+          от команды <span className="tarvik">Tarvik</span>
+        </div>
+        <div className="about-rows">
+          {rows.map(([name, value]) => (
+            <div key={name}>
+              <span>{name}</span>
+              <b>{value}</b>
+            </div>
+          ))}
+        </div>
+      </div>
+    </Card>
+  );
+}

@@ -1,0 +1,51 @@
+import { setPref, usePrefs } from "../foundation/prefs";
+import { Card } from "./Card";
+import { PrefSwitchRow } from "./PrefSwitchRow";
+import { Segmented } from "./Segmented";
+import { SettingRow } from "./SettingRow";
+
+const TIME_OPTIONS = [
+  { id: "24", label: "24 часа" },
+  { id: "12", label: "AM / PM" },
+];
+
+export function ChatSection() {
+  const prefs = usePrefs();
+  return (
+    <>
+      <Card title="Отправка">
+        <PrefSwitchRow
+          title="Отправка по Enter"
+          hint={
+            prefs.sendOnEnter
+              ? "Enter отправляет, Shift+Enter — перенос строки."
+              : "Ctrl+Enter отправляет, Enter — перенос строки."
+          }
+          field="sendOnEnter"
+          label="Отправка по Enter"
+        />
+      </Card>
+      <Card title="Оформление переписки">
+        <PrefSwitchRow
+          title="Аватары в чате"
+          hint="Показывать фото собеседника у его сообщений."
+          field="showChatAvatars"
+          label="Аватары в чате"
+        />
+        <SettingRow title="Формат времени">
+          <Segmented value={prefs.timeFormat} options={TIME_OPTIONS} onChange={(id) => setPref("timeFormat", id)} />
+        </SettingRow>
+        <PrefSwitchRow
+          title="Автозагрузка картинок"
+          hint="Иначе картинка грузится по нажатию."
+          field="autoDownloadImages"
+          label="Автозагрузка картинок"
+        />
+      </Card>
+      <Card
+        title="Форматирование"
+        hint="Ссылки становятся кликабельными сами. Обратные кавычки дают `моноширинный` текст, тройные — блок кода с кнопкой «Копировать»."
+      />
+    </>
+  );
+}

@@ -1,0 +1,161 @@
+import { useRef, type ChangeEvent } from "react";
+import { Avatar } from "../foundation/Avatar";
+import { BannerImage } from "../foundation/BannerImage";
+import { IconCamera } from "../foundation/icons";
+import type { UserRecord } from "../foundation/types";
+import { Card } from "./Card";
+import { BIO_MAX, NAME_MAX, type ImageKind, type ProfileEditor } from "./useProfileEditor";
+
+export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
+
+export interface ProfileSectionProps {
+  me: UserRecord;
+  editor: ProfileEditor;
+}
+
+export function ProfileSection({ me, editor }: ProfileSectionProps) {
+  const bannerInput = useRef<HTMLInputElement>(null);
+  const avatarInput = useRef<HTMLInputElement>(null);
+  const shownName = editor.nameDraft || me.username;
+
+  const picked = (kind: ImageKind) => (event: ChangeEvent<HTMLInputElement>) => {
+    const input = event.currentTarget;
+    const file = input.files?.[0];
+    input.value = "";
+    if (file) void editor.uploadImage(kind, file);
+  };
+
+  return (
+    <>
+      <Card title="Баннер" hint="Широкая картинка в шапке вашего профиля — её видят все.">
+        <div className="banner-edit">
+          {me.banner_id ? <BannerImage id={me.banner_id} /> : <div className="banner-empty">Баннер не выбран</div>}
+          <div className="chip-row">
+            <button
+              type="button"
+              className="mini-btn"
+              disabled={editor.bannerBusy}
+              onClick={() => bannerInput.current?.click()}
+            >
+              {editor.bannerBusy ? "Загрузка…" : "Загрузить баннер"}
+            </button>
+            {me.banner_id && (
+              <button
+                type="button"
+                className="mini-btn ghost"
+                disabled={editor.bannerBusy}
+                onClick={() => void editor.removeImage("banner")}
+              >
+                Убрать
+              </button>
+            )}
+          </div>
+          <input
+            ref={bannerInput}
+            type="file"
+            accept="image/*"
+            hidden
+            data-testid="banner-input"
+            onChange={picked("banner")}
+          />
+        </div>
+      </Card>
+      <Card>
+        <div className="avatar-editor">
+          <button
+            type="button"
+            className="avatar-drop"
+            title="Сменить фото"
+            disabled={editor.avatarBusy}
+            onClick={() => avatarInput.current?.click()}
+          >
+            <Avatar name={shownName} color={editor.colorDraft} avatarId={me.avatar_id} size={78} />
+            <span className="avatar-drop-veil">
+              <IconCamera size={20} />
+            </span>
+          </button>
+          <div className="avatar-editor-actions">
+            <strong>{shownName}</strong>
+            <span className="dim small">@{me.username}</span>
+            <div className="chip-row">
+              <button
+                type="button"
+                className="mini-btn"
+                disabled={editor.avatarBusy}
+                onClick={() => avatarInput.current?.click()}
+              >
+                {editor.avatarBusy ? "Загрузка…" : "Загрузить фото"}
+              </button>
+              {me.avatar_id && (
+                <button
+                  type="button"
+                  className="mini-btn ghost"
+                  disabled={editor.avatarBusy}
+                  onClick={() => void editor.removeImage("avatar")}
+                >
+                  Убрать
+                </button>
+              )}
+            </div>
+          </div>
+          <input
+            ref={avatarInput}
+            type="file"
+            accept="image/*"
+            hidden
+            data-testid="avatar-input"
+            onChange={picked("avatar")}
+          />
+        </div>
+      </Card>
+      <Card title="Как вас зовут" hint="Имя видно всем, кто может вам написать." pad>
+        <div className="stack">
+          <label className="field">
+            <span>Отображаемое имя</span>
+            <input
+              type="text"
+              maxLength={NAME_MAX}
+              value={editor.nameDraft}
+              onChange={(event) => editor.setNameDraft(event.currentTarget.value)}
+            />
+          </label>
+          <label className="field">
+            <span>О себе</span>
+            <textarea
+              maxLength={BIO_MAX}
+              placeholder="Пара слов о вас"
+              value={editor.bioDraft}
+              onChange={(event) => editor.setBioDraft(event.currentTarget.value)}
+            />
+            <span className="field-hint tnum">
+              {editor.bioDraft.length} / {BIO_MAX}
+            </span>
+          </label>
+        </div>
+      </Card>
+      <Card title="Цвет, если нет фото" hint="Из него собирается заглушка с вашими инициалами." pad>
+        <div className="swatches">
+          {AVATAR_COLORS.map((color) => (
+            <button
+              key={color}
+              type="button"
+              className={color === editor.colorDraft ? "swatch on" : "swatch"}
+              style={{ background: `linear-gradient(140deg, ${color}, color-mix(in srgb, ${color} 52%, #000))` }}
+              title={color}
+              aria-label={"Цвет " + color}
+              onClick={() => editor.setColorDraft(color)}
+            />
+          ))}
+        </div>
+      </Card>
+      <button
+        type="button"
+        className={editor.unsaved ? "btn wide btn-primary" : "btn wide btn-ghost"}
+        disabled={!editor.unsaved || editor.profileSaving || editor.nameDraft.trim() === ""}
+        onClick={() => void editor.saveProfile()}
+      >
+        {editor.profileSaving ? "Сохранение…" : editor.unsaved ? "Сохранить" : "Всё сохранено"}
+      </button>
+    </>
+  );
+}

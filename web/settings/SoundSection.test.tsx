@@ -1,0 +1,37 @@
+import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { describe, expect, it, vi } from "vitest";
+import { getPrefs } from "../foundation/prefs";
+import { SoundSection } from "./SoundSection";
+import { freshPage } from "./testFixtures";
+
+freshPage();
+
+const rowOf = (label: string) => screen.getByText(label).closest(".setting-row") as HTMLElement;
+
+describe("sound section", () => {
+  it("volume works in whole percent", () => {
+    render(<SoundSection onNotice={vi.fn()} />);
+    const slider = screen.getByLabelText<HTMLInputElement>("Громкость");
+    expect(slider.value).toBe("70");
+    fireEvent.change(slider, { target: { value: "0" } });
+    expect([getPrefs().volume, getPrefs().soundsEnabled]).toEqual([0, true]);
+    expect(rowOf("Уровень").querySelector(".setting-value")!.textContent).toBe("0%");
+  });
+
+  it("a file chosen with a row's Выбрать goes to that row, which then offers the reset", async () => {
+    const onNotice = vi.fn();
+    render(<SoundSection onNotice={onNotice} />);
+    const input = screen.getByTestId<HTMLInputElement>("sound-input");
+    const click = vi.spyOn(input, "click").mockImplementation(() => {});
+    fireEvent.click(rowOf("Новое сообщение").querySelector(".mini-btn")!);
+    expect(click).toHaveBeenCalled();
+    const file = new File(["RIFF"], "beep.wav", { type: "audio/wav" });
+    await act(async () => fireEvent.change(input, { target: { files: [file] } }));
+    await waitFor(() => expect(onNotice).toHaveBeenCalledWith("Звук обновлён"));
+    expect(rowOf("Новое сообщение").textContent).toContain("свой файл");
+    expect(rowOf("Входящий звонок").textContent).toContain("стандартный");
+    fireEvent.click(screen.getByLabelText("Вернуть стандартный звук: Новое сообщение"));
+    expect(rowOf("Новое сообщение").textContent).toContain("стандартный");
+    expect(screen.queryByLabelText("Вернуть стандартный звук: Новое сообщение")).toBeNull();
+  });
+});

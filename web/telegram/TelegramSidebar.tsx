@@ -1,0 +1,144 @@
+// The left column while Telegram chats are shown: a note when the server has no
+// Telegram keys, the sign-in form, or the linked account's dialog list.
+import { useMemo, useState, type ReactNode } from "react";
+import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/icons";
+import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
+import { DialogRow } from "./DialogRow";
+import { dialogQuery, filterDialogs } from "./dialogs";
+import { SourceTabs, type Source } from "../main-screen/SourceTabs";
+import { TelegramLogin } from "./TelegramLogin";
+
+export interface TelegramSidebarProps {
+  status: TelegramStatusRecord;
+  ready: boolean;
+  dialogs: TelegramDialogRecord[];
+  activeId: string | null;
+  merovinUnread: number;
+  onSelect: (id: string) => void;
+  onSource: (source: Source) => void;
+  onLinked: () => void;
+  onUnlink: () => Promise<void>;
+  onNotice: (text: string, isError?: boolean) => void;
+}
+
+export function TelegramSidebar(props: TelegramSidebarProps) {
+  const { status, dialogs, merovinUnread, onSource, onLinked, onNotice } = props;
+  const telegramUnread = dialogs.reduce((sum, dialog) => sum + dialog.unread, 0);
+  return (
+    <aside className="sidebar">
+      <SourceTabs source="telegram" merovinUnread={merovinUnread} telegramUnread={telegramUnread} onSelect={onSource} />
+      {!status.configured ? (
+        <NotConfigured />
+      ) : !status.linked ? (
+        <TelegramLogin status={status} onLinked={onLinked} onNotice={onNotice} />
+      ) : (
+        <DialogList {...props} />
+      )}
+    </aside>
+  );
+}
+
+function NotConfigured() {
+  return (
+    <div className="sb-empty">
+      <div className="sb-empty-icon">
+        <IconAlert size={22} />
+      </div>
+      <p>
+        Telegram не настроен на сервере. Нужны <code>TELEGRAM_API_ID</code> и <code>TELEGRAM_API_HASH</code> с
+        my.telegram.org — добавьте их в <code>/opt/merovin/.env</code> и перезапустите сервер.
+      </p>
+    </div>
+  );
+}
+
+function DialogList({ status, ready, dialogs, activeId, onSelect, onUnlink, onNotice }: TelegramSidebarProps) {
+  const [busy, setBusy] = useState(false);
+  const [search, setSearch] = useState("");
+  const query = dialogQuery(search);
+  const shown = useMemo(() => filterDialogs(dialogs, query), [dialogs, query]);
+  const account = status.account;
+
+  async function unlink() {
+    setBusy(true);
+    try {
+      await onUnlink();
+      onNotice("Telegram отключён");
+    } catch (error) {
+      onNotice((error instanceof Error && error.message) || "Не удалось", true);
+    } finally {
+      setBusy(false);
+    }
+  }
+
+  return (
+    <>
+      <header className="sidebar-head tg-head">
+        <div className="tg-mark small">
+          <IconTelegram size={18} />
+        </div>
+        <div className="me-text">
+          <strong>{account?.first_name || "Telegram"}</strong>
+          <span className="conn on">
+            <i />
+            {account?.username ? "@" + account.username : account?.phone || "подключён"}
+          </span>
+        </div>
+        <button
+          type="button"
+          className="icon-btn"
+          title="Отключить Telegram"
+          aria-label="Отключить Telegram"
+          disabled={busy}
+          onClick={unlink}
+        >
+          <IconLogout size={18} />
+        </button>
+      </header>
+      <div className="search-wrap">
+        <div className="search-field">
+          <IconSearch size={15} />
+          <input
+            placeholder="Поиск по чатам"
+            aria-label="Поиск по чатам Telegram"
+            value={search}
+            onChange={(event) => setSearch(event.target.value)}
+            onKeyDown={(event) => event.key === "Escape" && setSearch("")}
+          />
+          {search !== "" && (
+            <button type="button" className="search-clear" title="Очистить" aria-label="Очистить поиск" onClick={() => setSearch("")}>
+              <IconClose size={13} />
+            </button>
+          )}
+        </div>
+      </div>
+      <nav className="sidebar-scroll">
+        {shown.map((dialog) => (
+          <DialogRow key={dialog.id} dialog={dialog} active={dialog.id === activeId} onSelect={onSelect} />
+        ))}
+        {ready && dialogs.length === 0 && (
+          <Empty icon={<IconHash size={20} />}>
+            Чатов не нашлось. Напишите кому-нибудь из Telegram — диалог появится здесь.
+          </Empty>
+        )}
+        {query !== "" && shown.length === 0 && dialogs.length > 0 && (
+          <Empty icon={<IconSearch size={20} />}>По запросу «{query}» ничего нет.</Empty>
+        )}
+      </nav>
+      <footer className="sidebar-foot">
+        <div className="by-tarvik">
+          Telegram через <span className="tarvik">Merovin</span>
+        </div>
+      </footer>
+    </>
+  );
+}
+
+function Empty({ icon, children }: { icon: ReactNode; children: ReactNode }) {
+  return (
+    <div className="sb-empty">
+      <div className="sb-empty-icon">{icon}</div>
+      <p>{children}</p>
+    </div>
+  );
+}

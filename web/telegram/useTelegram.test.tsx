@@ -1,0 +1,332 @@
+import { act, cleanup, renderHook } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { api } from "../foundation/api";
+import { realtime } from "../foundation/realtime";
+import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord, TelegramStatusRecord } from "../foundation/types";
+import { DEFAULT_TG_STATUS, useTelegram } from "./useTelegram";
+
+const LINKED: TelegramStatusRecord = { configured: true, linked: true, awaiting: "", account: { first_name: "Ева", username: "eva", phone: null } };
+
+function dialog(id: string, fields: Partial<TelegramDialogRecord> = {}): TelegramDialogRecord {
+  return { id, title: "Чат " + id, kind: "user", username: null, avatar_id: null, unread: 0, last_text: "", last_date: "2026-01-01T10:00:00Z", last_outgoing: false, ...fields };
+}
+
+function message(chatId: string, id: string, fields: Partial<TelegramMessageRecord> = {}): TelegramMessageRecord {
+  return {
+    id, chat_id: chatId, sender_id: chatId, sender_name: "Собеседник", sender_avatar_id: null, recipient_id: null,
+    body: "текст " + id, kind: "text", created_at: "2026-01-01T10:05:00Z", read_at: null, deleted: false, outgoing: false, attachment: null,
+    ...fields,
+  };
+}
+
+const file = (fields: Partial<AttachmentRecord>): AttachmentRecord => ({ id: "f1", filename: "a.bin", mime: "application/octet-stream", size: 3, ...fields });
+
+interface Deferred<T> { promise: Promise<T>; resolve: (value: T) => void; reject: (error: Error) => void }
+function deferred<T>(): Deferred<T> {
+  let resolve!: (value: T) => void;
+  let reject!: (error: Error) => void;
+  const promise = new Promise<T>((res, rej) => { resolve = res; reject = rej; });
+  return { promise, resolve, reject };
+}
+
+/** The server side of the controller: every Telegram call is a spy with a default answer. */
+function stubServer({ status = LINKED as TelegramStatusRecord | Error, dialogs = [dialog("1"), dialog("2"), dialog("3")] } = {}) {
+  const history = new Map<string, Deferred<{ messages: TelegramMessageRecord[] }>>();
+  return {
+    status: vi.spyOn(api, "tgStatus").mockImplementation(async () => { if (status instanceof Error) throw status; return status; }),
+    dialogs: vi.spyOn(api, "tgDialogs").mockImplementation(async () => ({ dialogs })),
+    history: vi.spyOn(api, "tgHistory").mockImplementation((id: string) => {
+      const answer = deferred<{ messages: TelegramMessageRecord[] }>();
+      history.set(id, answer);
+      return answer.promise;
+    }),
+    answerHistory: async (id: string, messages: TelegramMessageRecord[] | Error) => {
+      await act(async () => (messages instanceof Error ? history.get(id)!.reject(messages) : history.get(id)!.resolve({ messages })));
+    },
+    markRead: vi.spyOn(api, "tgMarkRead").mockResolvedValue({}),
+    send: vi.spyOn(api, "tgSend"),
+    logout: vi.spyOn(api, "tgLogout").mockResolvedValue({}),
+  };
+}
+
+async function mount() {
+  const hook = renderHook(() => useTelegram());
+  await act(async () => {});
+  return hook;
+}
+
+async function push(type: "tg_message" | "tg_edited", value: TelegramMessageRecord) {
+  await act(async () => {
+    for (const handler of [...realtime.handlers]) handler({ type, message: value });
+  });
+}
+
+beforeEach(() => realtime.handlers.clear());
+afterEach(() => cleanup());
+
+describe("status and dialog list", () => {
+  it("starts from the default status, not ready, until the first answer", async () => {
+    const server = stubServer();
+    const answer = deferred<TelegramStatusRecord>();
+    server.status.mockReturnValue(answer.promise);
+    const { result } = await mount();
+    expect([result.current.status, result.current.ready, result.current.dialogs]).toEqual([DEFAULT_TG_STATUS, false, []]);
+    await act(async () => answer.resolve(LINKED));
+    expect([result.current.status, result.current.ready]).toEqual([LINKED, true]);
+  });
+
+  it("a failing status request keeps the default status and sets ready, loading no dialogs", async () => {
+    const server = stubServer({ status: new Error("Нет связи с сервером") });
+    const { result } = await mount();
+    expect([result.current.status, result.current.ready]).toEqual([DEFAULT_TG_STATUS, true]);
+    expect(server.status).toHaveBeenCalledTimes(1);
+    expect(server.dialogs).not.toHaveBeenCalled();
+  });
+
+  it("loads the dialogs when the status turns linked, once, and not again while it stays linked", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    expect(result.current.dialogs.map((d) => d.id)).toEqual(["1", "2", "3"]);
+    await act(() => result.current.refreshStatus());
+    expect(server.status).toHaveBeenCalledTimes(2);
+    expect(server.dialogs).toHaveBeenCalledTimes(1);
+  });
+
+  it("a failing dialog request empties the list", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    server.dialogs.mockRejectedValue(new Error("Ошибка сервера (500)"));
+    await act(() => result.current.refreshDialogs());
+    expect(result.current.dialogs).toEqual([]);
+  });
+
+  it("unlinking empties the list and the open chat and restores the default status; a failed unlink changes nothing", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("2"));
+    await server.answerHistory("2", [message("2", "7")]);
+
+    server.logout.mockRejectedValueOnce(new Error("Ошибка сервера (502)"));
+    await act(() => expect(result.current.unlink()).rejects.toThrow("Ошибка сервера (502)"));
+    expect([result.current.status, result.current.activeId, result.current.messages.length, result.current.dialogs.length]).toEqual([LINKED, "2", 1, 3]);
+
+    await act(() => result.current.unlink());
+    expect([result.current.status, result.current.activeId, result.current.messages, result.current.dialogs]).toEqual([DEFAULT_TG_STATUS, null, [], []]);
+  });
+});
+
+describe("opening a chat", () => {
+  it.each([
+    ["answers", [message("1", "5")], ["5"]],
+    ["fails", new Error("Ошибка сервера (500)"), []],
+  ])("clears its unread count and marks it read at once, whatever the history %s", async (_name, answer, shown) => {
+    const server = stubServer({ dialogs: [dialog("1", { unread: 4 }), dialog("2", { unread: 2 })] });
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    expect(result.current.dialogs.map((d) => d.unread)).toEqual([0, 2]);
+    expect(server.markRead).toHaveBeenCalledWith("1");
+    expect(server.history).toHaveBeenCalledWith("1");
+    expect(result.current.loading).toBe(true);
+    await server.answerHistory("1", answer);
+    expect([result.current.loading, result.current.messages.map((m) => m.id)]).toEqual([false, shown]);
+  });
+
+  it.each([
+    ["answers", [message("1", "a1")]],
+    ["fails", new Error("Ошибка сервера (500)")],
+  ])("switching from A to B shows B only, even when A's history %s last", async (_name, lateA) => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    act(() => result.current.setActiveId("2"));
+    await server.answerHistory("2", [message("2", "b1")]);
+    await server.answerHistory("1", lateA);
+    expect([result.current.activeId, result.current.loading, result.current.messages.map((m) => m.id)]).toEqual(["2", false, ["b1"]]);
+  });
+
+  it("a late answer for a chat closed meanwhile leaves the empty list alone", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    act(() => result.current.setActiveId(null));
+    await server.answerHistory("1", [message("1", "x")]);
+    expect([result.current.messages, result.current.loading]).toEqual([[], false]);
+  });
+
+  it("messages pushed while the history loads are kept after it, once", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    await push("tg_message", message("1", "12"));
+    await push("tg_message", message("1", "13"));
+    await server.answerHistory("1", [message("1", "11"), message("1", "12")]);
+    expect(result.current.messages.map((m) => m.id)).toEqual(["11", "12", "13"]);
+  });
+});
+
+describe("realtime messages", () => {
+  async function openChat(dialogs: TelegramDialogRecord[]) {
+    const server = stubServer({ dialogs });
+    const hook = await mount();
+    act(() => hook.result.current.setActiveId("1"));
+    await server.answerHistory("1", [message("1", "10")]);
+    server.markRead.mockClear();
+    return { server, result: hook.result };
+  }
+
+  const photo = file({ id: "tg:2:9", filename: "photo.jpg", mime: "image/jpeg" });
+  it.each([
+    ["in the open chat: appended, marked read, count kept", message("1", "11", { body: "Привет" }), ["10", "11"], true, [0, 3], "Привет", false],
+    ["in another chat: counted", message("2", "11", { body: "Эй" }), ["10"], false, [0, 4], "Эй", false],
+    ["own, in another chat: not counted", message("2", "11", { body: "Я тут", outgoing: true }), ["10"], false, [0, 3], "Я тут", true],
+    ["only a file: its name", message("2", "11", { body: "", kind: "image", attachment: photo }), ["10"], false, [0, 4], "photo.jpg", false],
+    ["no text, no file: empty", message("2", "11", { body: "", kind: "sticker" }), ["10"], false, [0, 4], "", false],
+  ] as const)("%s", async (_name, pushed, shown, markedRead, unread, lastText, lastOutgoing) => {
+    const { server, result } = await openChat([dialog("1", { unread: 2 }), dialog("2", { unread: 3, last_text: "старое" }), dialog("3")]);
+    await push("tg_message", pushed);
+    expect(result.current.messages.map((m) => m.id)).toEqual(shown);
+    expect(server.markRead.mock.calls).toEqual(markedRead ? [["1"]] : []);
+    const [one, two, three] = result.current.dialogs;
+    expect([one.id, two.id, three.id]).toEqual(["1", "2", "3"]);
+    const target = pushed.chat_id === "1" ? one : two;
+    expect([one.unread, two.unread]).toEqual(unread);
+    expect([target.last_text, target.last_date, target.last_outgoing]).toEqual([lastText, pushed.created_at, lastOutgoing]);
+  });
+
+  it("a message for a chat not in the list changes nothing in the list", async () => {
+    const { result } = await openChat([dialog("1"), dialog("2")]);
+    const before = result.current.dialogs;
+    await push("tg_message", message("99", "1"));
+    expect(result.current.dialogs).toBe(before);
+  });
+
+  it.each([
+    ["a loaded message is replaced whole", message("1", "10", { body: "исправлено" }), "исправлено"],
+    ["an edit of a message not loaded is dropped", message("1", "77", { body: "чужое" }), "текст 10"],
+    ["the same message id in another chat is not this chat's message", message("2", "10", { body: "из чата 2" }), "текст 10"],
+  ])("tg_edited: %s", async (_name, edit, body) => {
+    const { result } = await openChat([dialog("1"), dialog("2", { last_text: "x" })]);
+    const dialogs = result.current.dialogs;
+    await push("tg_edited", edit);
+    expect(result.current.messages.map((m) => [m.id, m.body])).toEqual([["10", body]]);
+    expect(result.current.dialogs).toBe(dialogs);
+  });
+
+  it("reads the newest open chat, not the one open when it subscribed", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    act(() => result.current.setActiveId("3"));
+    await push("tg_message", message("3", "1"));
+    await server.answerHistory("3", []);
+    expect(result.current.messages.map((m) => m.chat_id)).toEqual(["3"]);
+  });
+
+  it("stops listening when discarded", async () => {
+    stubServer();
+    const { unmount } = await mount();
+    expect(realtime.handlers.size).toBe(1);
+    unmount();
+    expect(realtime.handlers.size).toBe(0);
+  });
+});
+
+describe("sending", () => {
+  async function openChat(id = "1", dialogs = [dialog("1"), dialog("2")]) {
+    const server = stubServer({ dialogs });
+    const hook = await mount();
+    act(() => hook.result.current.setActiveId(id));
+    await server.answerHistory(id, []);
+    return { server, result: hook.result };
+  }
+  const stored = (id: string, fields: Partial<TelegramMessageRecord> = {}) =>
+    message("1", id, { sender_id: "me", sender_name: "Ева", outgoing: true, ...fields });
+
+  it("with no chat open does nothing", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    await act(() => result.current.send("привет"));
+    expect([server.send.mock.calls, result.current.messages]).toEqual([[], []]);
+  });
+
+  it.each([
+    ["text", undefined, "text"],
+    ["an image", file({ mime: "image/png", duration_ms: 900 }), "image"],
+    ["a recording", file({ mime: "audio/webm", duration_ms: 0 }), "voice"],
+    ["any other file", file({ mime: "video/mp4", duration_ms: null }), "file"],
+  ])("%s: an optimistic entry, then the stored message in its place", async (_name, attachment, kind) => {
+    const { server, result } = await openChat();
+    const answer = deferred<{ message: TelegramMessageRecord }>();
+    server.send.mockReturnValue(answer.promise);
+    const body = attachment ? "" : "привет";
+    let sent!: Promise<void>;
+    act(() => void (sent = result.current.send(body, attachment)));
+    const [optimistic] = result.current.messages;
+    expect(optimistic).toEqual({
+      id: optimistic.id, client_id: optimistic.id, chat_id: "1", sender_id: "me", sender_name: "", sender_avatar_id: null,
+      recipient_id: null, body, kind, created_at: optimistic.created_at, read_at: null, deleted: false, outgoing: true,
+      attachment: attachment ?? null, pending: true,
+    });
+    expect(optimistic.id).toMatch(/^[0-9a-f-]{36}$/);
+    expect(server.send).toHaveBeenCalledWith("1", body, attachment?.id, kind);
+    await act(async () => {
+      answer.resolve({ message: stored("501", { body, kind }) });
+      await sent;
+    });
+    expect(result.current.messages).toEqual([{ ...stored("501", { body, kind }), client_id: optimistic.id }]);
+  });
+
+  it("an echo of the own send is shown once, whether it comes before or after the answer", async () => {
+    const { server, result } = await openChat();
+    const first = deferred<{ message: TelegramMessageRecord }>();
+    server.send.mockReturnValueOnce(first.promise).mockResolvedValueOnce({ message: stored("602") });
+    let sent!: Promise<void>;
+    act(() => void (sent = result.current.send("раз")));
+    await push("tg_message", stored("601", { body: "раз" }));
+    await act(async () => {
+      first.resolve({ message: stored("601", { body: "раз" }) });
+      await sent;
+    });
+    await act(() => result.current.send("два"));
+    await push("tg_message", stored("602"));
+    expect(result.current.messages.map((m) => m.id)).toEqual(["601", "602"]);
+  });
+
+  it("a failed send marks the entry failed and rejects; a retry replaces it with a new entry", async () => {
+    const { server, result } = await openChat();
+    server.send.mockRejectedValueOnce(new Error("Ошибка сервера (502)"));
+    await act(() => expect(result.current.send("привет")).rejects.toThrow("Ошибка сервера (502)"));
+    const [failed] = result.current.messages;
+    expect([failed.pending, failed.failed]).toEqual([false, true]);
+
+    server.send.mockResolvedValueOnce({ message: stored("700", { body: "привет" }) });
+    await act(() => result.current.send(failed.body, failed.attachment, failed.id));
+    expect(result.current.messages.map((m) => [m.id, m.failed ?? false])).toEqual([["700", false]]);
+    expect(result.current.messages[0].client_id).not.toBe(failed.id);
+  });
+
+  it("a chat id that no JSON number holds exactly fails the send, sending nothing", async () => {
+    const fetch = vi.fn();
+    vi.stubGlobal("fetch", fetch);
+    const { result, server } = await openChat("-100123456789012345", [dialog("-100123456789012345")]);
+    server.send.mockRestore();
+    await act(() => expect(result.current.send("привет")).rejects.toThrow("Неверный номер чата Telegram"));
+    expect(result.current.messages.map((m) => m.failed)).toEqual([true]);
+    expect(fetch).not.toHaveBeenCalled();
+  });
+
+  it("an answer that comes after the chat was switched is not put into the other chat", async () => {
+    const { server, result } = await openChat();
+    const answer = deferred<{ message: TelegramMessageRecord }>();
+    server.send.mockReturnValue(answer.promise);
+    let sent!: Promise<void>;
+    act(() => void (sent = result.current.send("привет")));
+    act(() => result.current.setActiveId("2"));
+    await act(async () => {
+      answer.resolve({ message: stored("800") });
+      await sent;
+    });
+    await server.answerHistory("2", []);
+    expect(result.current.messages).toEqual([]);
+  });
+});
