@@ -294,3 +294,72 @@ test_voice_recorded_in_the_program_plays_in_chromium() {
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
   expect_eq "$(jq '.decoded > 0.5' "$SESSION_DIR/played.json")" true "decoded length over half a second"
 }
+
+# --- the messenger itself -----------------------------------------------------------
+
+# The test server with Анна and her friend Борис, and the driver signed in
+# as Анна with desktop notifications on and permitted: sets ANNA, BORIS, TOKEN.
+messenger_start() {
+  start_test_server
+  ANNA=$(control POST users '{"username": "anna", "display_name": "Анна"}' | jq -r .user.id)
+  BORIS=$(control POST users '{"username": "boris", "display_name": "Борис"}' | jq -r .user.id)
+  control POST friendships "{\"from\": \"$ANNA\", \"to\": \"$BORIS\"}" >/dev/null
+  TOKEN=$(control POST tokens "{\"user\": \"$ANNA\"}" | jq -r .token)
+  start_driver
+  page_js "localStorage.setItem('merovin_api', '$SERVER_URL'); localStorage.setItem('merovin_token', '$TOKEN');
+    localStorage.setItem('merovin_prefs', JSON.stringify({desktopNotifications: true}));
+    return typeof Notification === 'function' && await Notification.requestPermission()" >/dev/null
+  page_js 'location.reload(); return true' >/dev/null
+  sleep 1
+  page_ready
+  eventually_eq true "the friend in the sidebar" page_js "return !!document.querySelector('[data-friend-id=\"$BORIS\"]')"
+  eventually_eq 1 "the realtime socket" bash -c "curl -sf '$SERVER_URL/__control/sockets?user=$ANNA' | jq .count"
+}
+
+test_message_while_hidden_notifies_and_click_opens_the_chat() {
+  session_start
+  notification_service_start
+  messenger_start
+  local anna=$ANNA boris=$BORIS
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  sleep 2
+  control POST push "{\"user\": \"$anna\", \"message\": {\"type\": \"message\", \"message\": {\"id\": \"m1\", \"client_id\": \"c1\",
+    \"sender_id\": \"$boris\", \"recipient_id\": \"$anna\", \"body\": \"Ты где?\", \"kind\": \"text\",
+    \"created_at\": \"$(date -u +%Y-%m-%dT%H:%M:%SZ)\", \"read_at\": null, \"deleted\": false, \"attachment\": null}}}" >/dev/null
+  local n
+  for n in $(seq 20); do notified | grep -q 'Ты где' && break; sleep 0.1; done
+  # Silent: the client plays its own message sound while sounds are on.
+  expect_eq "$(notified)" "notify 1 0 silent Merovin|Борис|Ты где?" "notification raised while hidden (within 2 s)"
+  window_hidden || { echo "the message showed the window" >&2; return 1; }
+
+  notify_click 1
+  wait_for "the window to come back" window_viewable
+  eventually_eq '"Сообщение для Борис…"' "the chat with the sender is open" \
+    page_js 'const t = document.querySelector(".composer textarea"); return t ? t.placeholder : null'
+  wait_for "the clicked notification to close" grep -q '^close 1$' "$SESSION_DIR/notifications.out"
+}
+
+test_voice_message_recorded_in_the_program_plays_in_chromium() {
+  session_start
+  messenger_start
+  click_element "[data-friend-id=\"$BORIS\"]"
+  eventually_eq true "the chat is open" page_js 'return !!document.querySelector(".send-btn[title=\"Записать голосовое\"]")'
+  click_element '.send-btn[title="Записать голосовое"]'
+  eventually_eq true "recording" page_js 'return !!document.querySelector(".send-btn.recording")'
+  sleep 2
+  click_element '.send-btn.recording'
+  local attachment
+  for n in $(seq 100); do
+    attachment=$(control GET state | jq -c '[.messages[] | select(.kind == "voice") | .attachment][0] // empty')
+    [ -n "$attachment" ] && break
+    sleep 0.2
+  done
+  [ -n "$attachment" ] || { echo "no voice message reached the server" >&2; return 1; }
+  echo "voice attachment: $attachment"
+  expect_match "$(jq -r .filename <<<"$attachment")" '^voice-[0-9]+\.(webm|ogg)$' "the upload's name"
+  curl -sf -H "Authorization: Bearer $TOKEN" "$SERVER_URL/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
+  unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$(jq -r .mime <<<"$attachment")" >"$SESSION_DIR/played.json"
+  expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
+  expect_eq "$(jq '.decoded > 1' "$SESSION_DIR/played.json")" true "decoded length over a second"
+}
