@@ -324,6 +324,12 @@ describe("files", () => {
     assert.equal((await download(zed.token)).status, 403);
   });
 
+  test("a file name outside ASCII is stored as sent", async () => {
+    const anna = await control.createUser("anna");
+    const up = await upload(anna.token, { name: "отчёт за май.pdf", type: "application/pdf" });
+    assert.equal(up.json.filename, "отчёт за май.pdf");
+  });
+
   test("upload without a duration stores none; without a token or a file it is refused", async () => {
     const anna = await control.createUser("anna");
     assert.equal((await upload(anna.token)).json.duration_ms, null);

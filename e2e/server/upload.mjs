@@ -9,7 +9,8 @@ export function readUpload(req) {
   return new Promise((resolve, reject) => {
     let form;
     try {
-      form = busboy({ headers: req.headers, limits: { fileSize: UPLOAD_LIMIT, files: 1, fields: 4 } });
+      // Browsers send the file name as raw UTF-8; busboy reads latin1 by default.
+      form = busboy({ headers: req.headers, defParamCharset: "utf8", limits: { fileSize: UPLOAD_LIMIT, files: 1, fields: 4 } });
     } catch {
       reject(new HttpError(400, "Ожидалась форма multipart/form-data"));
       return;

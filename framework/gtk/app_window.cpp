@@ -1,6 +1,7 @@
 #include "gtk/app_window.hpp"
 
 #include "gtk/edge_zones.hpp"
+#include "gtk/media_settings.hpp"
 #include "gtk/uri_origin.hpp"
 
 namespace weft::gtk {
@@ -34,9 +35,12 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
 
   content_ = make_page_channel(webview, &on_invocation_);
   WebKitSettings* settings = make_settings();
+  WebKitWebsitePolicies* policies = autoplay_policies();
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content_,
-                                       "settings", settings, nullptr));
+                                       "settings", settings, "website-policies", policies, nullptr));
+  g_object_unref(policies);
   g_object_unref(settings);
+  owner_.web_view_created(options_.label, view_);
   keep_navigation_local(view_, &navigation_);
   if (options_.drag_drop) take_file_drops(GTK_WIDGET(view_), &on_files_);
   gtk_widget_add_events(GTK_WIDGET(view_), GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK);

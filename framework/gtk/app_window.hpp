@@ -43,6 +43,8 @@ class WindowOwner {
   // A new document was committed in the window's web view.
   virtual void page_started(const std::string& label) = 0;
   virtual void open_external_link(const std::string& uri) = 0;
+  // The web view exists and has not loaded anything yet.
+  virtual void web_view_created(const std::string& label, WebKitWebView* view) = 0;
 };
 
 class AppWindow {

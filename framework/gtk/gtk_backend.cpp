@@ -49,6 +49,7 @@ GtkBackend::~GtkBackend() {
   alive_.reset();
   trays_.clear();
   windows_.clear();
+  services_.reset();
   if (context_) g_object_unref(context_);
 }
 
@@ -75,6 +76,7 @@ Result<void> GtkBackend::init(BackendHost& host) {
     return std::string();
   };
   context_ = make_web_context({short_name_, short_name_, scheme_target_});
+  services_ = std::make_unique<WebServices>(context_, local_origin(), [this](const std::string& label) { bring_back(label); });
   return {};
 }
 
@@ -258,6 +260,16 @@ Reply GtkBackend::make_reply(std::shared_ptr<ScriptReply> reply) {
 
 void GtkBackend::page_started(const std::string& label) {
   if (host_) host_->on_page_started(label);
+}
+
+void GtkBackend::web_view_created(const std::string& label, WebKitWebView* view) { services_->attach(view, label); }
+
+void GtkBackend::bring_back(const std::string& label) {
+  if (auto found = live(label)) {
+    found.value()->show();
+    found.value()->unminimize();
+    found.value()->focus();
+  }
 }
 
 void GtkBackend::open_external_link(const std::string& uri) {

@@ -10,6 +10,7 @@
 #include "gtk/app_window.hpp"
 #include "gtk/tray_icon.hpp"
 #include "gtk/web_context.hpp"
+#include "gtk/web_services.hpp"
 #include "weft/backend.hpp"
 
 namespace weft::gtk {
@@ -60,6 +61,8 @@ class GtkBackend : public Backend, private WindowOwner {
   void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) override;
   void page_started(const std::string& label) override;
   void open_external_link(const std::string& uri) override;
+  void web_view_created(const std::string& label, WebKitWebView* view) override;
+  void bring_back(const std::string& label);
 
   // Runs task on the main thread unless this backend is gone by then.
   void post_while_alive(std::function<void()> task);
@@ -73,6 +76,7 @@ class GtkBackend : public Backend, private WindowOwner {
   std::shared_ptr<SchemeTarget> scheme_target_ = std::make_shared<SchemeTarget>();
   WebKitWebContext* context_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::unique_ptr<WebServices> services_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
   std::map<std::string, std::unique_ptr<TrayIcon>, std::less<>> trays_;
   int exit_code_ = 0;

@@ -17,6 +17,8 @@ std::string lower(const char* text) {
 }  // namespace
 
 std::string uri_origin(std::string_view uri) {
+  // A blob address belongs to the origin of the document that made it.
+  if (uri.size() > 5 && g_ascii_strncasecmp(uri.data(), "blob:", 5) == 0) return uri_origin(uri.substr(5));
   const std::string text(uri);
   GUri* parsed = g_uri_parse(text.c_str(), G_URI_FLAGS_NONE, nullptr);
   if (!parsed) return {};

@@ -18,6 +18,7 @@ source "$here/lib/session.sh"
 source "$here/lib/program.sh"
 source "$here/lib/checks.sh"
 source "$here/cases.sh"
+source "$here/services.sh"
 
 if (($#)); then
   tests=("$@")

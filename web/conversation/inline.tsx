@@ -5,10 +5,22 @@ import type { ReactNode } from "react";
 export const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
 const LINK_TAIL_RE = /[.,;:!?)\]}»]+$/;
 
-/** A matched address split into the link and the punctuation that follows it in the sentence. */
+const OPENERS: Record<string, string> = { ")": "(", "]": "[", "}": "{" };
+const count = (text: string, char: string) => text.split(char).length - 1;
+
+/**
+ * A matched address split into the link and the punctuation that follows it in
+ * the sentence. A closing bracket that closes one opened inside the address
+ * belongs to it ("…/wiki/Merge_(version_control)").
+ */
 export function cutLink(matched: string): [link: string, tail: string] {
-  const tail = LINK_TAIL_RE.exec(matched)?.[0] ?? "";
-  return [matched.slice(0, matched.length - tail.length), tail];
+  let tail = LINK_TAIL_RE.exec(matched)?.[0] ?? "";
+  let link = matched.slice(0, matched.length - tail.length);
+  while (tail && OPENERS[tail[0]] && count(link, OPENERS[tail[0]]) > count(link, tail[0])) {
+    link += tail[0];
+    tail = tail.slice(1);
+  }
+  return [link, tail];
 }
 
 export function renderInline(text: string): ReactNode[] {

@@ -62,6 +62,10 @@ describe("cutLink", () => {
     ["https://example.org/»!", "https://example.org/", "»!"],
     ["http://x.ru/path];:,", "http://x.ru/path", "];:,"],
     ["https://x.ru/(a)b", "https://x.ru/(a)b", ""],
+    // a bracket closing one opened in the address stays with it; a further one is the sentence's
+    ["https://en.wikipedia.org/wiki/Merge_(version_control)", "https://en.wikipedia.org/wiki/Merge_(version_control)", ""],
+    ["https://x.ru/Foo_(bar)).", "https://x.ru/Foo_(bar)", ")."],
+    ["https://x.ru/a[1]],", "https://x.ru/a[1]", "],"],
   ])("%j → %j + %j", (matched, link, tail) => expect(cutLink(matched)).toEqual([link, tail]));
 });
 

@@ -99,6 +99,24 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
     return release;
   }, [list, chatId, loading, messages.length, animations, toBottom, settle]);
 
+  // Media: a picture or video that comes in after its row was laid out grows the
+  // list under a user who is at the bottom; keep them there (or retarget the glide).
+  useEffect(() => {
+    const el = list.current;
+    if (!el) return;
+    const follow = () => {
+      if (animating.current) toBottom(true);
+      else if (stuck.current) toBottom();
+    };
+    // Neither event bubbles: listen in the capture phase.
+    el.addEventListener("load", follow, true);
+    el.addEventListener("loadedmetadata", follow, true);
+    return () => {
+      el.removeEventListener("load", follow, true);
+      el.removeEventListener("loadedmetadata", follow, true);
+    };
+  }, [list, chatId, loading, toBottom]);
+
   // Chat change: start on the bottom. A first-load glide that has just begun
   // ends there by itself, so it is not cut short by a jump.
   useEffect(() => {

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
-import { StrictMode } from "react";
+import { StrictMode, useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MainScreenProps } from "./App";
 import { fakeBridge, type FakeBridge, Rejection, setPage } from "./testBridge";
@@ -23,7 +23,11 @@ function stubServer(replies: Record<string, Reply> = {}) {
   return fetch;
 }
 
+/** What happened on sign-out, in order: the main screen's unmount and the socket's disconnect. */
+const lifecycle: string[] = [];
+
 function FakeMain({ me, onMe, onLogout }: MainScreenProps) {
+  useEffect(() => () => void lifecycle.push("main screen unmounted"), []);
   return (
     <div className="fake-main">
       <span data-testid="me">{me.display_name}</span>
@@ -47,7 +51,7 @@ async function boot({ storage = {}, bridge }: { storage?: Record<string, string>
     import("./prefs"),
   ]);
   const connect = vi.spyOn(realtime, "connect").mockImplementation(() => {});
-  const disconnect = vi.spyOn(realtime, "disconnect").mockImplementation(() => {});
+  const disconnect = vi.spyOn(realtime, "disconnect").mockImplementation(() => void lifecycle.push("disconnected"));
   render(
     <StrictMode>
       <App MainScreen={FakeMain} />
@@ -143,9 +147,12 @@ describe("signing in and out", () => {
 
     void files.fileUrl("f1").catch(() => {});
     expect(files.blobCacheSize()).toBe(1);
+    lifecycle.length = 0;
     fireEvent.click(screen.getByText("sign out"));
     expect(onSignIn()).toBe(true);
     expect(disconnect).toHaveBeenCalledTimes(1);
+    // A call's end sent from the main screen's unmount still finds the socket open.
+    expect(lifecycle).toEqual(["main screen unmounted", "disconnected"]);
     expect(stopAllSounds).toHaveBeenCalledTimes(1);
     expect(files.blobCacheSize()).toBe(0);
     expect(localStorage.getItem("merovin_token")).toBeNull();

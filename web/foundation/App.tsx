@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState, type ComponentType } from "react";
+import { flushSync } from "react-dom";
 import { api } from "./api";
 import { AuthScreen } from "./AuthScreen";
 import { BootScreen } from "./BootScreen";
@@ -78,11 +79,13 @@ export function App({ MainScreen = NoMainScreen }: AppProps) {
   }, []);
 
   const onLogout = useCallback(() => {
+    // The main screen goes first: leaving ends a call under way, and that end
+    // must still reach the peer over the open socket.
+    flushSync(() => setMe(null));
     realtime.disconnect();
     stopAllSounds();
     clearBlobCache();
     setToken(null);
-    setMe(null);
   }, []);
 
   return (

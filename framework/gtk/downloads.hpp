@@ -1,0 +1,45 @@
+#pragma once
+// Downloads that the local page starts (links with a download name, blob
+// addresses of the local origin) are saved in the user's download folder
+// under a safe, free name. A download is written under a hidden temporary
+// name beside its final one and moved there, without replacing anything, only
+// once it is complete: a failed one leaves nothing under a final name.
+#include <webkit2/webkit2.h>
+
+#include <set>
+#include <string>
+
+#include "gtk/download_files.hpp"
+
+namespace weft::gtk {
+
+class Downloads {
+ public:
+  Downloads(WebKitWebContext* context, std::string local_origin);
+  ~Downloads();
+  Downloads(const Downloads&) = delete;
+  Downloads& operator=(const Downloads&) = delete;
+
+ private:
+  struct Job;
+  static void on_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
+  static gboolean on_destination(WebKitDownload* download, gchar* suggested, gpointer job);
+  static void on_failed(WebKitDownload* download, GError* error, gpointer job);
+  static void on_finished(WebKitDownload* download, gpointer job);
+
+  bool from_local_origin(WebKitDownload* download) const;
+  // The user's download folder.
+  static std::string folder();
+  Reserved reserved() const;
+  std::string reserve(const std::string& folder, const std::string& name);
+  void release(Job& job);
+  void place(Job& job);
+
+  WebKitWebContext* context_;
+  gulong handler_ = 0;
+  std::string local_origin_;
+  std::set<std::string> reserved_;  // final paths of downloads still running
+  std::set<Job*> jobs_;
+};
+
+}  // namespace weft::gtk

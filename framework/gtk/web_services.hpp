@@ -1,0 +1,31 @@
+#pragma once
+// The services a browser gives its pages by itself, given here to our web
+// views: permissions, desktop notifications, downloads, the clipboard, no
+// native context menu, sounds without a gesture and full pace while hidden.
+#include <webkit2/webkit2.h>
+
+#include <string>
+
+#include "gtk/desktop_notifications.hpp"
+#include "gtk/downloads.hpp"
+#include "gtk/notification_grant.hpp"
+#include "gtk/permissions.hpp"
+
+namespace weft::gtk {
+
+class WebServices {
+ public:
+  WebServices(WebKitWebContext* context, std::string local_origin, DesktopNotifications::BringBack bring_back);
+
+  // Called once per web view of ours, before its first load.
+  void attach(WebKitWebView* view, const std::string& label);
+
+ private:
+  std::string local_origin_;
+  NotificationGrant grant_;
+  DesktopNotifications notifications_;
+  Downloads downloads_;
+  PermissionPolicy permissions_;
+};
+
+}  // namespace weft::gtk

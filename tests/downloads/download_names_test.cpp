@@ -1,0 +1,55 @@
+#include "gtk/download_names.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace weft::gtk {
+namespace {
+
+TEST(SafeFileName, KeepsOnlyAPlainNameOfTheLastComponent) {
+  const struct {
+    const char* suggested;
+    const char* name;
+  } cases[] = {
+      {"notes.txt", "notes.txt"},
+      {"имя файла.pdf", "имя файла.pdf"},
+      {"../../etc/passwd", "passwd"},
+      {"..\\..\\win.ini", "win.ini"},
+      {"C:\\Users\\anna\\report.doc", "report.doc"},
+      {"/etc/cron.d/job", "job"},
+      {"evil\x01\nname\x7f.sh", "evilname.sh"},
+      {".bashrc", "bashrc"},
+      {"  spaced .txt. ", "spaced .txt"},
+      {"..", "download"},
+      {"folder/", "download"},
+      {"", "download"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested;
+}
+
+TEST(NameVariant, NumbersBeforeTheLastExtension) {
+  const struct {
+    const char* name;
+    unsigned n;
+    const char* variant;
+  } cases[] = {
+      {"notes.txt", 0, "notes.txt"},
+      {"notes.txt", 1, "notes (1).txt"},
+      {"notes.txt", 12, "notes (12).txt"},
+      {"archive.tar.gz", 2, "archive.tar (2).gz"},
+      {"README", 1, "README (1)"},
+      {".profile", 1, ".profile (1)"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(name_variant(c.name, c.n), c.variant) << c.name << " " << c.n;
+}
+
+TEST(FreeName, TakesTheFirstVariantNotTaken) {
+  const std::set<std::string> taken{"a.txt", "a (1).txt", "a (3).txt"};
+  auto is_taken = [&](const std::string& name) { return taken.count(name) > 0; };
+  EXPECT_EQ(free_name("a.txt", is_taken), "a (2).txt");
+  EXPECT_EQ(free_name("b.txt", is_taken), "b.txt");
+}
+
+}  // namespace
+}  // namespace weft::gtk

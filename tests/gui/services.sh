@@ -1,0 +1,365 @@
+# Real-window tests of the web view's services: permissions, notifications,
+# downloads, clipboard, context menu, sounds, running while hidden, media.
+
+export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui-fake-notifications}
+
+# A session bus of the test's own (the session has none), with a notification
+# service on it that records what it is asked: see notified and notify_click.
+notification_service_start() {
+  dbus-daemon --session --nofork --address="unix:path=$SESSION_DIR/bus" --print-address=1 \
+    >"$SESSION_DIR/bus.address" 2>"$SESSION_DIR/bus.log" &
+  SESSION_PIDS+=($!)
+  wait_for "the session bus" test -s "$SESSION_DIR/bus.address"
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$SESSION_DIR/bus.address")
+  [ "${1:-}" = --bus-only ] && return 0
+  mkfifo "$SESSION_DIR/notifications.in"
+  "$FAKE_NOTIFICATIONS" <"$SESSION_DIR/notifications.in" >"$SESSION_DIR/notifications.out" 2>&1 &
+  SESSION_PIDS+=($!)
+  exec {NOTIFICATIONS_IN}>"$SESSION_DIR/notifications.in"
+  wait_for "the notification service" grep -q '^ready' "$SESSION_DIR/notifications.out"
+}
+
+# The lines the service printed for Notify and CloseNotification calls.
+notified() { grep -E '^(notify|close) ' "$SESSION_DIR/notifications.out" || true; }
+notify_click() { echo "click $1" >&"$NOTIFICATIONS_IN"; }
+
+# The user's download folder, for the program started after this.
+download_folder_set() {
+  mkdir -p "$1"
+  echo "XDG_DOWNLOAD_DIR=\"$1\"" >"$XDG_CONFIG_HOME/user-dirs.dirs"
+}
+
+# Makes the page download TEXT as a blob under the suggested NAME.
+page_download() {
+  page_js "const a = document.createElement('a'); a.href = URL.createObjectURL(new Blob([$(printf '%s' "$2" | jq -Rs .)], {type: 'text/plain'}));
+    a.download = $(printf '%s' "$1" | jq -Rs .); document.body.appendChild(a); a.click(); a.remove(); return true" >/dev/null
+}
+
+# Frames a page of another origin (lib/foreign-services.mjs) into the local
+# page, with the iframe attribute ALLOW, and prints what it reported.
+foreign_frame_report() {
+  if [ ! -s "$SESSION_DIR/foreign.out" ]; then
+    node "$GUI_LIB/foreign-services.mjs" >"$SESSION_DIR/foreign.out" &
+    SESSION_PIDS+=($!)
+    wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
+  fi
+  local port
+  port=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+  page_js "window.__foreign = null; addEventListener('message', e => { if (e.data && e.data.foreign) __foreign = e.data.foreign });
+    const f = document.createElement('iframe'); f.allow = '$1'; f.src = 'http://127.0.0.1:$port/'; document.body.appendChild(f);
+    for (let i = 0; i < 200 && !__foreign; i++) await new Promise(r => setTimeout(r, 50));
+    f.remove(); return __foreign"
+}
+
+# The in-memory test server on a free loopback port; sets SERVER_URL.
+start_test_server() {
+  node "$GUI_LIB/../../../e2e/server/main.mjs" --port 0 >"$SESSION_DIR/server.out" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for "the test server" grep -q '^listening on' "$SESSION_DIR/server.out"
+  SERVER_URL=$(sed -n 's/^listening on //p' "$SESSION_DIR/server.out")
+}
+
+# control METHOD NAME [JSON]: one call of the test server's control interface.
+control() {
+  curl -sf -X "$1" -H 'Content-Type: application/json' ${3:+--data "$3"} "$SERVER_URL/__control/$2"
+}
+
+# --- permissions ------------------------------------------------------------------
+
+test_media_granted_to_the_local_page() {
+  session_start
+  start_driver
+  # The mock devices of the web view deliver live tracks; the device list names them.
+  expect_eq "$(page_js 'const s = await navigator.mediaDevices.getUserMedia({audio: {echoCancellation: true, noiseSuppression: true}, video: true});
+    const kinds = s.getTracks().map(t => t.kind + " " + t.readyState).sort(); s.getTracks().forEach(t => t.stop()); return kinds')" \
+    '["audio live","video live"]' "tracks of the local page"
+  expect_match "$(page_js 'return (await navigator.mediaDevices.enumerateDevices()).filter(d => d.label).map(d => d.kind).join(" ")')" \
+    "audioinput.*videoinput" "named devices"
+  # Screen capture is asked for from a real click, as the call screen does.
+  page_js 'window.__screen = null; const b = document.createElement("button"); b.id = "share";
+    b.style = "position:fixed;left:200px;top:200px;width:200px;height:100px;z-index:99999";
+    b.onclick = () => navigator.mediaDevices.getDisplayMedia({video: true}).then(s => { __screen = s.getVideoTracks().map(t => t.readyState) }, e => { __screen = e.name });
+    document.body.appendChild(b); return true' >/dev/null
+  click_element '#share'
+  eventually_eq '["live"]' "the screen's track" page_js 'return __screen'
+}
+
+test_foreign_frame_gets_no_service() {
+  session_start
+  download_folder_set "$SESSION_DIR/downloads"
+  notification_service_start
+  start_driver
+  expect_eq "$(foreign_frame_report '')" \
+    '["microphone NotAllowedError","camera NotAllowedError","notifications denied","clipboard NotAllowedError"]' \
+    "what a foreign frame got"
+  sleep 1
+  expect_eq "$(ls -A "$SESSION_DIR/downloads")" "" "files the foreign frame downloaded"
+  expect_eq "$(notified)" "" "notifications shown"
+}
+
+# --- notifications ----------------------------------------------------------------
+
+test_notifications_reach_the_desktop_service() {
+  session_start
+  notification_service_start
+  start_driver
+  expect_eq "$(page_js 'return Notification.permission')" '"default"' "permission before asking"
+  expect_eq "$(page_js 'return await Notification.requestPermission()')" '"granted"' "the page's request"
+  # Each notification records its click; a click closes it, as the page does.
+  page_js 'window.__clicks = [];
+    window.__notify = (title, body, tag, silent) => { const n = new Notification(title, {body, tag, silent});
+      n.onclick = () => { __clicks.push(title + " " + body); n.close() }; return n.tag };
+    return true' >/dev/null
+  expect_eq "$(page_js 'return __notify("Аня", "привет", "u1", true)')" '"u1"' "the tag the page reads back"
+  wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
+  page_js 'return __notify("Аня", "второе", "u1", false)' >/dev/null
+  page_js 'return __notify("Борис", "другой", "u2", false)' >/dev/null
+  wait_for "three notifications" test "$(notified | wc -l)" -ge 3
+  # id, the id it replaces, sound, app|title|body: the same tag replaces in place.
+  expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|привет
+notify 1 1 sound Merovin|Аня|второе
+notify 2 0 sound Merovin|Борис|другой" "what the service was asked to show"
+
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  notify_click 1
+  wait_for "the window to come back" window_viewable
+  wait_for "the window to take the focus" window_active
+  eventually_eq '["Аня второе"]' "click handlers run" page_js 'return __clicks'
+  wait_for "the clicked one to close" grep -q '^close 1$' "$SESSION_DIR/notifications.out"
+
+  # The grant is kept in the profile for the next start.
+  tray_menu_choose 3
+  program_wait_exit 10
+  start_driver
+  expect_eq "$(page_js 'return Notification.permission')" '"granted"' "permission after a restart"
+}
+
+test_notifications_unsupported_without_a_service() {
+  session_start
+  local bus
+  for bus in none bus-only; do
+    [ $bus = bus-only ] && notification_service_start --bus-only
+    start_driver
+    expect_eq "$(page_js 'return typeof Notification')" '"undefined"' "Notification with $bus"
+    tray_menu_choose 3
+    program_wait_exit 10
+  done
+}
+
+# --- downloads ----------------------------------------------------------------------
+
+test_downloads_land_in_the_folder_without_overwriting() {
+  session_start
+  local folder=$SESSION_DIR/downloads
+  download_folder_set "$folder"
+  echo "the user's own" >"$folder/report.pdf"
+  start_driver
+  local name text
+  # suggested name | content: each lands under a free name in the folder.
+  while IFS='|' read -r name text; do
+    page_download "$name" "$text"
+    wait_for "the download of $text" grep -rqx "$text" "$folder"
+  done <<'TABLE'
+notes.txt|first
+notes.txt|second
+../../escape/notes.txt|third
+..\windows\notes.txt|fourth
+report.pdf|not the user's
+/etc/cron.d/job|fifth
+TABLE
+  expect_eq "$(cd "$folder" && grep -r . | sort)" "job:fifth
+notes (1).txt:second
+notes (2).txt:third
+notes.txt:first
+report (1).pdf:not the user's
+report.pdf:the user's own
+windows_notes.txt:fourth" "files and what they hold"
+  expect_eq "$(ls -A "$folder" | grep -c '^\.')" 0 "temporary files left"
+  [ ! -e "$SESSION_DIR/escape" ] && [ ! -e "$SESSION_DIR/windows" ] || { echo "a download left the folder" >&2; return 1; }
+}
+
+# --- clipboard and context menu -------------------------------------------------------
+
+test_clipboard_written_and_read() {
+  session_start
+  start_driver
+  page_js 'await navigator.clipboard.writeText("копия из Merovin"); return true' >/dev/null
+  expect_eq "$(xclip -o -selection clipboard)" "копия из Merovin" "the desktop clipboard after a copy"
+  # Another program's text, as desktop programs offer it.
+  printf 'вставка снаружи' | xclip -quiet -i -selection clipboard -t 'text/plain;charset=utf-8' 2>/dev/null &
+  SESSION_PIDS+=($!)
+  sleep 0.3
+  expect_eq "$(page_js 'return await navigator.clipboard.readText()')" '"вставка снаружи"' "what the page pastes"
+}
+
+test_no_native_context_menu() {
+  session_start
+  start_driver
+  page_js 'window.__menus = 0; document.addEventListener("contextmenu", () => __menus++); return true' >/dev/null
+  read -r x y width height <<<"$(geometry "$(main_window)")"
+  xdotool mousemove $((x + width / 2)) $((y + height / 2)) click 3
+  sleep 1
+  expect_eq "$(popup_menus)" "" "menus shown"
+  expect_eq "$(page_js 'return __menus')" 1 "context menu events the page got"
+}
+
+# --- sounds, running hidden, media --------------------------------------------------
+
+# Loads a sound as the page's sound lookup does (a media element, settled by
+# "canplaythrough", "error" or 4 s) and plays a copy of it: prints how it settled.
+page_sound_lookup() {
+  page_js "const audio = new Audio(); audio.preload = 'auto';
+    const how = await new Promise(done => { audio.oncanplaythrough = () => done('loaded'); audio.onerror = () => done('error');
+      setTimeout(() => done(audio.readyState >= 3 ? 'loaded late' : 'missing'), 4000); audio.src = '$1'; });
+    if (how !== 'loaded') return how;
+    const copy = new Audio(audio.src); await copy.play(); await new Promise(r => setTimeout(r, 150));
+    return how + (copy.currentTime > 0 ? ', played' : ', silent')"
+}
+
+test_sounds_of_the_local_page_play() {
+  session_start
+  start_driver
+  local path expected
+  # path | how it settles: the shell's own sounds play, other paths answer the page itself.
+  while IFS='|' read -r path expected; do
+    expect_eq "$(page_sound_lookup "$path")" "\"$expected\"" "$path"
+  done <<'TABLE'
+sounds/message.mp3|error
+sounds/message.ogg|error
+sounds/message.wav|loaded, played
+/sounds/ringtone.wav|loaded, played
+TABLE
+  # No gesture: the page's transient activation from the driver has long expired.
+  page_js 'window.__rang = null; setTimeout(async () => { const active = navigator.userActivation.isActive;
+      const a = new Audio("sounds/ringtone.wav"); a.loop = true;
+      try { await a.play(); await new Promise(r => setTimeout(r, 300)); __rang = [active, a.currentTime > 0] } catch (e) { __rang = [active, e.name] } }, 3000);
+    return true' >/dev/null
+  eventually_eq '[false,true]' "a ring without a gesture (activation, played)" page_js 'return __rang'
+}
+
+test_hidden_page_keeps_running() {
+  session_start
+  notification_service_start
+  start_test_server
+  local user token
+  user=$(control POST users '{"username": "anna"}' | jq -r .user.id)
+  token=$(control POST tokens "{\"user\": \"$user\"}" | jq -r .token)
+  start_driver
+  page_js 'return await Notification.requestPermission()' >/dev/null
+  # The page's own realtime handler: a pushed message rings and notifies at once.
+  page_js "window.__ticks = 0; setInterval(() => __ticks++, 100);
+    window.__sounds = [];
+    const ws = new WebSocket('${SERVER_URL/http/ws}/ws?token=$token');
+    ws.onmessage = e => { const m = JSON.parse(e.data); if (m.type !== 'message') return;
+      new Notification(m.message.sender_id, {body: m.message.body, tag: m.message.sender_id});
+      const a = new Audio('sounds/message.wav'); a.play().then(() => __sounds.push('played'), e => __sounds.push(e.name)); };
+    await new Promise((ok, no) => { ws.onopen = ok; ws.onerror = no }); return true" >/dev/null
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  local before after
+  before=$(page_js 'return __ticks')
+  sleep 3
+  after=$(page_js 'return __ticks')
+  # 100 ms timers keep their pace (a hidden page's are stretched to about 2 a second).
+  expect_ge "$((after - before))" 15 "timer ticks in 3 s hidden"
+  expect_eq "$(control GET "sockets?user=$user" | jq .count)" 1 "sockets of the user"
+  control POST push "{\"user\": \"$user\", \"message\": {\"type\": \"message\", \"message\": {\"id\": \"m1\", \"sender_id\": \"boris\", \"body\": \"ты тут?\"}}}" >/dev/null
+  local n
+  for n in $(seq 20); do notified | grep -q 'ты тут' && break; sleep 0.1; done
+  expect_eq "$(notified)" "notify 1 0 sound Merovin|boris|ты тут?" "notification raised while hidden (within 2 s)"
+  eventually_eq '["played"]' "the message sound while hidden" page_js 'return __sounds'
+  window_hidden || { echo "the window came back by itself" >&2; return 1; }
+}
+
+test_voice_recorded_in_the_program_plays_in_chromium() {
+  session_start
+  start_driver
+  # The composer's choice of format, and a recording from the mock microphone.
+  page_js 'const type = ["audio/webm;codecs=opus", "audio/webm", "audio/ogg;codecs=opus", "audio/mp4"].find(t => MediaRecorder.isTypeSupported(t)) || "";
+    const stream = await navigator.mediaDevices.getUserMedia({audio: {echoCancellation: true, noiseSuppression: true}});
+    const recorder = new MediaRecorder(stream, type ? {mimeType: type} : {}); const chunks = [];
+    recorder.ondataavailable = e => { if (e.data.size) chunks.push(e.data) };
+    const stopped = new Promise(r => recorder.onstop = r);
+    recorder.start(); await new Promise(r => setTimeout(r, 1500)); recorder.stop(); await stopped;
+    stream.getTracks().forEach(t => t.stop());
+    const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer()); let text = "";
+    for (const b of bytes) text += String.fromCharCode(b);
+    return [recorder.mimeType || "audio/webm", btoa(text)]' >"$SESSION_DIR/voice.json"
+  local mime
+  mime=$(jq -r '.[0]' "$SESSION_DIR/voice.json")
+  jq -r '.[1]' "$SESSION_DIR/voice.json" | base64 -d >"$SESSION_DIR/voice"
+  expect_match "$mime" "^audio/" "recorded type"
+  unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$mime" >"$SESSION_DIR/played.json"
+  expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
+  expect_eq "$(jq '.decoded > 0.5' "$SESSION_DIR/played.json")" true "decoded length over half a second"
+}
+
+# --- the messenger itself -----------------------------------------------------------
+
+# The test server with Анна and her friend Борис, and the driver signed in
+# as Анна with desktop notifications on and permitted: sets ANNA, BORIS, TOKEN.
+messenger_start() {
+  start_test_server
+  ANNA=$(control POST users '{"username": "anna", "display_name": "Анна"}' | jq -r .user.id)
+  BORIS=$(control POST users '{"username": "boris", "display_name": "Борис"}' | jq -r .user.id)
+  control POST friendships "{\"from\": \"$ANNA\", \"to\": \"$BORIS\"}" >/dev/null
+  TOKEN=$(control POST tokens "{\"user\": \"$ANNA\"}" | jq -r .token)
+  start_driver
+  page_js "localStorage.setItem('merovin_api', '$SERVER_URL'); localStorage.setItem('merovin_token', '$TOKEN');
+    localStorage.setItem('merovin_prefs', JSON.stringify({desktopNotifications: true}));
+    return typeof Notification === 'function' && await Notification.requestPermission()" >/dev/null
+  page_js 'location.reload(); return true' >/dev/null
+  sleep 1
+  page_ready
+  eventually_eq true "the friend in the sidebar" page_js "return !!document.querySelector('[data-friend-id=\"$BORIS\"]')"
+  eventually_eq 1 "the realtime socket" bash -c "curl -sf '$SERVER_URL/__control/sockets?user=$ANNA' | jq .count"
+}
+
+test_message_while_hidden_notifies_and_click_opens_the_chat() {
+  session_start
+  notification_service_start
+  messenger_start
+  local anna=$ANNA boris=$BORIS
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  sleep 2
+  control POST push "{\"user\": \"$anna\", \"message\": {\"type\": \"message\", \"message\": {\"id\": \"m1\", \"client_id\": \"c1\",
+    \"sender_id\": \"$boris\", \"recipient_id\": \"$anna\", \"body\": \"Ты где?\", \"kind\": \"text\",
+    \"created_at\": \"$(date -u +%Y-%m-%dT%H:%M:%SZ)\", \"read_at\": null, \"deleted\": false, \"attachment\": null}}}" >/dev/null
+  local n
+  for n in $(seq 20); do notified | grep -q 'Ты где' && break; sleep 0.1; done
+  # Silent: the client plays its own message sound while sounds are on.
+  expect_eq "$(notified)" "notify 1 0 silent Merovin|Борис|Ты где?" "notification raised while hidden (within 2 s)"
+  window_hidden || { echo "the message showed the window" >&2; return 1; }
+
+  notify_click 1
+  wait_for "the window to come back" window_viewable
+  eventually_eq '"Сообщение для Борис…"' "the chat with the sender is open" \
+    page_js 'const t = document.querySelector(".composer textarea"); return t ? t.placeholder : null'
+  wait_for "the clicked notification to close" grep -q '^close 1$' "$SESSION_DIR/notifications.out"
+}
+
+test_voice_message_recorded_in_the_program_plays_in_chromium() {
+  session_start
+  messenger_start
+  click_element "[data-friend-id=\"$BORIS\"]"
+  eventually_eq true "the chat is open" page_js 'return !!document.querySelector(".send-btn[title=\"Записать голосовое\"]")'
+  click_element '.send-btn[title="Записать голосовое"]'
+  eventually_eq true "recording" page_js 'return !!document.querySelector(".send-btn.recording")'
+  sleep 2
+  click_element '.send-btn.recording'
+  local attachment
+  for n in $(seq 100); do
+    attachment=$(control GET state | jq -c '[.messages[] | select(.kind == "voice") | .attachment][0] // empty')
+    [ -n "$attachment" ] && break
+    sleep 0.2
+  done
+  [ -n "$attachment" ] || { echo "no voice message reached the server" >&2; return 1; }
+  echo "voice attachment: $attachment"
+  expect_match "$(jq -r .filename <<<"$attachment")" '^voice-[0-9]+\.(webm|ogg)$' "the upload's name"
+  curl -sf -H "Authorization: Bearer $TOKEN" "$SERVER_URL/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
+  unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$(jq -r .mime <<<"$attachment")" >"$SESSION_DIR/played.json"
+  expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
+  expect_eq "$(jq '.decoded > 1' "$SESSION_DIR/played.json")" true "decoded length over a second"
+}
