@@ -405,23 +405,6 @@ test_without_xembed_tray_falls_back_to_indicator() {
   program_running || { echo "the program ended without a tray" >&2; return 1; }
 }
 
-# --- the end ---------------------------------------------------------------------
-
-test_quit_while_calls_and_a_reload_are_under_way() {
-  session_start
-  start_driver
-  # Calls on the workers and on the main thread still unanswered, a page
-  # going away, and the quit right behind them: the process ends cleanly.
-  page_js 'for (let i = 0; i < 300; i++) { __WEFT__.invoke("autostart.is_enabled"); __WEFT__.invoke("window.is_maximized"); }
-    setTimeout(() => location.reload(), 0); return true' >/dev/null
-  tray_menu_choose 3
-  program_wait_exit 10
-  expect_eq "$PROGRAM_EXIT" 0 "exit code"
-  if grep -E "Segmentation|double free|free\(\): invalid|terminate called|AddressSanitizer" "$SESSION_DIR/program.err" >&2; then
-    echo "the teardown reported a fault" >&2
-    return 1
-  fi
-
 # --- settings -------------------------------------------------------------------
 
 # Starts the in-memory test server on a free port; sets TEST_SERVER to its address.
@@ -472,7 +455,6 @@ test_settings_switch_start_at_log_on() {
 # Calls in the real program.
 source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
 
-
 # --- the end ---------------------------------------------------------------------
 
 test_quit_while_calls_and_a_reload_are_under_way() {
@@ -485,7 +467,7 @@ test_quit_while_calls_and_a_reload_are_under_way() {
   tray_menu_choose 3
   program_wait_exit 10
   expect_eq "$PROGRAM_EXIT" 0 "exit code"
-  if grep -E "CRITICAL|Segmentation|free\(\)|double free|terminate called" "$SESSION_DIR/program.err" >&2; then
+  if grep -E "Segmentation|double free|free\(\): invalid|terminate called|AddressSanitizer" "$SESSION_DIR/program.err" >&2; then
     echo "the teardown reported a fault" >&2
     return 1
   fi

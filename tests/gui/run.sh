@@ -14,11 +14,10 @@ for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE"; do
   [ -x "$bin" ] || { echo "missing $bin: build first (make build)" >&2; exit 1; }
 done
 
-source "$here/lib/session.sh"
-source "$here/lib/program.sh"
-source "$here/lib/checks.sh"
-source "$here/cases.sh"
-source "$here/services.sh"
+# A case file that does not parse would silently lose its tests: stop instead.
+for part in lib/session.sh lib/program.sh lib/checks.sh cases.sh services.sh; do
+  source "$here/$part" || { echo "tests/gui/$part does not load" >&2; exit 1; }
+done
 
 if (($#)); then
   tests=("$@")
