@@ -22,7 +22,9 @@ function bindReactExports(): Plugin {
       if (!id.startsWith(prefix)) return null;
       const target = id.slice(prefix.length);
       const names = Object.keys(require(target)).filter((name) => /^[A-Za-z_$][\w$]*$/.test(name));
-      return `import m from ${JSON.stringify(target)};\nexport const { ${names.join(", ")} } = m;\nexport default m;\n`;
+      // marked pure, so the bindings nobody imports are dropped
+      const bindings = names.map((name) => `export const ${name} = /* @__PURE__ */ (() => m.${name})();\n`).join("");
+      return `import m from ${JSON.stringify(target)};\n${bindings}export default m;\n`;
     },
   };
 }
