@@ -1,13 +1,46 @@
+import { createRequire } from "node:module";
+import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
+
+// React and its JSX runtime are CommonJS, so the bundle reaches every export
+// through the module object at each call ("(0,r.jsx)(...)", about 900 times).
+// For the client's own imports, these two modules become ES modules that take
+// each export once into a binding of its own, which the minifier shortens.
+const require = createRequire(import.meta.url);
+const shimmed = new Set(["react", "react/jsx-runtime"]);
+function bindReactExports(): Plugin {
+  const prefix = "\0esm:";
+  return {
+    name: "bind-react-exports",
+    apply: "build",
+    enforce: "pre",
+    resolveId(id, importer) {
+      if (!shimmed.has(id) || !importer || importer.startsWith(prefix) || importer.includes("/node_modules/")) return null;
+      return prefix + id;
+    },
+    load(id) {
+      if (!id.startsWith(prefix)) return null;
+      const target = id.slice(prefix.length);
+      const names = Object.keys(require(target)).filter((name) => /^[A-Za-z_$][\w$]*$/.test(name));
+      // marked pure, so the bindings nobody imports are dropped
+      const bindings = names.map((name) => `export const ${name} = /* @__PURE__ */ (() => m.${name})();\n`).join("");
+      return `import m from ${JSON.stringify(target)};\n${bindings}export default m;\n`;
+    },
+  };
+}
 
 // The client is built from web/ into build/web, which the shell embeds.
 export default defineConfig({
   root: "web",
   base: "/",
+  plugins: [bindReactExports()],
   build: {
     outDir: "../build/web",
     emptyOutDir: true,
     target: "es2022",
+    // the web views it runs in: WebKitGTK 2.50 (as new as Safari 18 or later) and
+    // the evergreen Chromium system view; these need no vendor-prefixed copies
+    cssTarget: ["chrome120", "safari18", "firefox120"],
     modulePreload: false,
     reportCompressedSize: false,
   },

@@ -25,15 +25,8 @@ export function ContextMenu(props: ContextMenuProps) {
     const onContextMenu = (event: MouseEvent) => {
       event.preventDefault();
       const target = event.target instanceof Element ? event.target : (event.target as Node | null)?.parentElement;
-      const current = actions.current;
       // items are fixed now, with the actions of this moment
-      const items = target
-        ? menuItems(target, window.getSelection()?.toString() ?? "", {
-            onDeleteMessage: (id) => current.onDeleteMessage(id),
-            onOpenImage: (url) => current.onOpenImage(url),
-            onOpenProfile: (id) => current.onOpenProfile(id),
-          })
-        : [];
+      const items = target ? menuItems(target, window.getSelection()?.toString() ?? "", actions.current) : [];
       setMenu(items.length > 0 ? { x: event.clientX, y: event.clientY, items } : null);
     };
     const onPress = (event: MouseEvent) => {
@@ -54,17 +47,16 @@ export function ContextMenu(props: ContextMenuProps) {
         moveFocus(element.current, event.key === "ArrowDown" ? 1 : -1);
       }
     };
-    document.addEventListener("contextmenu", onContextMenu);
-    document.addEventListener("mousedown", onPress);
-    document.addEventListener("scroll", close, true);
-    window.addEventListener("blur", close);
-    window.addEventListener("keydown", onKey, true);
+    const listeners: [EventTarget, string, (event: never) => void, boolean?][] = [
+      [document, "contextmenu", onContextMenu],
+      [document, "mousedown", onPress],
+      [document, "scroll", close, true],
+      [window, "blur", close],
+      [window, "keydown", onKey, true],
+    ];
+    for (const [target, type, listener, capture] of listeners) target.addEventListener(type, listener as EventListener, capture);
     return () => {
-      document.removeEventListener("contextmenu", onContextMenu);
-      document.removeEventListener("mousedown", onPress);
-      document.removeEventListener("scroll", close, true);
-      window.removeEventListener("blur", close);
-      window.removeEventListener("keydown", onKey, true);
+      for (const [target, type, listener, capture] of listeners) target.removeEventListener(type, listener as EventListener, capture);
     };
   }, []);
 

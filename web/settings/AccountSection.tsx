@@ -21,12 +21,8 @@ export function AccountSection({ me, password, onLogout }: AccountSectionProps) 
   return (
     <>
       <Card title="Учётная запись">
-        <SettingRow title="Логин" hint="Его нельзя изменить — по нему вас находят.">
-          <span className="setting-value">@{me.username}</span>
-        </SettingRow>
-        <SettingRow title="Регистрация">
-          <span className="setting-value">{registrationDate(me.created_at)}</span>
-        </SettingRow>
+        <SettingRow title="Логин" hint="Его нельзя изменить — по нему вас находят." value={"@" + me.username} />
+        <SettingRow title="Регистрация" value={registrationDate(me.created_at)} />
       </Card>
       <Card title="Смена пароля" hint="Понадобится текущий пароль." pad>
         <div className="stack">

@@ -90,19 +90,16 @@ export function AppearanceSection() {
           title="Компактный список"
           hint="Убирает зазор между строками друзей."
           field="compact"
-          label="Компактный список"
         />
         <PrefSwitchRow
           title="Анимации"
           hint="Переходы, появление сообщений и подсветка."
           field="animations"
-          label="Анимации"
         />
         <PrefSwitchRow
           title="Без размытия"
           hint="Убирает матовые панели — легче для слабых видеокарт и для чтения."
           field="reduceBlur"
-          label="Без размытия"
         />
       </Card>
     </>

@@ -87,7 +87,6 @@ export function CallsSection({ devices }: { devices: readonly MediaDeviceInfo[] 
           title="Плавность важнее чёткости"
           hint="При нехватке канала жертвует резкостью, а не кадрами. Выключите, если показываете текст или код."
           field="screenSmooth"
-          label="Плавность важнее чёткости"
         />
       </Card>
       <Card title="Обработка звука">
@@ -95,19 +94,16 @@ export function CallsSection({ devices }: { devices: readonly MediaDeviceInfo[] 
           title="Подавление эха"
           hint="Убирает возврат звука из динамиков."
           field="echoCancellation"
-          label="Подавление эха"
         />
         <PrefSwitchRow
           title="Шумоподавление"
           hint="Отсекает фоновый шум."
           field="noiseSuppression"
-          label="Шумоподавление"
         />
         <PrefSwitchRow
           title="Автоусиление"
           hint="Выравнивает громкость голоса."
           field="autoGainControl"
-          label="Автоусиление"
         />
       </Card>
       <Card title="Поведение">
@@ -115,13 +111,11 @@ export function CallsSection({ devices }: { devices: readonly MediaDeviceInfo[] 
           title="Камера сразу включена"
           hint="Иначе видеозвонок начнётся с выключенной камерой."
           field="startWithVideo"
-          label="Камера сразу включена"
         />
         <PrefSwitchRow
           title="Зеркалить своё видео"
           hint="Как в зеркале — видите только вы."
           field="mirrorSelfView"
-          label="Зеркалить своё видео"
         />
       </Card>
       <Card title="Соединение">
@@ -129,7 +123,6 @@ export function CallsSection({ devices }: { devices: readonly MediaDeviceInfo[] 
           title="Звонки через сервер"
           hint="Весь звук и видео идут через ваш VPS, а не напрямую между собеседниками. Так звонки проходят там, где прямое соединение режут. Выключайте, только если сеть спокойно пропускает P2P — тогда задержка чуть меньше."
           field="relayCalls"
-          label="Звонки через сервер"
         />
       </Card>
     </>

@@ -21,7 +21,6 @@ export function ChatSection() {
               : "Ctrl+Enter отправляет, Enter — перенос строки."
           }
           field="sendOnEnter"
-          label="Отправка по Enter"
         />
       </Card>
       <Card title="Оформление переписки">
@@ -29,7 +28,6 @@ export function ChatSection() {
           title="Аватары в чате"
           hint="Показывать фото собеседника у его сообщений."
           field="showChatAvatars"
-          label="Аватары в чате"
         />
         <SegmentedRow
           title="Формат времени"
@@ -41,7 +39,6 @@ export function ChatSection() {
           title="Автозагрузка картинок"
           hint="Иначе картинка грузится по нажатию."
           field="autoDownloadImages"
-          label="Автозагрузка картинок"
         />
       </Card>
       <Card

@@ -47,7 +47,6 @@ export function NotificationsSection({ notifyPermission, requestNotifyPermission
           title="Звук в открытом чате"
           hint="Пикать, даже когда переписка уже на экране."
           field="messageSoundInActiveChat"
-          label="Звук в открытом чате"
         />
         <PrefSwitchRow
           title="Звонить, когда окно активно"

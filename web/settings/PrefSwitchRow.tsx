@@ -6,10 +6,11 @@ import { Switch } from "./Switch";
 export type BooleanPref = { [K in keyof PrefsRecord]: PrefsRecord[K] extends boolean ? K : never }[keyof PrefsRecord];
 
 export interface PrefSwitchRowProps {
-  title: ReactNode;
+  title: string;
   hint?: ReactNode;
   field: BooleanPref;
-  label: string;
+  /** Names the switch; the title when left out. */
+  label?: string;
 }
 
 /** A row whose switch shows one boolean preference and flips it at once. */
@@ -18,7 +19,7 @@ export function PrefSwitchRow({ title, hint, field, label }: PrefSwitchRowProps)
   const on = prefs[field] === true;
   return (
     <SettingRow title={title} hint={hint}>
-      <Switch on={on} onToggle={() => setPref(field, !on)} label={label} />
+      <Switch on={on} onToggle={() => setPref(field, !on)} label={label ?? title} />
     </SettingRow>
   );
 }

@@ -15,7 +15,6 @@ export function PrivacySection() {
           title="Отметки о прочтении"
           hint="Вторая галочка у собеседника. Выключите — и ваши галочки тоже перестанут приходить."
           field="sendReadReceipts"
-          label="Отметки о прочтении"
         />
       </Card>
       <Card title="Трафик и содержимое">
@@ -23,13 +22,11 @@ export function PrivacySection() {
           title="Автозагрузка картинок"
           hint="Иначе картинка грузится по нажатию — экономит трафик."
           field="autoDownloadImages"
-          label="Автозагрузка картинок"
         />
         <PrefSwitchRow
           title="Проверка орфографии"
           hint="Текст проверяется системным словарём, на сервер он не уходит."
           field="spellcheck"
-          label="Проверка орфографии"
         />
       </Card>
       <Card

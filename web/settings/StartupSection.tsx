@@ -21,7 +21,6 @@ export function StartupSection({ autostartOn, autostartBusy, toggleAutostart }: 
           title="Запускать свёрнутым"
           hint="При автозапуске окно не появится — только значок в трее."
           field="startHidden"
-          label="Запускать свёрнутым"
         />
       </Card>
       <Card
@@ -32,7 +31,6 @@ export function StartupSection({ autostartOn, autostartBusy, toggleAutostart }: 
           title="Сворачивать в трей при закрытии"
           hint="Крестик прячет окно, а приложение остаётся на связи. Выключите, чтобы закрытие завершало Merovin."
           field="closeToTray"
-          label="Сворачивать в трей при закрытии"
         />
       </Card>
     </>

@@ -46,18 +46,10 @@ export function TelegramSection({ tgStatus, tgChats, onTgLinked, onTgUnlink, onN
   return (
     <>
       <Card title="Аккаунт" hint="Через него Merovin читает и пишет в Telegram.">
-        <SettingRow title="Имя">
-          <span className="setting-value">{account?.first_name || "—"}</span>
-        </SettingRow>
-        <SettingRow title="Логин">
-          <span className="setting-value">{account?.username ? "@" + account.username : "не задан"}</span>
-        </SettingRow>
-        <SettingRow title="Телефон">
-          <span className="setting-value">{account?.phone || "—"}</span>
-        </SettingRow>
-        <SettingRow title="Загружено чатов">
-          <span className="setting-value tnum">{tgChats}</span>
-        </SettingRow>
+        <SettingRow title="Имя" value={account?.first_name || "—"} />
+        <SettingRow title="Логин" value={account?.username ? "@" + account.username : "не задан"} />
+        <SettingRow title="Телефон" value={account?.phone || "—"} />
+        <SettingRow title="Загружено чатов" value={tgChats} tnum />
       </Card>
       <Card title="Как это работает" hint="Стоит понимать, что именно проходит через ваш сервер.">
         <p className="dim small">
