@@ -174,6 +174,8 @@ test_tray_settings_shows_and_emits() {
 test_close_quits_when_close_to_tray_off() {
   session_start
   start_driver
+  # The client sends its own preference when it boots: ours must come after it.
+  eventually_eq true "the client has booted" page_js 'return !!document.querySelector(".titlebar")'
   expect_eq "$(page_js 'return await __WEFT__.invoke("set_close_to_tray", {value: false})')" null "answer"
   wmctrl -c Merovin
   program_wait_exit 10
