@@ -2,9 +2,10 @@
 # The program side by side with a bare WebKitGTK window showing the same page
 # from the same scheme (tools/bare-webview), each run in a private desktop:
 # start to first paint, resident memory of the whole process tree at rest,
-# page->native invoke round trip over 1,000 calls (timed natively), and the
-# stripped program size. Prints the figures and the budgets; exits 0 even
-# when a budget is missed, but says so.
+# page->native round trip (timed natively) beside a bare script message with
+# reply in the same page, and the stripped program size.
+# Prints the figures and the budgets; exits 0 even when a budget is missed,
+# but says so.   bash bench/gui/run.sh [round-trip]   (only the round trips)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -64,11 +65,48 @@ invoke_stats() {
   session_stop
 }
 
+# Our round trip and the bare equivalent (a plain script message handler that
+# answers at once) in one page, in alternating blocks, so both see one load.
+paired_stats() {
+  session_start >/dev/null || return 1
+  program_start "$DRIVER"
+  page_ready >/dev/null 2>&1 || { session_stop; return 1; }
+  local bare='window.webkit.messageHandlers.bare.postMessage("launched_at_login")'
+  local ours='__WEFT__.invoke("launched_at_login")'
+  page_js "for (let i = 0; i < 100; i++) { await $ours; await $bare; } return true" >/dev/null
+  echo '!stats' >&"$PROGRAM_IN"
+  next_line "invoke-stats " >/dev/null
+  page_js "for (let b = 0; b < 20; b++) { for (let i = 0; i < 101; i++) await $ours; for (let i = 0; i < 101; i++) await $bare; } return true" >/dev/null
+  echo '!stats' >&"$PROGRAM_IN"
+  next_line "invoke-stats "
+  session_stop
+}
+
+# Median p50 of each over the runs, and the ratio of the medians.
+round_trips() {
+  local i ours_p50=() bare_p50=() line
+  for i in $(seq "$RUNS"); do
+    line=$(paired_stats) || continue
+    ours_p50+=("$(awk '{print $5}' <<<"$line")")
+    bare_p50+=("$(awk '{print $13}' <<<"$line")")
+    held=$(awk '{print $9}' <<<"$line")
+  done
+  rt_ours=$(printf '%s\n' "${ours_p50[@]}" | median)
+  rt_bare=$(printf '%s\n' "${bare_p50[@]}" | median)
+  rt_ratio=$(awk -v a="$rt_ours" -v b="$rt_bare" 'BEGIN {printf "%.2f", a / b}')
+  echo "round trip p50, 2,000 calls each in alternating blocks (median of $RUNS runs): merovin ${rt_ours} ms (${ours_p50[*]}), bare script message ${rt_bare} ms (${bare_p50[*]}), ratio ${rt_ratio}; the core holds a call ${held} ms"
+}
+
 verdict() {  # verdict LABEL VALUE OP LIMIT
   if awk -v v="$2" -v l="$4" "BEGIN {exit !(v $3 l)}"; then echo "  within budget: $1"; else echo "  OVER BUDGET:   $1"; missed=1; fi
 }
 
 missed=0
+if [ "${1:-}" = round-trip ]; then
+  round_trips
+  verdict "round trip <= 1.2 x bare (${rt_ratio} x)" "$rt_ours" "<=" "$(awk -v b="$rt_bare" 'BEGIN {print b * 1.2}')"
+  exit 0
+fi
 echo "GUI benchmark ($RUNS runs each; medians)"
 ours=$(for i in $(seq "$RUNS"); do start_ms "$DRIVER"; done | median)
 bare=$(for i in $(seq "$RUNS"); do start_ms "$BARE"; done | median)
@@ -78,6 +116,7 @@ bare_mem=$(for i in $(seq 3); do rest_rss_mib "$BARE"; done | median)
 echo "resident memory at rest (process tree): merovin ${ours_mem} MiB, bare ${bare_mem} MiB"
 read -r _ _ n _ p50 _ p99 <<<"$(invoke_stats)"
 echo "invoke round trip over ${n:-0} calls: p50 ${p50:-?} ms, p99 ${p99:-?} ms"
+round_trips
 stripped=$(mktemp)
 strip -o "$stripped" "$MEROVIN"
 size=$(stat -c %s "$stripped")
@@ -87,6 +126,7 @@ echo "stripped program: $size bytes ($(awk -v s="$size" 'BEGIN {printf "%.2f", s
 echo "budgets:"
 verdict "start <= 1.15 x bare ($(awk -v a="$ours" -v b="$bare" 'BEGIN {printf "%.2f", a / b}') x)" "$ours" "<=" "$(awk -v b="$bare" 'BEGIN {print b * 1.15}')"
 verdict "memory <= 1.1 x bare ($(awk -v a="$ours_mem" -v b="$bare_mem" 'BEGIN {printf "%.2f", a / b}') x)" "$ours_mem" "<=" "$(awk -v b="$bare_mem" 'BEGIN {print b * 1.1}')"
+verdict "round trip <= 1.2 x bare (${rt_ratio} x)" "$rt_ours" "<=" "$(awk -v b="$rt_bare" 'BEGIN {print b * 1.2}')"
 verdict "invoke p50 <= 0.3 ms" "${p50:-999}" "<=" 0.3
 verdict "invoke p99 <= 1 ms" "${p99:-999}" "<=" 1
 verdict "stripped size <= 2 MiB" "$size" "<=" 2097152

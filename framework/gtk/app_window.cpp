@@ -117,10 +117,7 @@ void AppWindow::apply_options(GdkPixbuf* icon) {
   if (options_.fullscreen) gtk_window_fullscreen(window_);
 }
 
-std::string AppWindow::page_origin() const {
-  const char* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  return uri ? uri_origin(uri) : std::string();
-}
+const std::string& AppWindow::page_origin() const { return committed_origin_; }
 
 void AppWindow::show() { gtk_widget_show(GTK_WIDGET(window_)); }
 void AppWindow::hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
@@ -249,9 +246,12 @@ gboolean AppWindow::on_view_button(GtkWidget*, GdkEventButton* event, gpointer s
   return FALSE;  // the page gets every press and release
 }
 
-void AppWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+void AppWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer self) {
   auto* w = static_cast<AppWindow*>(self);
-  if (event == WEBKIT_LOAD_COMMITTED) w->owner_.page_started(w->options_.label);
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  w->committed_origin_ = uri ? uri_origin(uri) : std::string();
+  w->owner_.page_started(w->options_.label);
 }
 
 gboolean AppWindow::on_view_motion(GtkWidget* view, GdkEventMotion* event, gpointer self) {

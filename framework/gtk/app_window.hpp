@@ -58,8 +58,9 @@ class AppWindow {
   const std::string& label() const { return options_.label; }
   bool alive() const { return window_ != nullptr; }
   WebKitWebView* web_view() const { return view_; }
-  // Origin of the document now in the web view.
-  std::string page_origin() const;
+  // Origin of the document now in the web view: the one last committed (a
+  // load still under way has not replaced it yet), read once per document.
+  const std::string& page_origin() const;
 
   void show();
   void hide();
@@ -95,6 +96,7 @@ class AppWindow {
   // Held so the bridge's handler can be let go with this object: the content
   // manager may outlive the view.
   WebKitUserContentManager* content_ = nullptr;
+  std::string committed_origin_;
   InvocationHandler on_invocation_;
   FilesDropped on_files_;
   NavigationPolicy navigation_;

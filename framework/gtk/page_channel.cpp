@@ -89,13 +89,10 @@ void ScriptReply::send(bool ok, const Json& value_or_error) {
 }
 
 std::string reply_json(bool ok, const Json& value_or_error) {
-  Json reply = {{"ok", ok}};
-  if (ok) {
-    reply["value"] = value_or_error;
-  } else {
-    reply["error"] = value_or_error.is_string() ? value_or_error : Json(value_or_error.dump());
-  }
-  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // Written out directly: the envelope is fixed, and this runs for every call.
+  const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  if (ok) return R"({"ok":true,"value":)" + dump(value_or_error) + "}";
+  return R"({"ok":false,"error":)" + dump(value_or_error.is_string() ? value_or_error : Json(dump(value_or_error))) + "}";
 }
 
 std::string page_transport_js() { return kTransport; }

@@ -446,3 +446,21 @@ test_settings_switch_start_at_log_on() {
   page_js 'document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").click(); return true' >/dev/null
   eventually_eq '"false" none' "switched off" autostart_state
 }
+
+# --- the end ---------------------------------------------------------------------
+
+test_quit_while_calls_and_a_reload_are_under_way() {
+  session_start
+  start_driver
+  # Calls on the workers and on the main thread still unanswered, a page
+  # going away, and the quit right behind them: the process ends cleanly.
+  page_js 'for (let i = 0; i < 300; i++) { __WEFT__.invoke("autostart.is_enabled"); __WEFT__.invoke("window.is_maximized"); }
+    setTimeout(() => location.reload(), 0); return true' >/dev/null
+  tray_menu_choose 3
+  program_wait_exit 10
+  expect_eq "$PROGRAM_EXIT" 0 "exit code"
+  if grep -E "CRITICAL|Segmentation|free\(\)|double free|terminate called" "$SESSION_DIR/program.err" >&2; then
+    echo "the teardown reported a fault" >&2
+    return 1
+  fi
+}

@@ -66,14 +66,29 @@ Result<void> ObservedBackend::create_window(const WindowConfig& config, const st
       g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
       // No capture hardware here: WebKit's own mock microphones and cameras.
       webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
+      WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+      g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_bare_message), this);
+      webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
     }
   }
   return made;
 }
 
+gboolean ObservedBackend::on_bare_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                          gpointer self) {
+  static_cast<ObservedBackend*>(self)->arrivals_.emplace_back(true, std::chrono::steady_clock::now());
+  webkit_script_message_reply_return_value(reply, value);
+  return TRUE;
+}
+
 void ObservedBackend::on_page_message(PageMessage message, Reply reply) {
-  arrivals_.push_back(std::chrono::steady_clock::now());
-  host_->on_page_message(std::move(message), std::move(reply));
+  const auto arrived = std::chrono::steady_clock::now();
+  arrivals_.emplace_back(false, arrived);
+  // How long the native side holds a call: from its arrival to its answer.
+  host_->on_page_message(std::move(message), [this, arrived, reply = std::move(reply)](bool ok, Json value) {
+    held_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrived).count());
+    reply(ok, std::move(value));
+  });
 }
 
 void ObservedBackend::on_window_event(std::string_view label, WindowEventData& event) {
@@ -84,16 +99,22 @@ void ObservedBackend::on_window_event(std::string_view label, WindowEventData& e
 }
 
 void ObservedBackend::print_invoke_stats() {
-  std::vector<double> gaps;
+  std::vector<double> gaps[2];  // invocations, bare messages
   for (size_t i = 1; i < arrivals_.size(); ++i) {
-    gaps.push_back(std::chrono::duration<double, std::milli>(arrivals_[i] - arrivals_[i - 1]).count());
+    const auto& [bare, at] = arrivals_[i];
+    if (arrivals_[i - 1].first != bare) continue;  // the first of a block
+    gaps[bare].push_back(std::chrono::duration<double, std::milli>(at - arrivals_[i - 1].second).count());
   }
   arrivals_.clear();
-  if (gaps.empty()) {
+  std::vector<double> held;
+  held.swap(held_);
+  if (gaps[0].empty()) {
     say("invoke-stats n 0");
     return;
   }
-  say("invoke-stats n %zu p50 %.3f p99 %.3f", gaps.size(), percentile(gaps, 0.5), percentile(gaps, 0.99));
+  say("invoke-stats n %zu p50 %.3f p99 %.3f held-p50 %.4f bare-n %zu bare-p50 %.3f", gaps[0].size(),
+      percentile(gaps[0], 0.5), percentile(gaps[0], 0.99), percentile(held, 0.5), gaps[1].size(),
+      gaps[1].empty() ? 0.0 : percentile(gaps[1], 0.5));
 }
 
 }  // namespace weft::testing

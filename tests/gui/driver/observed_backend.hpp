@@ -14,8 +14,13 @@ class ObservedBackend : public Backend, private BackendHost {
  public:
   ObservedBackend();
   gtk::GtkBackend& inner() { return inner_; }
-  // Prints "invoke-stats n N p50 MS p99 MS" over the gaps between the
-  // invocations received since the last call, and starts afresh.
+  // Prints "invoke-stats n N p50 MS p99 MS held-p50 MS bare-n N bare-p50 MS"
+  // over the gaps between consecutive invocations received since the last call
+  // (a sequential loop of calls gives one round trip per gap), the time the
+  // native side held each before answering, and the same gaps of the bare
+  // equivalent, and starts afresh. The bare equivalent is a plain script
+  // message handler of the page's world, "bare", that answers at once: a page
+  // that alternates blocks of both measures them side by side under one load.
   void print_invoke_stats();
 
   std::string local_origin() const override { return inner_.local_origin(); }
@@ -50,6 +55,8 @@ class ObservedBackend : public Backend, private BackendHost {
   const std::string& app_name() const override { return host_->app_name(); }
   void on_ready() override { host_->on_ready(); }
   void on_page_message(PageMessage message, Reply reply) override;
+  static gboolean on_bare_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                  gpointer self);
   AssetResponse on_asset_request(const AssetRequest& request) override { return host_->on_asset_request(request); }
   void on_window_event(std::string_view label, WindowEventData& event) override;
   void on_page_started(std::string_view label) override { host_->on_page_started(label); }
@@ -58,7 +65,9 @@ class ObservedBackend : public Backend, private BackendHost {
 
   gtk::GtkBackend inner_;
   BackendHost* host_ = nullptr;
-  std::vector<std::chrono::steady_clock::time_point> arrivals_;
+  // Arrivals of invocations (false) and of bare messages (true), in order.
+  std::vector<std::pair<bool, std::chrono::steady_clock::time_point>> arrivals_;
+  std::vector<double> held_;  // milliseconds from arrival to answer, per call
 };
 
 }  // namespace weft::testing
