@@ -10,7 +10,8 @@ taken() {
 }
 # Anything that answers on the port means the server could not listen there.
 (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && taken
-turn_port=${TURN_PORT:-3478}
+# Not 3478: a system coturn, which Debian starts on install, may hold it on every address.
+turn_port=${TURN_PORT:-8766}
 work=$(mktemp -d)
 log="$work/server.log"
 pids=()

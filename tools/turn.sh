@@ -37,7 +37,8 @@ CONF
   turnserver -c "$dir/turnserver.conf" >/dev/null 2>&1 &
   TURN_PID=$!
   for _ in $(seq 100); do
-    if ss -Hlun "sport = :$port" | grep -q .; then return 0; fi
+    # its own socket: another relay already on the port does not count
+    if ss -Hlunp "sport = :$port" | grep -q "pid=$TURN_PID,"; then return 0; fi
     kill -0 "$TURN_PID" 2>/dev/null || break
     sleep 0.1
   done

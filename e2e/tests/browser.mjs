@@ -78,23 +78,24 @@ export async function extraPage(state, { viewport = { width: 1180, height: 780 }
 
 /** Opens the client on a page with a token in storage (signed in at once). */
 export async function openSignedIn(page, token, storage = {}) {
-  await page.context().addInitScript((entries) => {
-    if (sessionStorage.getItem("e2e-seeded")) return;
-    sessionStorage.setItem("e2e-seeded", "1");
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, { merovin_token: token, ...storage });
+  await seedStorage(page.context(), { merovin_token: token, ...storage });
   await page.goto(APP + "/");
   await waitSignedIn(page);
   return page;
 }
 
-/** Opens the client with local storage seeded once (a reload keeps what the page left). */
-export async function openApp(state, storage = {}) {
-  await state.context.addInitScript((entries) => {
+/** Local storage as given on the first load (a reload keeps what the page left). */
+function seedStorage(context, storage) {
+  return context.addInitScript((entries) => {
     if (sessionStorage.getItem("e2e-seeded")) return;
     sessionStorage.setItem("e2e-seeded", "1");
     for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
   }, storage);
+}
+
+/** Opens the client with local storage seeded once (a reload keeps what the page left). */
+export async function openApp(state, storage = {}) {
+  await seedStorage(state.context, storage);
   await state.page.goto(APP + "/");
   return state.page;
 }

@@ -42,6 +42,8 @@ describe("calls through the relay", () => {
       assert.deepEqual(await selectedCandidateTypes(page), ["relay", "relay"]);
       await page.waitForFunction(async () => (await window.__callStats()).audioPackets > 20);
       await page.locator(".call-timer").waitFor();
+      // loopback through the relay: no loss, a short round trip
+      await page.locator('.net-meter[data-q="good"]').waitFor();
     }
     assert.equal(await anna.page.locator('.call-grid[data-count="2"] .tile').count(), 2);
   });
@@ -55,6 +57,25 @@ describe("calls through the relay", () => {
     }
     const annaStats = await inboundStats(anna.page);
     assert.ok(annaStats.frameWidth > 0, "the callee's camera reaches the caller");
+    // the peer's sound plays once: every video is muted, one audio element carries it
+    const media = await anna.page.evaluate(() => ({
+      videosMuted: [...document.querySelectorAll(".call video")].map((v) => v.muted),
+      audio: [...document.querySelectorAll(".call audio")].map((a) => a.srcObject?.getAudioTracks().length),
+    }));
+    assert.deepEqual(media, { videosMuted: [true, true], audio: [1] });
+  });
+
+  it("narrow window: the corner picture and the call buttons shrink at 760 px, not at 761", async () => {
+    const { anna } = await call({ video: true, prefs: { startWithVideo: true } });
+    const look = () =>
+      anna.page.evaluate(() => ({
+        pip: getComputedStyle(document.querySelector(".self-pip")).width,
+        button: getComputedStyle(document.querySelector(".call-btn")).width,
+      }));
+    await anna.page.setViewportSize({ width: 761, height: 700 });
+    assert.deepEqual(await look(), { pip: "216px", button: "52px" });
+    await anna.page.setViewportSize({ width: 760, height: 700 });
+    assert.deepEqual(await look(), { pip: "120px", button: "50px" });
   });
 
   it("reject: the caller is told and both are back to idle", async () => {

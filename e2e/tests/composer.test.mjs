@@ -5,6 +5,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { SERVER, control, useBrowser } from "./browser.mjs";
 import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
+import { png } from "./png.mjs";
 
 const browser = useBrowser({ flags: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] });
 
@@ -49,7 +50,7 @@ describe("voice messages", () => {
     await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
     // the fake microphone's tone lights the meter
     await anna.page.locator(".rec-meter i.lit").first().waitFor();
-    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     await anna.page.getByLabel("Отправить голосовое").click();
 
     const [voice] = await waitForMessages("voice");
@@ -81,7 +82,7 @@ describe("voice messages", () => {
     const vera = await thirdFriend(anna);
     await openChat(anna.page, boris);
     await anna.page.getByLabel("Записать голосовое").click();
-    await anna.page.locator(".rec-time", { hasText: "0:01" }).waitFor();
+    await anna.page.locator(".rec-time", { hasText: /^0:0[1-9]$/ }).waitFor();
     // the recording controls stay in place of the text area
     await friendRow(anna.page, vera.user.id).click();
     await anna.page.locator(".chat-head", { hasText: "Вера" }).waitFor();
@@ -96,12 +97,8 @@ describe("files", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     const release = await holdUploads(anna.page);
-    const png = Buffer.from(
-      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==",
-      "base64",
-    );
     await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "dot.png", mimeType: "image/png", buffer: png },
+      { name: "dot.png", mimeType: "image/png", buffer: png(40, 30) },
       { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.alloc(200_000, 97) },
     ]);
     await anna.page.locator(".upload-chip", { hasText: "dot.png" }).waitFor();
@@ -180,6 +177,54 @@ describe("files", () => {
   });
 });
 
+describe("paste, drop and the text area", () => {
+  it("sends a file dropped anywhere on the page and a pasted screenshot", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const files = await anna.page.evaluateHandle(() => {
+      const data = new DataTransfer();
+      data.items.add(new File(["dropped"], "drop.txt", { type: "text/plain" }));
+      return data;
+    });
+    await anna.page.locator(".sidebar").dispatchEvent("dragenter", { dataTransfer: files });
+    await anna.page.getByText("Отпустите — отправим Борис").waitFor();
+    await anna.page.locator(".chat-head").dispatchEvent("drop", { dataTransfer: files });
+    await anna.page.locator(".drop-hint").waitFor({ state: "detached" });
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "drop.txt");
+
+    const pasted = await field(anna.page, boris).evaluate((el, base64) => {
+      const data = new DataTransfer();
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      data.items.add(new File([bytes], "image.png", { type: "image/png" }));
+      const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+      el.dispatchEvent(event);
+      return [event.defaultPrevented, el.value];
+    }, png(20, 20).toString("base64"));
+    assert.deepEqual(pasted, [true, ""]);
+    const [image] = await waitForMessages("image");
+    assert.equal(image.attachment.filename, "image.png");
+  });
+
+  it("grows the text area with its lines up to 160 px, and Shift+Enter breaks the line", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const text = field(anna.page, boris);
+    const height = () => text.evaluate((el) => el.getBoundingClientRect().height);
+    const one = await height();
+    await text.press("a");
+    await text.press("Shift+Enter");
+    await text.press("b");
+    assert.equal(await text.inputValue(), "a\nb");
+    const two = await height();
+    assert.ok(two > one, `${one} then ${two}`);
+    await text.fill(Array.from({ length: 20 }, (_, i) => `line ${i}`).join("\n"));
+    assert.equal(await height(), 160);
+    await text.fill("");
+    assert.equal(await height(), one);
+  });
+});
+
 describe("emoji panel", () => {
   it("inserts at the caret and remembers recent emoji across a reload", async () => {
     const { anna, boris } = await twoUsers(browser);
@@ -208,5 +253,36 @@ describe("emoji panel", () => {
       "😮‍💨",
       "😂",
     ]);
+  });
+});
+
+describe("narrow window", () => {
+  it("spreads the emoji panel over the composer's width with 7 columns, and 8 in a wide window", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const layout = async () => {
+      await anna.page.getByLabel("Эмодзи").click();
+      const grid = anna.page.locator(".emoji-grid");
+      await grid.waitFor();
+      const result = await grid.evaluate(async (el) => {
+        await Promise.all(el.parentElement.getAnimations().map((a) => a.finished));
+        const pop = el.parentElement.getBoundingClientRect();
+        const composer = document.querySelector(".composer").getBoundingClientRect();
+        return {
+          columns: getComputedStyle(el).gridTemplateColumns.split(" ").length,
+          width: Math.round(pop.width),
+          left: Math.round(pop.left - composer.left),
+          right: Math.round(composer.right - pop.right),
+        };
+      });
+      await anna.page.getByLabel("Эмодзи").click();
+      await grid.waitFor({ state: "detached" });
+      return result;
+    };
+    const wide = await layout();
+    assert.deepEqual([wide.columns, wide.width, wide.right], [8, 348, 14]);
+    await anna.page.setViewportSize({ width: 700, height: 700 });
+    const narrow = await layout();
+    assert.deepEqual([narrow.columns, narrow.left, narrow.right], [7, 8, 8]);
   });
 });

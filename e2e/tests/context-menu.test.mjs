@@ -2,9 +2,9 @@
 // target, exact copies to the system clipboard, and cut and paste in the composer.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { deflateSync } from "node:zlib";
 import { APP, control, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
+import { png } from "./png.mjs";
 
 const browser = useBrowser();
 // Passes with the menu mounted; the main screen does not mount it yet.
@@ -15,34 +15,6 @@ const menuEntries = (page) =>
     [...menu.children].map((el) => (el.classList.contains("ctx-sep") ? "|" : el.textContent + (el.classList.contains("danger") ? "!" : ""))),
   );
 const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
-
-/** A plain PNG of one colour, large enough to be right-clicked. */
-function png(width, height) {
-  const crc = (bytes) => {
-    let c = ~0;
-    for (const b of bytes) {
-      c ^= b;
-      for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
-    }
-    return ~c >>> 0;
-  };
-  const chunk = (type, data) => {
-    const body = Buffer.concat([Buffer.from(type), data]);
-    const out = Buffer.alloc(body.length + 8);
-    out.writeUInt32BE(data.length, 0);
-    body.copy(out, 4);
-    out.writeUInt32BE(crc(body), body.length + 4);
-    return out;
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
-  const row = Buffer.concat([Buffer.from([0]), Buffer.alloc(width * 3, 0x80)]);
-  const pixels = deflateSync(Buffer.concat(Array(height).fill(row)));
-  const signature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
-  return Buffer.concat([signature, chunk("IHDR", header), chunk("IDAT", pixels), chunk("IEND", Buffer.alloc(0))]);
-}
 
 const CODE_BODY = "смотри:\n```js\nconst a = 1;\n```\nи https://example.org/x?y=1.";
 
@@ -57,6 +29,8 @@ async function conversation() {
   const doc = await control.createFile({ user: anna.user.id, filename: "plan.txt", mime: "text/plain", text: "plan" });
   const file = await control.createMessage({ from: anna.user.id, to: boris.user.id, kind: "file", attachment_id: doc.id });
   await openChat(anna.page, boris);
+  // everything here is local: a missing menu fails in seconds, not half a minute
+  anna.page.setDefaultTimeout(8000);
   return { ...users, code, file };
 }
 

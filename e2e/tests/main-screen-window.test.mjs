@@ -161,3 +161,22 @@ describe("narrow layout at 700 × 700", () => {
     assert.equal(await page.locator(".sidebar-resizer").count(), 0);
   });
 });
+
+describe("context menu", () => {
+  it("opens a friend's profile card from the sidebar row and deletes an own message", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const page = anna.page;
+    await friendRow(page, boris.user.id).click({ button: "right" });
+    await page.getByRole("menuitem", { name: "Открыть профиль" }).click();
+    await page.locator(".profile-name", { hasText: "Борис" }).waitFor();
+    await page.getByRole("button", { name: "Закрыть" }).click();
+    await page.locator(".profile").waitFor({ state: "detached" });
+
+    await openChat(page, boris);
+    await sendText(page, boris, "лишнее");
+    await page.locator(".bubble.mine:not(.pending)").click({ button: "right" });
+    await page.locator(".ctx-menu button.danger").click();
+    await page.locator('.bubble[data-deleted="true"]').waitFor();
+    assert.equal((await control.state()).messages[0].deleted, true);
+  });
+});

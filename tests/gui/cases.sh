@@ -464,3 +464,6 @@ test_quit_while_calls_and_a_reload_are_under_way() {
     return 1
   fi
 }
+
+# Calls in the real program.
+source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"

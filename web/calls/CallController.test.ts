@@ -133,6 +133,26 @@ describe("placing a call", () => {
     for (const made of FakePeerConnection.made) expect(made.closed).toBe(true);
   });
 
+  test.each([
+    [[{ urls: ["stun:127.0.0.1:3478", "turns:relay.example:5349"] }], true],
+    [[{ urls: "TURN:127.0.0.1:3478" }], true],
+    [[{ urls: "stun:127.0.0.1:3478" }, { urls: ["stun:127.0.0.2:3478"] }], false],
+  ])("a relay among %j: the call goes ahead %s", async (servers, goesAhead) => {
+    vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: servers });
+    c.startCall(BORIS, false);
+    await settle();
+    expect(sentTypes()).toEqual(goesAhead ? ["call_offer"] : []);
+  });
+
+  test("with direct paths allowed, an answer without a relay is used as it is", async () => {
+    setPref("relayCalls", false);
+    vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [] });
+    c.startCall(BORIS, false);
+    await settle();
+    expect(pc().config).toMatchObject({ iceServers: [], iceTransportPolicy: "all" });
+    expect(sentTypes()).toEqual(["call_offer"]);
+  });
+
   test("forced relay with no relay entry creates no connection", async () => {
     vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [] });
     c.startCall(BORIS, false);
@@ -255,6 +275,29 @@ describe("an incoming call", () => {
     c.toggleCamera();
     await settle();
     expect(negotiated.sender.replaceTrack).toHaveBeenCalledWith(c.cameraTrack);
+  });
+
+  test("the caller hanging up while the answer's devices are asked for: released, no answer sent", async () => {
+    let grant!: (stream: FakeStream) => void;
+    devices.getUserMedia.mockImplementationOnce(() => new Promise((resolve) => (grant = resolve)));
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: true });
+    c.acceptCall();
+    receive({ type: "call_end", from: "u2" });
+    const late = new FakeStream([new FakeTrack("audio"), new FakeTrack("video")]);
+    grant(late);
+    await settle();
+    expect(late.getTracks().every((t) => t.readyState === "ended")).toBe(true);
+    expect(FakePeerConnection.made).toEqual([]);
+    expect(sent()).toEqual([]);
+    expect(c.view).toMatchObject({ phase: "idle", error: null });
+  });
+
+  test("the camera button while the set-up still waits for its capture starts nothing", async () => {
+    devices.getUserMedia.mockImplementationOnce(() => new Promise(() => {}));
+    c.startCall(BORIS, false);
+    c.toggleCamera();
+    await settle();
+    expect(devices.getUserMedia).toHaveBeenCalledTimes(1);
   });
 
   test.each([

@@ -258,4 +258,19 @@ describe("speaking marks", () => {
     // the peer is unmuted and loud too
     expect(document.querySelectorAll(".tile")[0]).toHaveClass("speaking");
   });
+
+  test("the peer's level is measured once its audio track joins the stream that was made empty", async () => {
+    vi.useFakeTimers();
+    vi.stubGlobal("AudioContext", LoudContext);
+    vi.stubGlobal("requestAnimationFrame", (fn: () => void) => setTimeout(fn, 16));
+    vi.stubGlobal("cancelAnimationFrame", (id: number) => clearTimeout(id));
+    const remoteStream = stream();
+    const { rerender } = show({ phase: "connecting", peer: BORIS, remoteStream });
+    await act(async () => void vi.advanceTimersByTime(100));
+    expect(document.querySelectorAll(".tile")[0]).not.toHaveClass("speaking");
+    (remoteStream as unknown as FakeStream).addTrack(new FakeTrack("audio"));
+    rerender(<CallScreen call={callState({ phase: "active", peer: BORIS, remoteStream })} me={ME} />);
+    await act(async () => void vi.advanceTimersByTime(100));
+    expect(document.querySelectorAll(".tile")[0]).toHaveClass("speaking");
+  });
 });

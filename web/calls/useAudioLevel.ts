@@ -20,8 +20,11 @@ export function nextLevel(samples: Uint8Array, previous: number): number {
 /** The speaking level of the stream's audio, 0 to 1, measured once per animation frame. */
 export function useAudioLevel(stream: MediaStream | null, enabled: boolean): number {
   const [level, setLevel] = useState(0);
+  // The remote stream is filled in place: its audio track arrives after the
+  // stream, and only a render tells of it.
+  const audioTrack = stream?.getAudioTracks()[0] ?? null;
   useEffect(() => {
-    if (!stream || !enabled || stream.getAudioTracks().length === 0) {
+    if (!stream || !enabled || !audioTrack) {
       setLevel(0);
       return;
     }
@@ -56,6 +59,6 @@ export function useAudioLevel(stream: MediaStream | null, enabled: boolean): num
       source.disconnect();
       analyser.disconnect();
     };
-  }, [stream, enabled]);
+  }, [stream, enabled, audioTrack]);
   return level;
 }

@@ -124,6 +124,44 @@ describe("closing the context menu", () => {
     expect(seen).toEqual([true, false]);
   });
 
+  it("walks its items with the arrow keys, wrapping at both ends, and Enter chooses", () => {
+    const actions = renderMenu(ownMessage);
+    rightClick(screen.getByText("https://a.io"));
+    const focused = () => document.activeElement?.textContent;
+    const arrow = (key: string) => fireEvent.keyDown(document.body, { key });
+    arrow("ArrowUp");
+    expect(focused()).toBe("Удалить сообщение");
+    arrow("ArrowDown");
+    expect(focused()).toBe("Копировать ссылку");
+    arrow("ArrowDown");
+    arrow("ArrowDown");
+    expect(focused()).toBe("Удалить сообщение");
+    fireEvent.click(document.activeElement!);
+    expect(actions.onDeleteMessage.mock.calls).toEqual([["m1"]]);
+    // with the menu closed the arrows are the page's again
+    expect(arrow("ArrowDown")).toBe(true);
+  });
+
+  it("gives the focus back on Escape after the arrows took it, and leaves Alt+arrows to the page", () => {
+    renderMenu(
+      <>
+        {ownMessage}
+        <input aria-label="поиск" />
+      </>,
+    );
+    const input = screen.getByLabelText("поиск");
+    input.focus();
+    rightClick(screen.getByText("https://a.io"));
+    expect(fireEvent.keyDown(document.body, { key: "ArrowDown", altKey: true })).toBe(true);
+    expect(document.activeElement).toBe(input);
+    fireEvent.keyDown(document.body, { key: "ArrowDown" });
+    fireEvent.keyDown(document.body, { key: "ArrowDown" });
+    expect(document.activeElement?.textContent).toBe("Копировать текст");
+    fireEvent.keyDown(document.body, { key: "Escape" });
+    expect(menu()).toBeNull();
+    expect(document.activeElement).toBe(input);
+  });
+
   it("runs the chosen item with the actions in effect", () => {
     const actions = renderMenu(ownMessage);
     rightClick(screen.getByText("привет", { exact: false }));

@@ -16,6 +16,7 @@ export function ContextMenu(props: ContextMenuProps) {
   const element = useRef<HTMLDivElement>(null);
   const actions = useRef(props);
   actions.current = props;
+  const focusedBefore = useRef<HTMLElement | null>(null);
   const isOpen = useRef(false);
   isOpen.current = menu !== null;
 
@@ -38,11 +39,20 @@ export function ContextMenu(props: ContextMenuProps) {
     const onPress = (event: MouseEvent) => {
       if (!element.current?.contains(event.target as Node)) close();
     };
-    // captured on the window, so the menu, the topmost view, takes Escape first
+    // captured on the window, so the menu, the topmost view, takes its keys first
     const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || !isOpen.current || event.defaultPrevented) return;
-      event.preventDefault();
-      close();
+      if (!isOpen.current || event.defaultPrevented) return;
+      const inside = element.current?.contains(document.activeElement) ?? false;
+      if (event.key === "Escape") {
+        event.preventDefault();
+        if (inside) focusedBefore.current?.focus();
+        close();
+      } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && !event.altKey && !event.ctrlKey && !event.metaKey) {
+        // the arrows walk the items; the focus stays where it was until then
+        event.preventDefault();
+        if (!inside) focusedBefore.current = document.activeElement as HTMLElement | null;
+        moveFocus(element.current, event.key === "ArrowDown" ? 1 : -1);
+      }
     };
     document.addEventListener("contextmenu", onContextMenu);
     document.addEventListener("mousedown", onPress);
@@ -82,6 +92,14 @@ export function ContextMenu(props: ContextMenuProps) {
       ))}
     </div>
   );
+}
+
+function moveFocus(menu: HTMLElement | null, step: number) {
+  const items = [...(menu?.querySelectorAll("button") ?? [])];
+  if (items.length === 0) return;
+  const at = items.indexOf(document.activeElement as HTMLButtonElement);
+  const next = at < 0 ? (step > 0 ? 0 : items.length - 1) : (at + step + items.length) % items.length;
+  items[next].focus();
 }
 
 function MenuEntry({ item, onDone }: { item: MenuItem; onDone: () => void }) {

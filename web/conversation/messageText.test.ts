@@ -14,7 +14,8 @@ const code = (lang: string, text: string) =>
 describe("message text", () => {
   it.each([
     ["a data-body attribute, as it stands", `<div class="bubble-body" data-body="  \`\`\`js\nx\n\`\`\`  ">x</div>`, "  ```js\nx\n```  "],
-    ["plain text with inline code and a link", `<div class="bubble-body">see <code class="md-code-inline">a</code> <a class="md-link" href="https://x.io">https://x.io</a></div>`, "see a https://x.io"],
+    ["plain text with inline code and a link", `<div class="bubble-body">see <code class="md-code-inline">a b</code> <a class="md-link" href="https://x.io">https://x.io</a>.</div>`, "see `a b` https://x.io."],
+    ["inline code beside a code block", `<div class="bubble-body"><span>run <code class="md-code-inline">x</code>:</span>${code("sh", "make")}</div>`, "run `x`:\n```sh\nmake\n```"],
     ["a code block alone", `<div class="bubble-body">${code("js", "let a = 1;\nlet b;")}</div>`, "```js\nlet a = 1;\nlet b;\n```"],
     ["text around a code block without a language", `<div class="bubble-body"><span>look:</span>${code("код", "x")}<span>end</span></div>`, "look:\n```\nx\n```\nend"],
     ["the tombstone", `<span class="bubble-body">Сообщение удалено</span>`, "Сообщение удалено"],

@@ -1,4 +1,4 @@
-import { useMemo, useState, type RefObject } from "react";
+import { useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Avatar } from "../foundation/Avatar";
 import {
   IconChat,
@@ -167,42 +167,30 @@ function SidebarSection({ section, adding, onAdd, activeId, typingIds, onSelect,
             );
           case "incoming":
             return (
-              <div key={row.id} className="row">
-                <Avatar name={name} color={row.avatar_color} avatarId={row.avatar_id} size={38} online={row.online} />
-                <RowText name={name} sub={"@" + row.username} />
-                <span className="row-end">
-                  <button type="button" className="mini-btn round" title="Принять заявку" aria-label={`Принять заявку от ${name}`} onClick={() => onAccept(row.id).catch(ignore)}>
-                    <IconCheck size={15} />
-                  </button>
-                  <button type="button" className="mini-btn round ghost" title="Отклонить заявку" aria-label={`Отклонить заявку от ${name}`} onClick={() => onDecline(row.id).catch(ignore)}>
-                    <IconClose size={15} />
-                  </button>
-                </span>
-              </div>
+              <PersonRow key={row.id} person={row} sub={"@" + row.username} presence>
+                <RowButton title="Принять заявку" label={`Принять заявку от ${name}`} onClick={() => onAccept(row.id).catch(ignore)}>
+                  <IconCheck size={15} />
+                </RowButton>
+                <RowButton ghost title="Отклонить заявку" label={`Отклонить заявку от ${name}`} onClick={() => onDecline(row.id).catch(ignore)}>
+                  <IconClose size={15} />
+                </RowButton>
+              </PersonRow>
             );
           case "outgoing":
             return (
-              <div key={row.id} className="row">
-                <Avatar name={name} color={row.avatar_color} avatarId={row.avatar_id} size={38} />
-                <RowText name={name} sub="ждёт ответа" />
-                <span className="row-end">
-                  <button type="button" className="mini-btn round ghost" title="Отменить заявку" aria-label={`Отменить заявку для ${name}`} onClick={() => onDecline(row.id).catch(ignore)}>
-                    <IconClose size={15} />
-                  </button>
-                </span>
-              </div>
+              <PersonRow key={row.id} person={row} sub="ждёт ответа">
+                <RowButton ghost title="Отменить заявку" label={`Отменить заявку для ${name}`} onClick={() => onDecline(row.id).catch(ignore)}>
+                  <IconClose size={15} />
+                </RowButton>
+              </PersonRow>
             );
           case "others":
             return (
-              <div key={row.id} className="row">
-                <Avatar name={name} color={row.avatar_color} avatarId={row.avatar_id} size={38} online={row.online} />
-                <RowText name={name} sub={"@" + row.username} />
-                <span className="row-end">
-                  <button type="button" className="mini-btn round" title="Добавить в друзья" aria-label={`Добавить ${name} в друзья`} disabled={adding === row.id} onClick={() => onAdd(row as SearchUserRecord)}>
-                    <IconUserPlus size={15} />
-                  </button>
-                </span>
-              </div>
+              <PersonRow key={row.id} person={row} sub={"@" + row.username} presence>
+                <RowButton title="Добавить в друзья" label={`Добавить ${name} в друзья`} disabled={adding === row.id} onClick={() => onAdd(row as SearchUserRecord)}>
+                  <IconUserPlus size={15} />
+                </RowButton>
+              </PersonRow>
             );
         }
       })}
@@ -210,12 +198,55 @@ function SidebarSection({ section, adding, onAdd, activeId, typingIds, onSelect,
   );
 }
 
-function RowText({ name, sub }: { name: string; sub: string }) {
+interface PersonRowProps {
+  person: FriendRecord | SearchUserRecord;
+  sub: string;
+  /** Shows the presence dot on the avatar. */
+  presence?: boolean;
+  children: ReactNode;
+}
+
+/** A request or search row: not clickable itself, its actions at the end. */
+function PersonRow({ person, sub, presence, children }: PersonRowProps) {
   return (
-    <span className="row-text">
-      <strong>{name}</strong>
-      <span>{sub}</span>
-    </span>
+    <div className="row">
+      <Avatar
+        name={person.display_name}
+        color={person.avatar_color}
+        avatarId={person.avatar_id}
+        size={38}
+        online={presence ? person.online : undefined}
+      />
+      <span className="row-text">
+        <strong>{person.display_name}</strong>
+        <span>{sub}</span>
+      </span>
+      <span className="row-end">{children}</span>
+    </div>
+  );
+}
+
+interface RowButtonProps {
+  title: string;
+  label: string;
+  ghost?: boolean;
+  disabled?: boolean;
+  onClick: () => void;
+  children: ReactNode;
+}
+
+function RowButton({ title, label, ghost, disabled, onClick, children }: RowButtonProps) {
+  return (
+    <button
+      type="button"
+      className={ghost ? "mini-btn round ghost" : "mini-btn round"}
+      title={title}
+      aria-label={label}
+      disabled={disabled}
+      onClick={onClick}
+    >
+      {children}
+    </button>
   );
 }
 

@@ -2,6 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
+import { ContextMenu } from "../conversation/ContextMenu";
 import type { TelegramChat } from "../conversation/chatTypes";
 import type { MainScreenProps } from "../foundation/App";
 import { inShellAnyPlatform } from "../foundation/shell";
@@ -152,7 +153,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           loading={chat.loading}
           typing={chat.activeId !== null && main.typingIds.has(chat.activeId)}
           onSendText={main.sendText}
-          onSendAttachment={main.sendAttachment}
+          onSendAttachment={(attachment, kind) => main.sendAttachment(attachment, kind, chat.activeId)}
           onTyping={main.sendTyping}
           onDelete={main.requestDelete}
           onRetry={(m) => main.retrySend(m as MessageRecord)}
@@ -165,6 +166,11 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
         />
       )}
       <CallScreen call={call} me={me} />
+      <ContextMenu
+        onDeleteMessage={telegram ? ignore : main.requestDelete}
+        onOpenImage={setLightboxUrl}
+        onOpenProfile={setProfileId}
+      />
       {lightboxUrl !== null && <Lightbox url={lightboxUrl} onClose={() => setLightboxUrl(null)} />}
       {settingsOpen && (
         <SettingsScreen

@@ -328,4 +328,13 @@ describe("main screen state", () => {
     );
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
   });
+
+  it("sends an attachment to the chat it was started in, after a switch without showing it in the new one", async () => {
+    const { state } = await mount({ anna: [], boris: [] });
+    act(() => state().setActiveId("boris"));
+    const att = { id: "f1", filename: "a.txt", mime: "text/plain", size: 3 };
+    act(() => state().sendAttachment(att, "file", "anna"));
+    expect(sent).toEqual([expect.objectContaining({ to: "anna", attachment_id: "f1" })]);
+    expect(state().chat.messages).toEqual([]);
+  });
 });

@@ -24,16 +24,18 @@ export interface SendingDeps {
  */
 export function useSending({ meId, activeId, messages, updateMessages, pushToast }: SendingDeps) {
   const send = useCallback(
-    (body: string, kind: string, attachment: AttachmentRecord | null, failText: string) => {
-      const to = activeId();
+    (to: string | null, body: string, kind: string, attachment: AttachmentRecord | null, failText: string) => {
       if (to === null) return;
       const id = uuid();
-      updateMessages((list) => [...list, optimisticMessage(id, meId, to, body, kind, attachment)]);
+      // An upload that ends after a switch of chats still goes where it started;
+      // the open chat's list does not show it.
+      const shown = to === activeId();
+      if (shown) updateMessages((list) => [...list, optimisticMessage(id, meId, to, body, kind, attachment)]);
       const sent = attachment
         ? realtime.send({ type: "message", to, body: "", kind: kind as AttachmentKind, attachment_id: attachment.id, client_id: id })
         : realtime.send({ type: "message", to, body, kind: "text", client_id: id });
       if (!sent) {
-        updateMessages((list) => markFailed(list, id));
+        if (shown) updateMessages((list) => markFailed(list, id));
         pushToast(failText, "error");
       }
     },
@@ -41,13 +43,15 @@ export function useSending({ meId, activeId, messages, updateMessages, pushToast
   );
 
   const sendText = useCallback(
-    (text: string) => send(text, "text", null, "Нет связи — сообщение не отправлено"),
-    [send],
+    (text: string) => send(activeId(), text, "text", null, "Нет связи — сообщение не отправлено"),
+    [send, activeId],
   );
 
+  /** Sends to `to`, the chat open when the upload started; the open chat by default. */
   const sendAttachment = useCallback(
-    (attachment: AttachmentRecord, kind: AttachmentKind) => send("", kind, attachment, "Нет связи — файл не отправлен"),
-    [send],
+    (attachment: AttachmentRecord, kind: AttachmentKind, to: string | null = activeId()) =>
+      send(to, "", kind, attachment, "Нет связи — файл не отправлен"),
+    [send, activeId],
   );
 
   const retrySend = useCallback(

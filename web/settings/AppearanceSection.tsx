@@ -2,9 +2,10 @@ import { ACCENTS, THEMES, WALLPAPERS, setPref, usePrefs } from "../foundation/pr
 import { Card } from "./Card";
 import { PercentText, percentOf } from "./percent";
 import { PrefSwitchRow } from "./PrefSwitchRow";
-import { Segmented } from "./Segmented";
+import { SegmentedRow } from "./SegmentedRow";
 import { SettingRow } from "./SettingRow";
 import { Slider } from "./Slider";
+import { Swatch } from "./Swatch";
 
 const BUBBLE_OPTIONS = [
   { id: "rounded", label: "Круглые" },
@@ -42,13 +43,12 @@ export function AppearanceSection() {
       <Card title="Акцентный цвет" hint="Кнопки, свои сообщения и активные состояния." pad>
         <div className="swatches">
           {ACCENTS.map((accent) => (
-            <button
+            <Swatch
               key={accent.id}
-              type="button"
-              className={accent.id === prefs.accent ? "swatch on" : "swatch"}
-              style={{ background: `linear-gradient(135deg, ${accent.from}, ${accent.to})` }}
+              background={`linear-gradient(135deg, ${accent.from}, ${accent.to})`}
               title={accent.name}
-              aria-label={"Акцент " + accent.name}
+              label={"Акцент " + accent.name}
+              on={accent.id === prefs.accent}
               onClick={() => setPref("accent", accent.id)}
             />
           ))}
@@ -80,13 +80,12 @@ export function AppearanceSection() {
             onChange={(value) => setPref("fontScale", value / 100)}
           />
         </SettingRow>
-        <SettingRow title="Форма пузырей">
-          <Segmented
-            value={prefs.bubbleStyle}
-            options={BUBBLE_OPTIONS}
-            onChange={(id) => setPref("bubbleStyle", id)}
-          />
-        </SettingRow>
+        <SegmentedRow
+          title="Форма пузырей"
+          value={prefs.bubbleStyle}
+          options={BUBBLE_OPTIONS}
+          onChange={(id) => setPref("bubbleStyle", id)}
+        />
         <PrefSwitchRow
           title="Компактный список"
           hint="Убирает зазор между строками друзей."

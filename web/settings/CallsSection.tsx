@@ -1,7 +1,7 @@
 import { setPref, usePrefs } from "../foundation/prefs";
 import { Card } from "./Card";
 import { PrefSwitchRow } from "./PrefSwitchRow";
-import { Segmented } from "./Segmented";
+import { SegmentedRow } from "./SegmentedRow";
 import { SettingRow } from "./SettingRow";
 
 const VIDEO_OPTIONS = [
@@ -60,29 +60,29 @@ export function CallsSection({ devices }: { devices: readonly MediaDeviceInfo[] 
       <Card title="Устройства">
         <DeviceChoice devices={devices} kind="audioinput" field="micDeviceId" title="Микрофон" unnamed="Микрофон " />
         <DeviceChoice devices={devices} kind="videoinput" field="cameraDeviceId" title="Камера" unnamed="Камера " />
-        <SettingRow title="Качество видео" hint="Выше качество — больше трафика.">
-          <Segmented
-            value={prefs.videoQuality}
-            options={VIDEO_OPTIONS}
-            onChange={(id) => setPref("videoQuality", id)}
-          />
-        </SettingRow>
+        <SegmentedRow
+          title="Качество видео"
+          hint="Выше качество — больше трафика."
+          value={prefs.videoQuality}
+          options={VIDEO_OPTIONS}
+          onChange={(id) => setPref("videoQuality", id)}
+        />
       </Card>
       <Card title="Демонстрация экрана">
-        <SettingRow title="Кадров в секунду" hint="60 — плавно для игр и видео, 30 — экономнее по каналу.">
-          <Segmented
-            value={String(prefs.screenFps)}
-            options={FPS_OPTIONS}
-            onChange={(id) => setPref("screenFps", Number(id))}
-          />
-        </SettingRow>
-        <SettingRow title="Разрешение" hint="Потолок битрейта поднимается вместе с ним.">
-          <Segmented
-            value={prefs.screenQuality}
-            options={SCREEN_OPTIONS}
-            onChange={(id) => setPref("screenQuality", id)}
-          />
-        </SettingRow>
+        <SegmentedRow
+          title="Кадров в секунду"
+          hint="60 — плавно для игр и видео, 30 — экономнее по каналу."
+          value={String(prefs.screenFps)}
+          options={FPS_OPTIONS}
+          onChange={(id) => setPref("screenFps", Number(id))}
+        />
+        <SegmentedRow
+          title="Разрешение"
+          hint="Потолок битрейта поднимается вместе с ним."
+          value={prefs.screenQuality}
+          options={SCREEN_OPTIONS}
+          onChange={(id) => setPref("screenQuality", id)}
+        />
         <PrefSwitchRow
           title="Плавность важнее чёткости"
           hint="При нехватке канала жертвует резкостью, а не кадрами. Выключите, если показываете текст или код."

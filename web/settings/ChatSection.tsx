@@ -1,8 +1,7 @@
 import { setPref, usePrefs } from "../foundation/prefs";
 import { Card } from "./Card";
 import { PrefSwitchRow } from "./PrefSwitchRow";
-import { Segmented } from "./Segmented";
-import { SettingRow } from "./SettingRow";
+import { SegmentedRow } from "./SegmentedRow";
 
 const TIME_OPTIONS = [
   { id: "24", label: "24 часа" },
@@ -32,9 +31,12 @@ export function ChatSection() {
           field="showChatAvatars"
           label="Аватары в чате"
         />
-        <SettingRow title="Формат времени">
-          <Segmented value={prefs.timeFormat} options={TIME_OPTIONS} onChange={(id) => setPref("timeFormat", id)} />
-        </SettingRow>
+        <SegmentedRow
+          title="Формат времени"
+          value={prefs.timeFormat}
+          options={TIME_OPTIONS}
+          onChange={(id) => setPref("timeFormat", id)}
+        />
         <PrefSwitchRow
           title="Автозагрузка картинок"
           hint="Иначе картинка грузится по нажатию."

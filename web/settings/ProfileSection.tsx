@@ -1,10 +1,12 @@
-import { useRef, type ChangeEvent } from "react";
 import { Avatar } from "../foundation/Avatar";
 import { BannerImage } from "../foundation/BannerImage";
 import { IconCamera } from "../foundation/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
-import { BIO_MAX, NAME_MAX, type ImageKind, type ProfileEditor } from "./useProfileEditor";
+import { ImageActions } from "./ImageActions";
+import { Swatch } from "./Swatch";
+import { useFilePicker } from "./useFilePicker";
+import { BIO_MAX, NAME_MAX, type ProfileEditor } from "./useProfileEditor";
 
 export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
 
@@ -14,50 +16,23 @@ export interface ProfileSectionProps {
 }
 
 export function ProfileSection({ me, editor }: ProfileSectionProps) {
-  const bannerInput = useRef<HTMLInputElement>(null);
-  const avatarInput = useRef<HTMLInputElement>(null);
+  const banner = useFilePicker("image/*", (file) => void editor.uploadImage("banner", file), "banner-input");
+  const avatar = useFilePicker("image/*", (file) => void editor.uploadImage("avatar", file), "avatar-input");
   const shownName = editor.nameDraft || me.username;
-
-  const picked = (kind: ImageKind) => (event: ChangeEvent<HTMLInputElement>) => {
-    const input = event.currentTarget;
-    const file = input.files?.[0];
-    input.value = "";
-    if (file) void editor.uploadImage(kind, file);
-  };
 
   return (
     <>
       <Card title="Баннер" hint="Широкая картинка в шапке вашего профиля — её видят все.">
         <div className="banner-edit">
           {me.banner_id ? <BannerImage id={me.banner_id} /> : <div className="banner-empty">Баннер не выбран</div>}
-          <div className="chip-row">
-            <button
-              type="button"
-              className="mini-btn"
-              disabled={editor.bannerBusy}
-              onClick={() => bannerInput.current?.click()}
-            >
-              {editor.bannerBusy ? "Загрузка…" : "Загрузить баннер"}
-            </button>
-            {me.banner_id && (
-              <button
-                type="button"
-                className="mini-btn ghost"
-                disabled={editor.bannerBusy}
-                onClick={() => void editor.removeImage("banner")}
-              >
-                Убрать
-              </button>
-            )}
-          </div>
-          <input
-            ref={bannerInput}
-            type="file"
-            accept="image/*"
-            hidden
-            data-testid="banner-input"
-            onChange={picked("banner")}
+          <ImageActions
+            uploadLabel="Загрузить баннер"
+            busy={editor.bannerBusy}
+            present={Boolean(me.banner_id)}
+            onUpload={banner.open}
+            onRemove={() => void editor.removeImage("banner")}
           />
+          {banner.input}
         </div>
       </Card>
       <Card>
@@ -67,7 +42,7 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
             className="avatar-drop"
             title="Сменить фото"
             disabled={editor.avatarBusy}
-            onClick={() => avatarInput.current?.click()}
+            onClick={avatar.open}
           >
             <Avatar name={shownName} color={editor.colorDraft} avatarId={me.avatar_id} size={78} />
             <span className="avatar-drop-veil">
@@ -77,35 +52,15 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
           <div className="avatar-editor-actions">
             <strong>{shownName}</strong>
             <span className="dim small">@{me.username}</span>
-            <div className="chip-row">
-              <button
-                type="button"
-                className="mini-btn"
-                disabled={editor.avatarBusy}
-                onClick={() => avatarInput.current?.click()}
-              >
-                {editor.avatarBusy ? "Загрузка…" : "Загрузить фото"}
-              </button>
-              {me.avatar_id && (
-                <button
-                  type="button"
-                  className="mini-btn ghost"
-                  disabled={editor.avatarBusy}
-                  onClick={() => void editor.removeImage("avatar")}
-                >
-                  Убрать
-                </button>
-              )}
-            </div>
+            <ImageActions
+              uploadLabel="Загрузить фото"
+              busy={editor.avatarBusy}
+              present={Boolean(me.avatar_id)}
+              onUpload={avatar.open}
+              onRemove={() => void editor.removeImage("avatar")}
+            />
           </div>
-          <input
-            ref={avatarInput}
-            type="file"
-            accept="image/*"
-            hidden
-            data-testid="avatar-input"
-            onChange={picked("avatar")}
-          />
+          {avatar.input}
         </div>
       </Card>
       <Card title="Как вас зовут" hint="Имя видно всем, кто может вам написать." pad>
@@ -136,13 +91,12 @@ export function ProfileSection({ me, editor }: ProfileSectionProps) {
       <Card title="Цвет, если нет фото" hint="Из него собирается заглушка с вашими инициалами." pad>
         <div className="swatches">
           {AVATAR_COLORS.map((color) => (
-            <button
+            <Swatch
               key={color}
-              type="button"
-              className={color === editor.colorDraft ? "swatch on" : "swatch"}
-              style={{ background: `linear-gradient(140deg, ${color}, color-mix(in srgb, ${color} 52%, #000))` }}
+              background={`linear-gradient(140deg, ${color}, color-mix(in srgb, ${color} 52%, #000))`}
               title={color}
-              aria-label={"Цвет " + color}
+              label={"Цвет " + color}
+              on={color === editor.colorDraft}
               onClick={() => editor.setColorDraft(color)}
             />
           ))}

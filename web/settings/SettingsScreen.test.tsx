@@ -1,5 +1,5 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeBridge, Rejection, setPage } from "../foundation/testBridge";
 import type { TelegramStatusRecord } from "../foundation/types";
 import type { SettingsScreenProps } from "./SettingsScreen";
@@ -30,6 +30,8 @@ const nav = () => document.querySelector(".settings-nav")!;
 const open = (label: string) => fireEvent.click(within(nav() as HTMLElement).getByRole("button", { name: label }));
 const paneTitle = () => document.querySelector(".settings-pane h2")!.textContent;
 
+// The first load compiles the whole dialog; every test after it reloads it from the cache.
+beforeAll(() => import("./SettingsScreen"), 30_000);
 beforeEach(() => {
   localStorage.clear();
   setPage(undefined);

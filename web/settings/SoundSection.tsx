@@ -6,20 +6,29 @@ import { PercentText, percentOf } from "./percent";
 import { Card } from "./Card";
 import { SOUND_EVENTS, pickCustomSound, removeCustomSound, useCustomSoundIds } from "./customSounds";
 import type { Notice } from "./notice";
+import { useFilePicker } from "./useFilePicker";
 import { SettingRow } from "./SettingRow";
 import { Slider } from "./Slider";
 import { Switch } from "./Switch";
 
 export function SoundSection({ onNotice }: { onNotice: Notice }) {
   const prefs = usePrefs();
-  const soundInput = useRef<HTMLInputElement>(null);
+  // The row whose "Выбрать" was pressed last; the chosen file goes to it.
   const soundTarget = useRef<SoundId | null>(null);
+  const picker = useFilePicker(
+    "audio/*",
+    (file) => {
+      const id = soundTarget.current;
+      if (id) void pickCustomSound(id, file, onNotice);
+    },
+    "sound-input",
+  );
   const volume = percentOf(prefs.volume);
   const customIds = useCustomSoundIds();
 
   const choose = (id: SoundId) => {
     soundTarget.current = id;
-    soundInput.current?.click();
+    picker.open();
   };
 
   return (
@@ -76,21 +85,7 @@ export function SoundSection({ onNotice }: { onNotice: Notice }) {
             </SettingRow>
           );
         })}
-        <input
-          ref={soundInput}
-          type="file"
-          accept="audio/*"
-          hidden
-          data-testid="sound-input"
-          onChange={(event) => {
-            const input = event.currentTarget;
-            const file = input.files?.[0];
-            const id = soundTarget.current;
-            // emptied, so that the same file can be chosen again
-            input.value = "";
-            if (file && id) void pickCustomSound(id, file, onNotice);
-          }}
-        />
+        {picker.input}
       </Card>
     </>
   );

@@ -28,6 +28,9 @@ describe("telegram section", () => {
     expect(titles()).toEqual(["Не настроен на сервере"]);
     const codes = [...document.querySelectorAll("code")].map((c) => c.textContent);
     expect(codes).toEqual(["api_id", "api_hash", "/opt/merovin/.env", "TELEGRAM_API_ID", "TELEGRAM_API_HASH"]);
+    expect(document.querySelector("p.dim.small")!.textContent).toBe(
+      "Получите api_id и api_hash на my.telegram.org, добавьте их в /opt/merovin/.env как TELEGRAM_API_ID и TELEGRAM_API_HASH и перезапустите сервер.",
+    );
   });
 
   it("configured and not linked: the compact sign-in form", () => {

@@ -80,5 +80,5 @@ export function dialogsAfterMessage(
 }
 
 export function dialogsWithoutUnread(dialogs: TelegramDialogRecord[], id: string): TelegramDialogRecord[] {
-  return dialogs.map((dialog) => (dialog.id === id && dialog.unread !== 0 ? { ...dialog, unread: 0 } : dialog));
+  return dialogs.map((dialog) => (sameChat(dialog.id, id) && dialog.unread !== 0 ? { ...dialog, unread: 0 } : dialog));
 }

@@ -100,6 +100,28 @@ describe("status and dialog list", () => {
     expect(result.current.dialogs).toEqual([]);
   });
 
+  it("answers that arrive after unlinking, or behind a newer dialog request, are dropped", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    const late = deferred<{ dialogs: TelegramDialogRecord[] }>();
+    const newer = deferred<{ dialogs: TelegramDialogRecord[] }>();
+    server.dialogs.mockReturnValueOnce(late.promise).mockReturnValueOnce(newer.promise);
+    act(() => void result.current.refreshDialogs());
+    act(() => void result.current.refreshDialogs());
+    await act(async () => newer.resolve({ dialogs: [dialog("9")] }));
+    await act(async () => late.resolve({ dialogs: [dialog("8")] }));
+    expect(result.current.dialogs.map((d) => d.id)).toEqual(["9"]);
+
+    const stale = deferred<{ dialogs: TelegramDialogRecord[] }>();
+    server.dialogs.mockReturnValueOnce(stale.promise);
+    act(() => void result.current.refreshDialogs());
+    act(() => result.current.setActiveId("9"));
+    await act(() => result.current.unlink());
+    await act(async () => stale.resolve({ dialogs: [dialog("7")] }));
+    await server.answerHistory("9", [message("9", "1")]);
+    expect([result.current.dialogs, result.current.messages, result.current.loading]).toEqual([[], [], false]);
+  });
+
   it("unlinking empties the list and the open chat and restores the default status; a failed unlink changes nothing", async () => {
     const server = stubServer();
     const { result } = await mount();
