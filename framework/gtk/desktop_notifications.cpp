@@ -1,5 +1,6 @@
 #include "gtk/desktop_notifications.hpp"
 
+#include "gtk/local_scripts.hpp"
 #include "gtk/web_features.hpp"
 
 namespace weft::gtk {
@@ -93,12 +94,7 @@ void DesktopNotifications::attach(WebKitWebView* view, const std::string& label,
     set_web_feature(webkit_web_view_get_settings(view), "Notifications", false);
     return;
   }
-  const std::string pattern = local_origin + "/*";
-  const char* allow[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(kMarkSilent, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
-  webkit_user_script_unref(script);
+  add_local_script(view, local_origin, kMarkSilent);
   auto* link = new ViewLink{this, label};
   g_object_set_data_full(G_OBJECT(view), "weft-notifications", link,
                          [](gpointer p) { delete static_cast<ViewLink*>(p); });

@@ -1,5 +1,7 @@
 #include "gtk/local_media.hpp"
 
+#include "gtk/local_scripts.hpp"
+
 namespace weft::gtk {
 namespace {
 
@@ -68,12 +70,7 @@ constexpr const char* kLocalMedia = R"JS((function () {
 }  // namespace
 
 void play_local_media(WebKitWebView* view, const std::string& local_origin) {
-  const std::string pattern = local_origin + "/*";
-  const char* allow[] = {pattern.c_str(), nullptr};
-  WebKitUserScript* script = webkit_user_script_new(kLocalMedia, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-  webkit_user_content_manager_add_script(webkit_web_view_get_user_content_manager(view), script);
-  webkit_user_script_unref(script);
+  add_local_script(view, local_origin, kLocalMedia);
 }
 
 }  // namespace weft::gtk

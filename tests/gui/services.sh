@@ -51,17 +51,10 @@ foreign_frame_report() {
     f.remove(); return __foreign"
 }
 
-# The in-memory test server on a free loopback port; sets SERVER_URL.
-start_test_server() {
-  node "$GUI_LIB/../../../e2e/server/main.mjs" --port 0 >"$SESSION_DIR/server.out" 2>&1 &
-  SESSION_PIDS+=($!)
-  wait_for "the test server" grep -q '^listening on' "$SESSION_DIR/server.out"
-  SERVER_URL=$(sed -n 's/^listening on //p' "$SESSION_DIR/server.out")
-}
-
-# control METHOD NAME [JSON]: one call of the test server's control interface.
+# control METHOD NAME [JSON]: one call of the control interface of the test
+# server (start_test_server of cases.sh).
 control() {
-  curl -sf -X "$1" -H 'Content-Type: application/json' ${3:+--data "$3"} "$SERVER_URL/__control/$2"
+  curl -sf -X "$1" -H 'Content-Type: application/json' ${3:+--data "$3"} "$TEST_SERVER/__control/$2"
 }
 
 # --- permissions ------------------------------------------------------------------
@@ -250,7 +243,7 @@ test_hidden_page_keeps_running() {
   # The page's own realtime handler: a pushed message rings and notifies at once.
   page_js "window.__ticks = 0; setInterval(() => __ticks++, 100);
     window.__sounds = [];
-    const ws = new WebSocket('${SERVER_URL/http/ws}/ws?token=$token');
+    const ws = new WebSocket('${TEST_SERVER/http/ws}/ws?token=$token');
     ws.onmessage = e => { const m = JSON.parse(e.data); if (m.type !== 'message') return;
       new Notification(m.message.sender_id, {body: m.message.body, tag: m.message.sender_id});
       const a = new Audio('sounds/message.wav'); a.play().then(() => __sounds.push('played'), e => __sounds.push(e.name)); };
@@ -306,14 +299,14 @@ messenger_start() {
   control POST friendships "{\"from\": \"$ANNA\", \"to\": \"$BORIS\"}" >/dev/null
   TOKEN=$(control POST tokens "{\"user\": \"$ANNA\"}" | jq -r .token)
   start_driver
-  page_js "localStorage.setItem('merovin_api', '$SERVER_URL'); localStorage.setItem('merovin_token', '$TOKEN');
+  page_js "localStorage.setItem('merovin_api', '$TEST_SERVER'); localStorage.setItem('merovin_token', '$TOKEN');
     localStorage.setItem('merovin_prefs', JSON.stringify({desktopNotifications: true}));
     return typeof Notification === 'function' && await Notification.requestPermission()" >/dev/null
   page_js 'location.reload(); return true' >/dev/null
   sleep 1
   page_ready
   eventually_eq true "the friend in the sidebar" page_js "return !!document.querySelector('[data-friend-id=\"$BORIS\"]')"
-  eventually_eq 1 "the realtime socket" bash -c "curl -sf '$SERVER_URL/__control/sockets?user=$ANNA' | jq .count"
+  eventually_eq 1 "the realtime socket" bash -c "curl -sf '$TEST_SERVER/__control/sockets?user=$ANNA' | jq .count"
 }
 
 test_message_while_hidden_notifies_and_click_opens_the_chat() {
@@ -358,7 +351,7 @@ test_voice_message_recorded_in_the_program_plays_in_chromium() {
   [ -n "$attachment" ] || { echo "no voice message reached the server" >&2; return 1; }
   echo "voice attachment: $attachment"
   expect_match "$(jq -r .filename <<<"$attachment")" '^voice-[0-9]+\.(webm|ogg)$' "the upload's name"
-  curl -sf -H "Authorization: Bearer $TOKEN" "$SERVER_URL/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
+  curl -sf -H "Authorization: Bearer $TOKEN" "$TEST_SERVER/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
   unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$(jq -r .mime <<<"$attachment")" >"$SESSION_DIR/played.json"
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
   expect_eq "$(jq '.decoded > 1' "$SESSION_DIR/played.json")" true "decoded length over a second"

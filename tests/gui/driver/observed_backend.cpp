@@ -64,12 +64,11 @@ Result<void> ObservedBackend::create_window(const WindowConfig& config, const st
   if (made) {
     if (WebKitWebView* view = inner_.web_view(config.label)) {
       g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+      // No capture hardware here: WebKit's own mock microphones and cameras.
+      webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
       WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
       g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_bare_message), this);
       webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
-
-      // No capture hardware here: WebKit's own mock microphones and cameras.
-      webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
     }
   }
   return made;
