@@ -7,30 +7,10 @@ import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { launchChromium } from "./chromium.mjs";
+import { wave } from "./wave.mjs";
 import { build } from "vite";
 
 const foundation = join(dirname(fileURLToPath(import.meta.url)), "..", "web", "foundation");
-
-/** A short 16-bit PCM mono WAVE tone, like the built-in sounds. */
-function wave(seconds = 0.3, hz = 880, rate = 22050) {
-  const samples = Math.round(seconds * rate);
-  const data = Buffer.alloc(samples * 2);
-  for (let i = 0; i < samples; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * hz * i) / rate) * 12000), i * 2);
-  const head = Buffer.alloc(44);
-  head.write("RIFF", 0);
-  head.writeUInt32LE(36 + data.length, 4);
-  head.write("WAVEfmt ", 8);
-  head.writeUInt32LE(16, 16);
-  head.writeUInt16LE(1, 20);
-  head.writeUInt16LE(1, 22);
-  head.writeUInt32LE(rate, 24);
-  head.writeUInt32LE(rate * 2, 28);
-  head.writeUInt16LE(2, 32);
-  head.writeUInt16LE(16, 34);
-  head.write("data", 36);
-  head.writeUInt32LE(data.length, 40);
-  return Buffer.concat([head, data]);
-}
 
 async function bundle() {
   const out = await build({
@@ -51,7 +31,7 @@ const PAGE = '<!doctype html><html lang="ru"><head><meta charset="utf-8"><title>
 const script = await bundle();
 const assets = new Map([
   ["/sounds.js", ["text/javascript", Buffer.from(script)]],
-  ["/sounds/message.wav", ["audio/x-wav", wave()]],
+  ["/sounds/message.wav", ["audio/x-wav", wave(0.3, 880, 22050, 12000)]],
 ]);
 const requested = [];
 const server = createServer((req, res) => {
@@ -102,7 +82,7 @@ try {
   await run("builtIn", null, ["message", {}]);
   await run("cachedBuiltIn", null, ["message", {}]);
   await run("noFile", null, ["hangup", {}]);
-  const dataUrl = "data:audio/wav;base64," + wave(0.2, 660).toString("base64");
+  const dataUrl = "data:audio/wav;base64," + wave(0.2, 660, 22050, 12000).toString("base64");
   await run("custom", ["merovin_sound_connect", dataUrl], ["connect", {}]);
   await run("customNotAudio", ["merovin_sound_ringtone", "data:text/html,<p>page</p>"], ["ringtone", { loop: true }]);
 } finally {

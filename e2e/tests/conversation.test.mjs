@@ -2,6 +2,7 @@
 // what arrives while the user reads further up, and the attachments a chat shows.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { wave } from "../wave.mjs";
 import { control, useBrowser } from "./browser.mjs";
 import { bubbles, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
@@ -10,27 +11,6 @@ const browser = useBrowser({ flags: ["--autoplay-policy=no-user-gesture-required
 // a green picture of 160 × 100
 const PICTURE_PNG =
   "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
-
-/** A 16-bit mono PCM WAVE tone of `seconds`. */
-function wave(seconds, hz = 440, rate = 8000) {
-  const samples = Math.round(seconds * rate);
-  const data = Buffer.alloc(samples * 2);
-  for (let i = 0; i < samples; i++) data.writeInt16LE(Math.round(Math.sin((2 * Math.PI * hz * i) / rate) * 8000), i * 2);
-  const head = Buffer.alloc(44);
-  head.write("RIFF", 0);
-  head.writeUInt32LE(36 + data.length, 4);
-  head.write("WAVEfmt ", 8);
-  head.writeUInt32LE(16, 16);
-  head.writeUInt16LE(1, 20);
-  head.writeUInt16LE(1, 22);
-  head.writeUInt32LE(rate, 24);
-  head.writeUInt32LE(rate * 2, 28);
-  head.writeUInt16LE(2, 32);
-  head.writeUInt16LE(16, 34);
-  head.write("data", 36);
-  head.writeUInt32LE(data.length, 40);
-  return Buffer.concat([head, data]);
-}
 
 /** Boris has written `count` messages to Anna, stored before she opens the chat. */
 async function history(anna, boris, count) {
@@ -130,7 +110,7 @@ describe("attachments", () => {
       user: boris.user.id,
       filename: "voice.wav",
       mime: "audio/wav",
-      base64: wave(1.6).toString("base64"),
+      base64: wave(1.6, 440, 8000, 8000).toString("base64"),
       duration_ms: 1600,
     });
     await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "voice", attachment_id: file.id });

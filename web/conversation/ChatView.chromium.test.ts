@@ -1,11 +1,11 @@
 // @vitest-environment node
 // The chat view's scrolling and looks in a real Chromium, where the list is laid out
 // (jsdom lays nothing out). Runs in a network namespace with only loopback.
-import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
+import { runProbe } from "../../e2e/probe.mjs";
 
 const PROBE = join(dirname(fileURLToPath(import.meta.url)), "ChatView.probe.mjs");
 const CHROMIUM = "/usr/bin/chromium";
@@ -14,30 +14,12 @@ const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 // Each case's own shape; the probe prints them as JSON.
 type Results = Record<string, any>;
 
-function runProbe(): Promise<Results> {
-  return new Promise((resolve, reject) => {
-    const child = spawn("unshare", ["-n", "bash", "-c", `ip link set lo up && exec "${process.execPath}" "${PROBE}"`], {
-      stdio: ["ignore", "pipe", "pipe"],
-      detached: true,
-    });
-    let out = "";
-    let err = "";
-    child.stdout.on("data", (c) => (out += c));
-    child.stderr.on("data", (c) => (err += c));
-    const guard = setTimeout(() => process.kill(-child.pid!, "SIGKILL"), 110_000);
-    child.on("exit", (code) => {
-      clearTimeout(guard);
-      const last = out.trim().split("\n").at(-1) ?? "";
-      if (code === 0 && last.startsWith("{")) resolve(JSON.parse(last));
-      else reject(new Error(`chat view probe failed (${code}): ${err || out}`));
-    });
-  });
-}
+const probe = () => runProbe<Results>(PROBE, "chat view probe", 110_000);
 
 describe.skipIf(!usable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
-    r = await runProbe();
+    r = await probe();
     for (const [name, result] of Object.entries(r)) if (result.error) throw new Error(`${name}: ${result.error}`);
   }, 120_000);
 

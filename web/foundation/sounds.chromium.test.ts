@@ -2,11 +2,11 @@
 // The sound lookup in a real Chromium against the shell origin's answers: a
 // path that is no asset answers the page itself, which a media element must
 // reject so the lookup moves on. Runs in a network namespace with only loopback.
-import { spawn } from "node:child_process";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
+import { runProbe } from "../../e2e/probe.mjs";
 
 const PROBE = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "e2e", "sound-probe.mjs");
 const CHROMIUM = "/usr/bin/chromium";
@@ -18,30 +18,12 @@ interface Outcome {
   requested: string[];
 }
 
-function runProbe(): Promise<Record<string, Outcome>> {
-  return new Promise((resolve, reject) => {
-    const child = spawn("unshare", ["-n", "bash", "-c", `ip link set lo up && exec "${process.execPath}" "${PROBE}"`], {
-      stdio: ["ignore", "pipe", "pipe"],
-      detached: true,
-    });
-    let out = "";
-    let err = "";
-    child.stdout.on("data", (c) => (out += c));
-    child.stderr.on("data", (c) => (err += c));
-    const guard = setTimeout(() => process.kill(-child.pid!, "SIGKILL"), 90_000);
-    child.on("exit", (code) => {
-      clearTimeout(guard);
-      const last = out.trim().split("\n").at(-1) ?? "";
-      if (code === 0 && last.startsWith("{")) resolve(JSON.parse(last));
-      else reject(new Error(`sound probe failed (${code}): ${err || out}`));
-    });
-  });
-}
+const probe = () => runProbe<Record<string, Outcome>>(PROBE, "sound probe", 90_000);
 
 describe.skipIf(!usable)("event sounds in Chromium against page-fallback answers", () => {
   let results: Record<string, Outcome>;
   beforeAll(async () => {
-    results = await runProbe();
+    results = await probe();
   }, 100_000);
 
   test("mp3 and ogg come back as the page and fail; the wav plays", () => {
