@@ -30,10 +30,15 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
   const [atBottom, setAtBottom] = useState(true);
   const [newCount, setNewCount] = useState(0);
 
+  // The list's height when it was last sent to its bottom or last scrolled: a scroll
+  // that comes with another height (a clamp after a picture's placeholder went, say)
+  // is layout, not the user leaving the bottom.
+  const seenHeight = useRef(0);
   const toBottom = useCallback(
     (smooth = false) => {
       const el = list.current;
       if (!el) return;
+      seenHeight.current = el.scrollHeight;
       if (smooth) el.scrollTo({ top: el.scrollHeight, behavior: "smooth" });
       else el.scrollTop = el.scrollHeight;
     },
@@ -101,21 +106,20 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
 
   // Media: a picture or video that comes in after its row was laid out grows the
   // list under a user who is at the bottom; keep them there (or retarget the glide).
+  // The growth is watched, not the load events: a renderer may show the picture
+  // only in a later render, after its load event has passed.
+  const empty = messages.length === 0;
   useEffect(() => {
     const el = list.current;
-    if (!el) return;
+    if (!el || typeof ResizeObserver === "undefined") return;
     const follow = () => {
       if (animating.current) toBottom(true);
       else if (stuck.current) toBottom();
     };
-    // Neither event bubbles: listen in the capture phase.
-    el.addEventListener("load", follow, true);
-    el.addEventListener("loadedmetadata", follow, true);
-    return () => {
-      el.removeEventListener("load", follow, true);
-      el.removeEventListener("loadedmetadata", follow, true);
-    };
-  }, [list, chatId, loading, toBottom]);
+    const observer = new ResizeObserver(follow);
+    for (const child of Array.from(el.children)) observer.observe(child);
+    return () => observer.disconnect();
+  }, [list, chatId, loading, empty, toBottom]);
 
   // Chat change: start on the bottom. A first-load glide that has just begun
   // ends there by itself, so it is not cut short by a jump.
@@ -140,11 +144,19 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
   const onScroll = useCallback(() => {
     const el = list.current;
     if (!el || animating.current) return;
+    const seen = seenHeight.current;
+    seenHeight.current = el.scrollHeight;
+    // still showing the old bottom: the content changed under a user who stayed there
+    const layout = seen > 0 && el.scrollHeight !== seen && el.scrollTop + el.clientHeight >= seen - 1;
+    if (layout && stuck.current) {
+      toBottom();
+      return;
+    }
     const near = el.scrollHeight - el.scrollTop - el.clientHeight < BOTTOM_SLACK;
     stuck.current = near;
     setAtBottom(near);
     if (near) setNewCount(0);
-  }, [list]);
+  }, [list, toBottom]);
 
   const jump = useCallback(() => toBottom(true), [toBottom]);
 
