@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { COPIED_MS, MessageBubble, type BubbleMessage, type MessageBubbleProps } from "./MessageBubble";
 import { CODE_COPIED_MS } from "./CodeBlock";
+import { messageText } from "./messageText";
 import { holdFiles } from "./testFiles";
 
 vi.mock("../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
@@ -160,6 +161,12 @@ describe("body forms", () => {
 });
 
 describe("copying", () => {
+  it("gives the context menu the raw body, two code blocks in a row included", () => {
+    const body = "```js\na\n```\n```sh\nb\n```";
+    bubble({ body });
+    expect(messageText($(".bubble")!)).toBe(body);
+  });
+
   it("copies the raw body and shows it for a while; a refused write shows it too", async () => {
     vi.useFakeTimers();
     clipboard.mockReturnValue(Promise.reject(new Error("denied")));

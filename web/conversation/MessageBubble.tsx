@@ -63,6 +63,8 @@ function Bubble<M extends BubbleMessage>(props: MessageBubbleProps<M>) {
         data-message-id={message.id}
         data-mine={dataMine}
         data-deleted="false"
+        // the body as it stands, so that copying it gives the fence markup back exactly
+        data-body={body === "" ? undefined : body}
       >
         {attachment && <Attachment kind={kind} att={attachment} onOpenImage={onOpenImage} />}
         {body !== "" && <MessageBody body={body} jumbo={jumbo} />}
