@@ -135,7 +135,7 @@ test_close_hides_and_tray_brings_back() {
   xy=$(tray_icon_center)
   xdotool mousemove ${xy% *} ${xy#* } mousedown 1
   sleep 0.5
-  window_hidden || { echo "shown on the press" >&2; return 1; }
+  window_hidden || { echo "shown on the press (map state: $(map_state "$(main_window)"))" >&2; return 1; }
   xdotool mouseup 1
   wait_for "the window to show" window_viewable
   wait_for "the window to take the focus" window_active

@@ -39,10 +39,13 @@ for t in "${tests[@]}"; do
     "$t"
   ) >"$log/$t.log" 2>&1 &
   test_pid=$!
-  (sleep "${TEST_TIMEOUT:-180}" && echo "timed out" >>"$log/$t.log" && kill "$test_pid") 2>/dev/null &
+  # The watchdog keeps off this script's output, and its sleep ends with it:
+  # a reader of that output would otherwise wait for the sleep.
+  (sleep "${TEST_TIMEOUT:-180}" && echo "timed out" >>"$log/$t.log" && kill "$test_pid") >/dev/null 2>&1 &
   watchdog=$!
   wait "$test_pid"
   code=$?
+  pkill -P "$watchdog" 2>/dev/null
   kill "$watchdog" 2>/dev/null
   wait "$watchdog" 2>/dev/null
   if [ $code -eq 0 ]; then

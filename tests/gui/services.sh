@@ -284,6 +284,7 @@ test_voice_recorded_in_the_program_plays_in_chromium() {
   jq -r '.[1]' "$SESSION_DIR/voice.json" | base64 -d >"$SESSION_DIR/voice"
   expect_match "$mime" "^audio/" "recorded type"
   unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$mime" >"$SESSION_DIR/played.json"
+  echo "played: $(cat "$SESSION_DIR/played.json")"
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
   expect_eq "$(jq '.decoded > 0.5' "$SESSION_DIR/played.json")" true "decoded length over half a second"
 }
@@ -333,16 +334,16 @@ test_message_while_hidden_notifies_and_click_opens_the_chat() {
   wait_for "the clicked notification to close" grep -q '^close 1$' "$SESSION_DIR/notifications.out"
 }
 
-# Known fault: now and then the recording decodes to less than a second in
-# Chromium, so the suite does not run it by default; run it by name.
-known_fault_test_voice_message_recorded_in_the_program_plays_in_chromium() {
+test_voice_message_recorded_in_the_program_plays_in_chromium() {
   session_start
   messenger_start
   click_element "[data-friend-id=\"$BORIS\"]"
   eventually_eq true "the chat is open" page_js 'return !!document.querySelector(".send-btn[title=\"Записать голосовое\"]")'
   click_element '.send-btn[title="Записать голосовое"]'
   eventually_eq true "recording" page_js 'return !!document.querySelector(".send-btn.recording")'
-  sleep 2
+  # The web view writes its recording a second at a time: three seconds give
+  # at least two whole ones, whatever happens to the last.
+  eventually_eq '"0:03"' "three seconds recorded" page_js 'return document.querySelector(".rec-time")?.textContent'
   click_element '.send-btn.recording'
   local attachment
   for n in $(seq 100); do
@@ -355,6 +356,7 @@ known_fault_test_voice_message_recorded_in_the_program_plays_in_chromium() {
   expect_match "$(jq -r .filename <<<"$attachment")" '^voice-[0-9]+\.(webm|ogg)$' "the upload's name"
   curl -sf -H "Authorization: Bearer $TOKEN" "$TEST_SERVER/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
   unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$(jq -r .mime <<<"$attachment")" >"$SESSION_DIR/played.json"
+  echo "played: $(cat "$SESSION_DIR/played.json")"
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
-  expect_eq "$(jq '.decoded > 1' "$SESSION_DIR/played.json")" true "decoded length over a second"
+  expect_eq "$(jq '.decoded > 1.5' "$SESSION_DIR/played.json")" true "decoded length over one and a half seconds"
 }

@@ -163,8 +163,10 @@ class FakeRecorder {
     this.mimeType = options?.mimeType ?? "";
     FakeRecorder.last = this;
   }
-  start() {
+  timeslice: number | undefined;
+  start(timeslice?: number) {
     this.state = "recording";
+    this.timeslice = timeslice;
   }
   stop() {
     this.state = "inactive";
@@ -223,6 +225,21 @@ describe("voice recording", () => {
     pending[0].resolve(att("V"));
     await settle();
     expect(onSendAttachment.mock.calls).toEqual([[att("V"), "voice"]]);
+  });
+
+  it("a recording handed over in pieces while it runs is sent whole", async () => {
+    await startRecording();
+    const recorder = FakeRecorder.last!;
+    expect(recorder.timeslice).toBeGreaterThan(0);
+    act(() => {
+      vi.advanceTimersByTime(1_000);
+      recorder.ondataavailable?.({ data: new Blob(["first second "]) });
+      vi.advanceTimersByTime(1_000);
+    });
+    recorder.chunks = [new Blob(["tail"]), new Blob([])];
+    fireEvent.click(screen.getByLabelText("Отправить голосовое"));
+    await settle();
+    expect(await pending[0].content.text()).toBe("first second tail");
   });
 
   it("names a recording of the recorder's default type .webm", async () => {

@@ -8,6 +8,10 @@ import { recorderMime, voiceFileType } from "./recorderMime";
 
 export const SHORTEST_RECORDING_MS = 400;
 const TICK_MS = 200;
+// The recorder hands over what it has written every so often: a recorder that
+// writes its file in pieces may drop the piece still being written when it
+// stops (WebKitGTK's writes a piece a second), and only that one is lost then.
+const SLICE_MS = 250;
 
 export interface Recording {
   blob: Blob;
@@ -74,7 +78,7 @@ export function useVoiceRecorder(onError: (text: string) => void) {
       session.current = current;
       setElapsed(0);
       setRecording(true);
-      recorder.start();
+      recorder.start(SLICE_MS);
       current.stopMeter = startLevelMeter(stream, setLevel);
     } catch (error) {
       if (session.current) finish(session.current);

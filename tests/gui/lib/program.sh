@@ -81,12 +81,17 @@ program_running() { kill -0 "$PROGRAM_PID" 2>/dev/null; }
 
 # The name also matches GDK's hidden leader window ("merovin": the search
 # ignores case) and the tray icon's window (its class is the icon's id).
+# A search that meets a window going away (a tooltip) can come back short:
+# an empty answer is asked again before it is believed.
 main_window() {
-  local id props
-  for id in $(xdotool search --name '^Merovin$' 2>/dev/null || true); do
-    props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
-    grep -q '"main", "main"' <<<"$props" && continue
-    grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props" && { echo "$id"; return; }
+  local id props try
+  for try in 1 2 3; do
+    for id in $(xdotool search --name '^Merovin$' 2>/dev/null || true); do
+      props=$(xprop -id "$id" WM_CLASS _NET_WM_WINDOW_TYPE 2>/dev/null)
+      grep -q '"main", "main"' <<<"$props" && continue
+      grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props" && { echo "$id"; return; }
+    done
+    sleep 0.1
   done
 }
 
