@@ -13,6 +13,10 @@ start_driver() {
   program_start "$DRIVER" "$@"
   page_ready
   wait_for "the tray icon" tray_icon_shown
+  # The client shows the window itself once it has started: a test that
+  # hides it before then would see it come back.
+  wait_for "the client to show its window" grep -q '^invoked show_main_window$' "$PROGRAM_OUT"
+  wait_for "the window" window_viewable
 }
 
 tray_icon_shown() { [ -n "$(tray_icon_center)" ]; }
@@ -460,9 +464,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
 
 # --- the end ---------------------------------------------------------------------
 
-# Known fault: the backend sometimes crashes here (about one run in three), so the
-# suite does not run it by default; run it by name to work on the fault.
-known_fault_test_quit_while_calls_and_a_reload_are_under_way() {
+test_quit_while_calls_and_a_reload_are_under_way() {
   session_start
   start_driver
   # Calls on the workers and on the main thread still unanswered, a page

@@ -23,7 +23,6 @@ if (($#)); then
   tests=("$@")
 else
   mapfile -t tests < <(declare -F | awk '{print $3}' | grep '^test_')
-  for t in $(declare -F | awk '{print $3}' | grep '^known_fault_test_'); do echo "not run (known fault): $t"; done
 fi
 
 passed=0

@@ -1,7 +1,8 @@
 // The program as the real-window tests and the GUI benchmark drive it: the
 // shell with the GTK backend, exactly as build/merovin runs it, plus a
 // control channel on standard input (JS for the page, "!stats" for the
-// invocation timings) and a log of window events on standard output.
+// invocation timings) and, on standard output, a log of window events and of
+// the client asking for its window.
 #include "autostart/autostart_plugin.hpp"
 #include "app_description.hpp"
 #include "embedded_assets.hpp"

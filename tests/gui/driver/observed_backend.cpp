@@ -84,9 +84,15 @@ gboolean ObservedBackend::on_bare_message(WebKitUserContentManager*, JSCValue* v
 void ObservedBackend::on_page_message(PageMessage message, Reply reply) {
   const auto arrived = std::chrono::steady_clock::now();
   arrivals_.emplace_back(false, arrived);
+  // The client's own "show me" at its start (per-call lines would weigh on the round-trip benchmark).
+  if (message.command == "show_main_window") say("invoked show_main_window");
   // How long the native side holds a call: from its arrival to its answer.
   host_->on_page_message(std::move(message), [this, arrived, reply = std::move(reply)](bool ok, Json value) {
-    held_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrived).count());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - arrived).count();
+    {
+      std::lock_guard lock(held_mutex_);  // answers come from the workers too
+      held_.push_back(ms);
+    }
     reply(ok, std::move(value));
   });
 }
@@ -107,7 +113,10 @@ void ObservedBackend::print_invoke_stats() {
   }
   arrivals_.clear();
   std::vector<double> held;
-  held.swap(held_);
+  {
+    std::lock_guard lock(held_mutex_);
+    held.swap(held_);
+  }
   if (gaps[0].empty()) {
     say("invoke-stats n 0");
     return;

@@ -4,6 +4,7 @@
 // times of page invocations are kept (a sequential loop of calls gives one
 // round trip per gap), and the page's first paint is printed.
 #include <chrono>
+#include <mutex>
 #include <vector>
 
 #include "gtk/gtk_backend.hpp"
@@ -67,6 +68,7 @@ class ObservedBackend : public Backend, private BackendHost {
   BackendHost* host_ = nullptr;
   // Arrivals of invocations (false) and of bare messages (true), in order.
   std::vector<std::pair<bool, std::chrono::steady_clock::time_point>> arrivals_;
+  std::mutex held_mutex_;
   std::vector<double> held_;  // milliseconds from arrival to answer, per call
 };
 
