@@ -44,8 +44,15 @@ test-web: setup
 test-e2e: setup
 	@bash e2e/run.sh
 
+# Then again with the program and driver under ASan and UBSan. The indicator
+# fallback stays out of that run: without a session bus, libayatana-appindicator
+# crashes inside itself under the sanitizers' allocator; the plain run keeps it.
 test-gui: build
 	@bash tests/gui/run.sh
+	@cmake --preset asan-gui >/dev/null
+	@cmake --build --preset asan-gui
+	@GUI_BUILD=build/asan-gui GUI_SKIP=test_without_xembed_tray_falls_back_to_indicator ASAN_OPTIONS=detect_leaks=0 \
+	  bash tests/gui/run.sh
 
 test-windows: setup
 	@bash tools/windows/test.sh

@@ -3,12 +3,16 @@
 # trayer), against build/merovin or the test driver (the same shell and
 # backend, with the page reachable from the test). Prints "N passed, N failed".
 #   bash tests/gui/run.sh [NAME...]   (NAME: a test function, e.g. test_window_frame)
+#   GUI_BUILD=build/asan-gui bash tests/gui/run.sh   (the sanitized program and driver)
+#   GUI_SKIP="NAME..."                                (cases left out, each said)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-export MEROVIN=$root/build/merovin
-export DRIVER=$root/build/tests/gui/merovin-gui-driver
-export DRAG_SOURCE=$root/build/tests/gui/merovin-gui-drag-source
+# GUI_BUILD: the build folder whose program and driver are tested (a sanitized one, say).
+build=${GUI_BUILD:-$root/build}
+export MEROVIN=$build/merovin
+export DRIVER=$build/tests/gui/merovin-gui-driver
+export DRAG_SOURCE=$build/tests/gui/merovin-gui-drag-source
 export GUI_LIB=$here/lib
 for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE"; do
   [ -x "$bin" ] || { echo "missing $bin: build first (make build)" >&2; exit 1; }
@@ -24,6 +28,11 @@ if (($#)); then
 else
   mapfile -t tests < <(declare -F | awk '{print $3}' | grep '^test_')
 fi
+# GUI_SKIP: names left out of this run, each said.
+for t in ${GUI_SKIP:-}; do
+  echo "not run: $t"
+  for i in "${!tests[@]}"; do [ "${tests[i]}" = "$t" ] && unset 'tests[i]'; done
+done
 
 passed=0
 failed=0
@@ -34,7 +43,7 @@ for t in "${tests[@]}"; do
   (
     set -eE
     trap 'echo "failed: $BASH_COMMAND (${FUNCNAME[0]:-}, line $LINENO)" >&2' ERR
-    trap 'session_stop' EXIT
+    trap 'session_stop || exit 1' EXIT
     "$t"
   ) >"$log/$t.log" 2>&1 &
   test_pid=$!

@@ -41,20 +41,27 @@ session_start() {
 }
 
 # Runs from an EXIT trap, maybe under set -e: nothing here may stop it half way.
+# Fails when a sanitizer reported on the program's error output, whenever that was.
 session_stop() {
   set +e
-  local i
+  local i report=0
   for ((i = ${#SESSION_PIDS[@]} - 1; i >= 0; i--)); do
     kill "${SESSION_PIDS[i]}" 2>/dev/null || true
     wait "${SESSION_PIDS[i]}" 2>/dev/null || true
   done
   SESSION_PIDS=()
+  if [ -n "${SESSION_DIR:-}" ] && grep -q -E "ERROR: AddressSanitizer|runtime error:" "$SESSION_DIR"/*.err 2>/dev/null; then
+    echo "a sanitizer reported:" >&2
+    grep -h -A 30 -E "ERROR: AddressSanitizer|runtime error:" "$SESSION_DIR"/*.err | head -n 60 >&2
+    report=1
+  fi
   # The web view's helper processes outlive the program by a moment and may
   # still be writing their caches here: give them that moment.
   if [ -n "${SESSION_DIR:-}" ]; then
     rm -rf "$SESSION_DIR" 2>/dev/null || { sleep 1; rm -rf "$SESSION_DIR"; }
   fi
   SESSION_DIR=
+  return $report
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
