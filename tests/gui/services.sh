@@ -268,13 +268,15 @@ test_hidden_page_keeps_running() {
 test_voice_recorded_in_the_program_plays_in_chromium() {
   session_start
   start_driver
-  # The composer's choice of format, and a recording from the mock microphone.
+  # The composer's choice of format and its quarter-second slices, and a
+  # recording from the mock microphone long enough for two whole pieces of the
+  # web view's one-second writes.
   page_js 'const type = ["audio/webm;codecs=opus", "audio/webm", "audio/ogg;codecs=opus", "audio/mp4"].find(t => MediaRecorder.isTypeSupported(t)) || "";
     const stream = await navigator.mediaDevices.getUserMedia({audio: {echoCancellation: true, noiseSuppression: true}});
     const recorder = new MediaRecorder(stream, type ? {mimeType: type} : {}); const chunks = [];
     recorder.ondataavailable = e => { if (e.data.size) chunks.push(e.data) };
     const stopped = new Promise(r => recorder.onstop = r);
-    recorder.start(); await new Promise(r => setTimeout(r, 1500)); recorder.stop(); await stopped;
+    recorder.start(250); await new Promise(r => setTimeout(r, 2500)); recorder.stop(); await stopped;
     stream.getTracks().forEach(t => t.stop());
     const bytes = new Uint8Array(await new Blob(chunks).arrayBuffer()); let text = "";
     for (const b of bytes) text += String.fromCharCode(b);
