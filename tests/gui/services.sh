@@ -310,6 +310,8 @@ messenger_start() {
   page_ready
   eventually_eq true "the friend in the sidebar" page_js "return !!document.querySelector('[data-friend-id=\"$BORIS\"]')"
   eventually_eq 1 "the realtime socket" bash -c "curl -sf '$TEST_SERVER/__control/sockets?user=$ANNA' | jq .count"
+  # The socket opens before the main screen listens to it: the line must say so all the same.
+  eventually_eq '"в сети"' "the connection line" page_js 'return document.querySelector(".me-card .conn")?.textContent'
 }
 
 test_message_while_hidden_notifies_and_click_opens_the_chat() {

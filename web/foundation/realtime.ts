@@ -75,6 +75,11 @@ export class RealtimeSocket {
     this.open();
   }
 
+  /** The socket is up now: a status listener that comes late reads this. */
+  isOpen(): boolean {
+    return this.socket?.readyState === OPEN;
+  }
+
   open(): void {
     if (!this.token) return;
     this.clearRetry();

@@ -100,6 +100,13 @@ describe("main screen state", () => {
     expect(realtime.handlers.size).toBe(0);
   });
 
+  it("shows a socket that opened before it mounted as connected, without a resync", async () => {
+    vi.spyOn(realtime, "isOpen").mockReturnValue(true);
+    const { state, server } = await mount();
+    expect(state().connected).toBe(true);
+    expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
+  });
+
   it("opening a chat clears its unread count, reports it read and merges what arrived while the history loaded", async () => {
     const { server, state } = await mount({ anna: [message("h1"), message("h2")] });
     server.hold("/api/messages/anna");

@@ -83,6 +83,8 @@ export function useMainState(me: UserRecord) {
       if (open) wasOpen = true;
     };
     realtime.onStatusChange = onStatus;
+    // The socket is connected as soon as the user is known, and may be up before this runs.
+    if (realtime.isOpen()) onStatus(true);
     const off = realtime.on((message) =>
       dispatchRealtime(message, {
         meId: me.id,
