@@ -52,12 +52,31 @@ describe("message list", () => {
       message("c3", { client_id: "c3", sender_id: "me", pending: false, failed: true }),
     ];
     const history = [message("h1"), message("s1", { client_id: "c1", sender_id: "me" }), message("h2")];
-    expect(reconcileHistory(history, local).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+    expect(reconcileHistory(history, local, new Set(["c1", "c2"])).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
       ["h1", false, false],
       ["s1", false, false],
       ["h2", false, false],
       ["c2", false, true],
       ["c3", false, true],
+    ]);
+  });
+
+  it.each([
+    // the history is the newest page: what was shown before it stays in front, in order
+    ["reaches back to what was shown", ["m1", "m2", "m3", "m4"], ["m3", "m4", "m5"], ["m1", "m2", "m3", "m4", "m5"]],
+    // more arrived than one page holds: the older rows would hide a gap
+    ["does not reach back to what was shown", ["m1", "m2"], ["m3", "m4"], ["m3", "m4"]],
+    ["is empty", ["m1"], [], []],
+  ])("after a reconnection, when the history %s", (_title, shown, page, expected) => {
+    const local = shown.map((id) => message(id));
+    expect(ids(reconcileHistory(page.map((id) => message(id)), local, new Set()))).toEqual(expected);
+  });
+
+  it("after a reconnection keeps pending an entry sent since the history was asked for", () => {
+    const local = [message("h1"), message("c1", { client_id: "c1", sender_id: "me", pending: true })];
+    expect(reconcileHistory([message("h1")], local, new Set()).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+      ["h1", false, false],
+      ["c1", true, false],
     ]);
   });
 });

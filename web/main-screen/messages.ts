@@ -76,12 +76,25 @@ export function optimisticMessage(
 }
 
 /**
- * The list after the connection came back: the server's history, with local
- * entries it does not hold. An entry still pending there was never stored
- * (its acknowledgement could only have come over the lost socket), so it is
- * failed and offered for retry; one the history holds is the stored record.
+ * The list after the connection came back: the server's history (its newest
+ * page), with the local entries it does not hold. Stored messages older than
+ * that page stay in front of it, unless the page does not reach back to what
+ * was shown (a gap would be hidden), and unsent entries follow it. An entry
+ * that was pending when the history was asked for and that the history lacks
+ * was never stored (its acknowledgement could only have come over the lost
+ * socket), so it is failed and offered for retry; one sent since stays
+ * pending, as its acknowledgement comes over the new socket.
  */
-export function reconcileHistory(history: MessageRecord[], local: MessageRecord[]): MessageRecord[] {
+export function reconcileHistory(
+  history: MessageRecord[],
+  local: MessageRecord[],
+  pendingBefore: ReadonlySet<string>,
+): MessageRecord[] {
   const missing = local.filter((m) => !history.some((h) => isSame(h, m)));
-  return [...history, ...missing.map((m) => (m.pending ? { ...m, pending: false, failed: true } : m))];
+  const unsent = missing.filter((m) => m.pending || m.failed);
+  const joint = history.length ? local.findIndex((m) => isSame(history[0], m)) : -1;
+  const older = joint < 0 ? [] : local.slice(0, joint).filter((m) => !m.pending && !m.failed && missing.includes(m));
+  const failed = (m: MessageRecord) =>
+    m.pending && pendingBefore.has(m.client_id ?? m.id) ? { ...m, pending: false, failed: true } : m;
+  return [...older, ...history, ...unsent.map(failed)];
 }

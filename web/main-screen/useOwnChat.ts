@@ -62,10 +62,11 @@ export function useOwnChat(onOpened: (peerId: string) => void) {
     const { activeId: id, loading } = current.current;
     if (id === null || loading) return;
     const token = opening.current;
+    const pendingBefore = new Set(current.current.messages.filter((m) => m.pending).map((m) => m.client_id ?? m.id));
     api.history(id).then((answer) => {
       if (opening.current !== token || !Array.isArray(answer)) return;
       setChat((c) => {
-        const next = { ...c, messages: reconcileHistory(answer, c.messages) };
+        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore) };
         current.current = next;
         return next;
       });
