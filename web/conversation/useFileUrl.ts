@@ -1,5 +1,6 @@
 import { useEffect, useState } from "react";
 import { fileUrl } from "../foundation/files";
+import { useBlobCacheClears } from "../foundation/useBlobCacheClears";
 
 export interface FileUrlState {
   url: string | null;
@@ -11,20 +12,26 @@ const NOTHING_YET: FileUrlState = { url: null, failed: false };
 /**
  * The object URL of an attachment through the authorised file cache. A new id
  * starts afresh (never the previous file's picture); an answer that arrives
- * after the id changed or the view went away is dropped.
+ * after the id changed or the view went away is dropped. A clear of the cache
+ * revoked the URL, so the file is fetched again.
  */
 export function useFileUrl(id: string | null | undefined): FileUrlState {
-  const [state, setState] = useState<{ id: string | null; value: FileUrlState }>({ id: null, value: NOTHING_YET });
+  const clears = useBlobCacheClears();
+  const [state, setState] = useState<{ id: string | null; clears: number; value: FileUrlState }>({
+    id: null,
+    clears,
+    value: NOTHING_YET,
+  });
   useEffect(() => {
     if (!id) return;
     let live = true;
     fileUrl(id).then(
-      (url) => live && setState({ id, value: { url, failed: false } }),
-      () => live && setState({ id, value: { url: null, failed: true } }),
+      (url) => live && setState({ id, clears, value: { url, failed: false } }),
+      () => live && setState({ id, clears, value: { url: null, failed: true } }),
     );
     return () => {
       live = false;
     };
-  }, [id]);
-  return id && state.id === id ? state.value : NOTHING_YET;
+  }, [id, clears]);
+  return id && state.id === id && state.clears === clears ? state.value : NOTHING_YET;
 }

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Avatar, initials } from "./Avatar";
 import { BannerImage } from "./BannerImage";
+import { noteBlobCacheCleared } from "./blobCacheClears";
 import { avatarUrl } from "./files";
 
 vi.mock("./files", () => ({ avatarUrl: vi.fn() }));
@@ -112,6 +113,15 @@ describe("avatar picture", () => {
     await settle("a2", null);
     expect(img()).toBeNull();
     expect(placeholder()!.textContent).toBe("DO");
+  });
+
+  it("fetches its picture again after a clear of the file cache revoked it", async () => {
+    render(<Avatar name="Dorin" color="#000" avatarId="a1" />);
+    await settle("a1", "blob:first");
+    pending.delete("a1");
+    act(() => noteBlobCacheCleared());
+    await settle("a1", "blob:second");
+    expect(img()!.getAttribute("src")).toBe("blob:second");
   });
 
   it("ignores a picture that arrives after its id changed or was cleared", async () => {

@@ -1,6 +1,7 @@
 import { useEffect, useState, type CSSProperties } from "react";
 import { safeColor } from "./colors";
 import { avatarUrl } from "./files";
+import { useBlobCacheClears } from "./useBlobCacheClears";
 
 /** Initials of a display name: two letters of one word, or the first letters of the first two words. */
 export function initials(name: string): string {
@@ -19,6 +20,7 @@ export function initials(name: string): string {
  */
 export function useAvatarUrl(id: string | null | undefined): string | null {
   const [url, setUrl] = useState<string | null>(null);
+  const clears = useBlobCacheClears();
   useEffect(() => {
     if (!id) {
       setUrl(null);
@@ -32,7 +34,7 @@ export function useAvatarUrl(id: string | null | undefined): string | null {
     return () => {
       current = false;
     };
-  }, [id]);
+  }, [id, clears]);
   return id ? url : null;
 }
 

@@ -1,6 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import { controlClient } from "../../e2e/server/control-client.mjs";
 import { spawnServer, type SpawnedServer } from "../../e2e/server/harness.mjs";
+import { subscribeBlobCacheClears } from "./blobCacheClears";
 import { avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
 import { setServerUrl, setToken } from "./server";
 
@@ -113,7 +114,11 @@ describe("authorised file cache", () => {
     const running = fileUrl("f2");
     expect(blobCacheSize()).toBe(2);
 
+    const told = vi.fn();
+    const stopTelling = subscribeBlobCacheClears(told);
     clearBlobCache();
+    stopTelling();
+    expect(told).toHaveBeenCalledTimes(1); // the views holding its URLs fetch again
     expect(blobCacheSize()).toBe(0);
     await vi.waitFor(() => expect(revoked).toEqual([done]));
     slow.resolve(new Response("late"));

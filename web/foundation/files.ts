@@ -2,6 +2,7 @@
 // downloaded once, kept as object URLs for the page's life, and uploaded with
 // progress through one multipart request.
 import { NO_CONNECTION, serverError } from "./api";
+import { noteBlobCacheCleared } from "./blobCacheClears";
 import { getToken, serverUrl } from "./server";
 import type { AttachmentRecord } from "./types";
 
@@ -79,6 +80,7 @@ export function blobCacheSize(): number {
 export function clearBlobCache(): void {
   for (const entry of blobCache.values()) revokeWhenDone(entry);
   blobCache.clear();
+  noteBlobCacheCleared();
 }
 
 /**
