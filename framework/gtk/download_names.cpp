@@ -4,8 +4,32 @@ namespace weft::gtk {
 namespace {
 
 constexpr std::string_view kFallback = "download";
+// File systems take 255 bytes a name: this leaves room for a " (N)" variant.
+constexpr size_t kMaxNameBytes = 200;
+// A longer tail after the last dot is not an extension worth keeping whole.
+constexpr size_t kMaxExtensionBytes = 16;
 
 bool trimmed_away(char c) { return c == ' ' || c == '.' || c == '\t'; }
+
+std::string trimmed(const std::string& name) {
+  size_t begin = 0, end = name.size();
+  while (begin < end && trimmed_away(name[begin])) ++begin;
+  while (end > begin && trimmed_away(name[end - 1])) --end;
+  return name.substr(begin, end - begin);
+}
+
+bool continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// Shortens the part before the extension, never inside a UTF-8 character.
+std::string within_limit(const std::string& name) {
+  if (name.size() <= kMaxNameBytes) return name;
+  const size_t dot = name.rfind('.');
+  const bool has_extension = dot != std::string::npos && dot > 0 && name.size() - dot <= kMaxExtensionBytes;
+  const std::string extension = has_extension ? name.substr(dot) : std::string();
+  size_t keep = kMaxNameBytes - extension.size();
+  while (keep > 0 && continuation_byte(name[keep])) --keep;
+  return trimmed(name.substr(0, keep)) + extension;
+}
 
 }  // namespace
 
@@ -19,10 +43,7 @@ std::string safe_file_name(std::string_view suggested) {
   }
   // Leading dots would hide the file (or make "." and ".."); trailing ones and
   // blanks are what other systems strip anyway.
-  size_t begin = 0, end = name.size();
-  while (begin < end && trimmed_away(name[begin])) ++begin;
-  while (end > begin && trimmed_away(name[end - 1])) --end;
-  name = name.substr(begin, end - begin);
+  name = within_limit(trimmed(name));
   return name.empty() ? std::string(kFallback) : name;
 }
 

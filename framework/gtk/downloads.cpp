@@ -79,8 +79,9 @@ gboolean Downloads::on_destination(WebKitDownload* download, gchar* suggested, g
   job.folder = folder;
   job.name = name;
   job.final_path = job.owner->reserve(folder, name);
-  // The temporary file is made here, so it is ours to overwrite.
-  std::string temp = join(folder, "." + name + ".XXXXXX.part");
+  // The temporary file is made here, so it is ours to overwrite; its name is
+  // short whatever the final one is.
+  std::string temp = join(folder, ".download-XXXXXX.part");
   const int fd = g_mkstemp(temp.data());
   if (fd < 0) {
     webkit_download_cancel(download);

@@ -28,6 +28,30 @@ TEST(SafeFileName, KeepsOnlyAPlainNameOfTheLastComponent) {
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested;
 }
 
+// Pieces joined one after another (GCC 12 warns on a chain of string additions).
+std::string joined(std::initializer_list<std::pair<std::string_view, int>> pieces) {
+  std::string s;
+  for (const auto& [piece, times] : pieces) {
+    for (int i = 0; i < times; ++i) s.append(piece);
+  }
+  return s;
+}
+
+TEST(SafeFileName, ShortensALongNameBeforeItsExtensionWithinWholeCharacters) {
+  const struct {
+    std::string suggested;
+    std::string name;
+  } cases[] = {
+      {joined({{"a", 300}, {".pdf", 1}}), joined({{"a", 196}, {".pdf", 1}})},
+      {joined({{"я", 150}, {".pdf", 1}}), joined({{"я", 98}, {".pdf", 1}})},           // two bytes a letter
+      {joined({{"x", 1}, {"я", 150}, {".pdf", 1}}), joined({{"x", 1}, {"я", 97}, {".pdf", 1}})},  // never half a letter
+      {joined({{"b", 300}}), joined({{"b", 200}})},
+      {joined({{"c", 300}, {".", 1}, {"d", 40}}), joined({{"c", 200}})},  // no real extension
+      {joined({{"e", 195}, {" ", 5}, {"e", 100}, {".txt", 1}}), joined({{"e", 195}, {".txt", 1}})},
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested.size();
+}
+
 TEST(NameVariant, NumbersBeforeTheLastExtension) {
   const struct {
     const char* name;
