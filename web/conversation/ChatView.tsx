@@ -27,7 +27,8 @@ export interface ChatViewProps {
   onSendText: (text: string) => void;
   onSendAttachment: (attachment: AttachmentRecord, kind: AttachmentKind) => void;
   onTyping: () => void;
-  onDelete: (id: string) => void;
+  /** Absent where messages cannot be deleted (a Telegram chat): no delete action is offered. */
+  onDelete?: (id: string) => void;
   onRetry: (message: ChatMessage) => void;
   onCall: (video: boolean) => void;
   onError: (text: string) => void;
@@ -78,16 +79,25 @@ export function ChatView(props: ChatViewProps) {
   });
   const actions = useMemo(
     () => ({
-      onDelete: (id: string) => latest.current.onDelete(id),
+      onDelete: (id: string) => latest.current.onDelete?.(id),
       onRetry: (message: ChatMessage) => latest.current.onRetry(message),
       onOpenImage: (url: string) => latest.current.onOpenImage(url),
     }),
     [],
   );
   const telegram = tg !== null;
+  const deletable = props.onDelete !== undefined;
   const rowContext = useMemo<RowContext>(
-    () => ({ timeFormat, telegram, title, peerColor, friendAvatarId, ...actions }),
-    [timeFormat, telegram, title, peerColor, friendAvatarId, actions],
+    () => ({
+      timeFormat,
+      telegram,
+      title,
+      peerColor,
+      friendAvatarId,
+      ...actions,
+      onDelete: deletable ? actions.onDelete : undefined,
+    }),
+    [timeFormat, telegram, title, peerColor, friendAvatarId, actions, deletable],
   );
 
   if (!chatId) return <ChatHero name={me.display_name} />;

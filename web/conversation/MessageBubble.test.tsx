@@ -78,6 +78,11 @@ describe("states of an own message", () => {
     expect(onDelete).toHaveBeenCalledWith("m1");
   });
 
+  it("offers no delete where messages cannot be deleted", () => {
+    bubble({}, { onDelete: undefined });
+    expect(document.querySelector("[title='Удалить сообщение']")).toBeNull();
+  });
+
   it("shows the 12-hour time when asked", () => {
     bubble({}, { timeFormat: "12" });
     expect($(".tnum")!.textContent).toBe("09:05 PM");

@@ -26,7 +26,8 @@ export interface MessageBubbleProps<M extends BubbleMessage = BubbleMessage> {
   peerName: string;
   peerColor: string;
   peerAvatarId: string | null;
-  onDelete: (id: string) => void;
+  /** Absent: the message offers no delete action. */
+  onDelete?: (id: string) => void;
   onRetry: (message: M) => void;
   onOpenImage: (url: string) => void;
 }
@@ -89,7 +90,7 @@ function Bubble<M extends BubbleMessage>(props: MessageBubbleProps<M>) {
             {copied ? <IconCheck size={15} /> : <IconCopy size={15} />}
           </button>
         )}
-        {mine && !pending && (
+        {mine && !pending && onDelete && (
           <button type="button" className="icon-btn danger" title="Удалить сообщение" onClick={() => onDelete(message.id)}>
             <IconTrash size={15} />
           </button>

@@ -10,7 +10,7 @@ export interface RowContext {
   title: string;
   peerColor: string;
   friendAvatarId: string | null;
-  onDelete: (id: string) => void;
+  onDelete?: (id: string) => void;
   onRetry: (message: ChatMessage) => void;
   onOpenImage: (url: string) => void;
 }

@@ -24,6 +24,12 @@ const ownBubble = (inner: string, deleted = false) =>
   `<div class="bubble mine" data-message-id="m7" data-mine="true" data-deleted="${deleted}">${inner}</div>`;
 
 describe("menu items by target", () => {
+  it("offers no deletion where messages cannot be deleted", () => {
+    const target = fixture(ownBubble(`<div class="bubble-body" id="t">текст</div>`));
+    const labels = menuItems(target, "", { ...actions(), onDeleteMessage: undefined }).map((i) => i.label);
+    expect(labels).toEqual(["Копировать текст"]);
+  });
+
   it.each([
     ["empty space", `<div id="t"></div>`, "", []],
     ["selected text elsewhere", `<p id="t">слово</p>`, " слово ", ["Копировать"]],

@@ -24,7 +24,8 @@ export interface MenuItem {
 }
 
 export interface MenuActions {
-  onDeleteMessage: (messageId: string) => void;
+  /** Absent: the menu offers no deletion (a Telegram chat). */
+  onDeleteMessage?: (messageId: string) => void;
   onOpenImage: (url: string) => void;
   onOpenProfile: (friendId: string) => void;
 }
@@ -128,14 +129,15 @@ export function menuItems(target: Element, selectedText: string, actions: MenuAc
     if (download instanceof HTMLAnchorElement && href) {
       items.push({ label: "Скачать файл", Icon: IconPaperclip, run: () => download.click() });
     }
-    if (bubble.getAttribute("data-mine") === "true" && bubble.getAttribute("data-deleted") !== "true") {
+    const remove = actions.onDeleteMessage;
+    if (remove && bubble.getAttribute("data-mine") === "true" && bubble.getAttribute("data-deleted") !== "true") {
       const id = bubble.getAttribute("data-message-id")!;
       items.push({
         label: "Удалить сообщение",
         Icon: IconTrash,
         danger: true,
         group: items.length > 0,
-        run: () => actions.onDeleteMessage(id),
+        run: () => remove(id),
       });
     }
   }

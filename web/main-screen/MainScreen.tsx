@@ -136,7 +136,6 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           onSendText={(text) => sendTelegram(text)}
           onSendAttachment={(attachment) => sendTelegram("", attachment, undefined, tg.activeId ?? undefined)}
           onTyping={ignore}
-          onDelete={ignore}
           onRetry={(m) => sendTelegram(m.body, m.attachment, m.id)}
           onCall={ignore}
           onError={showError}
@@ -167,7 +166,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
       )}
       <CallScreen call={call} me={me} />
       <ContextMenu
-        onDeleteMessage={telegram ? ignore : main.requestDelete}
+        onDeleteMessage={telegram ? undefined : main.requestDelete}
         onOpenImage={setLightboxUrl}
         onOpenProfile={setProfileId}
       />
