@@ -71,7 +71,16 @@ void replace(std::string& s, std::string_view what, std::string_view with) {
 }  // namespace
 
 Result<PageMessage> parse_page_message(std::string_view text) {
-  Json message = Json::parse(text, nullptr, false);
+  // Copying a value nests as deep as the value does: a message nested deeper
+  // than any call needs would overflow the stack further on.
+  constexpr int kMaxDepth = 64;
+  bool too_deep = false;
+  const auto depth_check = [&](int depth, Json::parse_event_t, Json&) {
+    if (depth > kMaxDepth) too_deep = true;
+    return !too_deep;
+  };
+  Json message = Json::parse(text, depth_check, false);
+  if (too_deep) return fail("malformed invocation");
   const auto is_string = [&](const char* field) { return message.contains(field) && message[field].is_string(); };
   if (!message.is_object() || !is_string("key") || !is_string("cmd")) return fail("malformed invocation");
   PageMessage page;

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "weft/page_bridge.hpp"
+
+namespace weft {
+namespace {
+
+std::string nested(int depth) {
+  return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+
+std::string call_with_args(const std::string& args) { return R"({"key":"k","cmd":"event.emit","args":)" + args + "}"; }
+
+TEST(PageMessage, TakesACallAndRefusesWhatIsNotOne) {
+  const struct {
+    std::string text;
+    bool taken;
+  } cases[] = {
+      {call_with_args(R"({"event":"e","payload":{"a":[1,2]}})"), true},
+      {R"({"key":"k","cmd":"app.version"})", true},
+      {"not json", false},
+      {R"(["k","cmd"])", false},
+      {R"({"key":1,"cmd":"app.version"})", false},
+      {R"({"key":"k"})", false},
+      {call_with_args(nested(60)), true},
+      // deep enough to overflow the stack when the arguments are copied
+      {call_with_args(nested(200000)), false},
+  };
+  for (const auto& c : cases) {
+    const auto parsed = parse_page_message(c.text);
+    EXPECT_EQ(static_cast<bool>(parsed), c.taken) << c.text.substr(0, 80);
+    if (!parsed) {
+      EXPECT_EQ(parsed.error(), "malformed invocation");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace weft
