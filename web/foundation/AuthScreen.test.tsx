@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { api } from "./api";
 import { AuthScreen } from "./AuthScreen";
-import { DEFAULT_SERVER_URL } from "./server";
+import { DEFAULT_SERVER_URL, setServerUrl } from "./server";
 
 const USER = { id: "u1", username: "dorin", display_name: "Dorin", bio: "", avatar_color: "#6d5efc", avatar_id: null, banner_id: null, created_at: "2024-01-01T00:00:00Z" };
 
@@ -201,6 +201,15 @@ describe("server row", () => {
     await user.click(serverButton());
     expect(serverInput()!.value).toBe(DEFAULT_SERVER_URL + "/x");
     expect(localStorage.getItem("merovin_api")).toBeNull();
+  });
+
+  it("follows an address stored elsewhere after it opened, in the label and the field", async () => {
+    const { user } = setup();
+    await user.click(serverButton());
+    await user.type(serverInput()!, "/draft");
+    act(() => void setServerUrl("http://10.0.0.8:1"));
+    expect(serverButton().textContent).toBe("Сервер: 10.0.0.8:1");
+    expect(serverInput()!.value).toBe("http://10.0.0.8:1");
   });
 
   it("submits the sign-in form on Enter in its input, without storing the address", async () => {

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { api } from "./api";
-import { serverUrl, setServerUrl } from "./server";
+import { setServerUrl } from "./server";
+import { useServerUrl } from "./useServerUrl";
 import type { UserRecord } from "./types";
 
 type Mode = "login" | "register";
@@ -18,7 +19,14 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [serverOpen, setServerOpen] = useState(false);
-  const [serverInput, setServerInput] = useState(serverUrl);
+  const address = useServerUrl();
+  const [serverInput, setServerInput] = useState(address);
+  // A change made elsewhere (the settings, just before signing out) replaces the draft.
+  const [draftOf, setDraftOf] = useState(address);
+  if (draftOf !== address) {
+    setDraftOf(address);
+    setServerInput(address);
+  }
 
   const login = mode === "login";
 
@@ -111,7 +119,7 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
             от команды <span className="tarvik">Tarvik</span>
           </div>
           <button type="button" className="btn-quiet" onClick={() => setServerOpen(!serverOpen)}>
-            Сервер: {serverUrl().replace(/^https?:\/\//, "")}
+            Сервер: {address.replace(/^https?:\/\//, "")}
           </button>
           {serverOpen && (
             <div className="server-row">

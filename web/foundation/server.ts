@@ -25,15 +25,22 @@ export function serverUrl(): string {
   return stored ? stored : DEFAULT_SERVER_URL;
 }
 
+// Screens that show the address follow its changes (a change from the
+// settings lands after the sign-in screen has opened).
+const addressListeners = new Set<() => void>();
+
+export function subscribeServerUrl(listener: () => void): () => void {
+  addressListeners.add(listener);
+  return () => addressListeners.delete(listener);
+}
+
 /** Stores the address without trailing slashes; false when storage refused it. */
 export function setServerUrl(address: string): boolean {
   const value = stripTrailingSlashes(address);
-  if (writeKey(ADDRESS_KEY, value)) {
-    unsavedAddress = null;
-    return true;
-  }
-  unsavedAddress = value;
-  return false;
+  const stored = writeKey(ADDRESS_KEY, value);
+  unsavedAddress = stored ? null : value;
+  for (const listener of [...addressListeners]) listener();
+  return stored;
 }
 
 /** The realtime address; it carries the token, so it is never shown or logged. */
