@@ -586,6 +586,23 @@ describe("screen sharing", () => {
     expect(sent()).toEqual([{ type: "call_media", to: "u2", screen: false }]);
   });
 
+  test("a camera that starts while a share is on stays off the sender until the share ends", async () => {
+    await outgoing(false, true);
+    const sender = pc().getTransceivers()[1].sender;
+    let giveCamera: (stream: FakeStream) => void = () => {};
+    devices.getUserMedia.mockImplementationOnce(() => new Promise((resolve) => (giveCamera = resolve)));
+    c.toggleCamera();
+    c.toggleShare();
+    await settle();
+    const screen = screenTrack();
+    giveCamera(new FakeStream([new FakeTrack("video")]));
+    await settle();
+    expect(sender.track).toBe(screen);
+    c.toggleShare();
+    await settle();
+    expect(sender.track).toBe(c.cameraTrack);
+  });
+
   test("a share in a call without a camera ends with no track on the sender", async () => {
     await outgoing(false, true);
     const sender = pc().getTransceivers()[1].sender;

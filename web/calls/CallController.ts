@@ -73,6 +73,8 @@ export class CallController {
   peerConnection: RTCPeerConnection | null = null;
   localStream: MediaStream | null = null;
   screenStream: MediaStream | null = null;
+  /** A share is putting its track on the video sender: a camera that starts meanwhile keeps off it. */
+  private sharePending = false;
   cameraTrack: MediaStreamTrack | null = null;
   peerId: string | null = null;
   candidateQueue: RTCIceCandidateInit[] = [];
@@ -214,7 +216,8 @@ export class CallController {
         stream.addTrack(track);
         this.update({ localStream: stream, withVideo: true, cameraOff: false });
         const sender = videoSender(this.peerConnection);
-        if (sender) await sender.replaceTrack(track);
+        // A share owns the sender; ending it puts this camera back.
+        if (sender && !this.screenStream && !this.sharePending) await sender.replaceTrack(track);
         this.sendMediaState({ camera: true });
       } catch {
         if (this.call === call) this.update({ error: CALL_ERRORS.camera });
@@ -443,8 +446,13 @@ export class CallController {
         if (this.call === call) this.update({ error: CALL_ERRORS.noVideoSender });
         return;
       }
-      await sender.replaceTrack(track);
-      await tuneScreenSender(sender, prefs).catch(noop);
+      this.sharePending = true;
+      try {
+        await sender.replaceTrack(track);
+        await tuneScreenSender(sender, prefs).catch(noop);
+      } finally {
+        this.sharePending = false;
+      }
       if (this.call !== call) {
         stopTracks(capture);
         return;
