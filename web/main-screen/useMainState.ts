@@ -46,7 +46,8 @@ export function useMainState(me: UserRecord) {
     [updateFriends],
   );
 
-  const reportRead = useCallback((peerId: string) => {
+  /** `afterTask`: the request goes once the current task is done, so an arrived row is drawn first. */
+  const reportRead = useCallback((peerId: string, afterTask = false) => {
     if (!getPrefs().sendReadReceipts) return;
     // A window hidden in the tray or in the background has not been read.
     if (!userPresent()) {
@@ -54,7 +55,9 @@ export function useMainState(me: UserRecord) {
       return;
     }
     unreported.current = null;
-    api.markRead(peerId).catch(ignore);
+    const report = () => void api.markRead(peerId).catch(ignore);
+    if (afterTask) setTimeout(report, 0);
+    else report();
   }, []);
 
   const onOpened = useCallback(
@@ -91,7 +94,7 @@ export function useMainState(me: UserRecord) {
         updateFriends,
         markTyping,
         clearTyping,
-        reportRead,
+        reportRead: (peerId) => reportRead(peerId, true),
         pushToast,
         reloadFriends,
         alertIncoming: (m, open) =>
