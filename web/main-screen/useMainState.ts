@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { api } from "../foundation/api";
 import { getPrefs } from "../foundation/prefs";
 import { realtime } from "../foundation/realtime";
@@ -86,21 +87,25 @@ export function useMainState(me: UserRecord) {
       if (open) wasOpen = true;
     };
     realtime.onStatusChange = onStatus;
-    const off = realtime.on((message) =>
-      dispatchRealtime(message, {
-        meId: me.id,
-        activeId,
-        updateMessages,
-        updateFriends,
-        markTyping,
-        clearTyping,
-        reportRead: (peerId) => reportRead(peerId, true),
-        pushToast,
-        reloadFriends,
-        alertIncoming: (m, open) =>
-          alertIncoming(m, open, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
-      }),
-    );
+    const off = realtime.on((message) => {
+      const dispatch = () =>
+        dispatchRealtime(message, {
+          meId: me.id,
+          activeId,
+          updateMessages,
+          updateFriends,
+          markTyping,
+          clearTyping,
+          reportRead: (peerId) => reportRead(peerId, true),
+          pushToast,
+          reloadFriends,
+          alertIncoming: (m, open) =>
+            alertIncoming(m, open, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
+        });
+      // A message is drawn within the task that brought it, not on the scheduler's later turn.
+      if (message.type === "message") flushSync(dispatch);
+      else dispatch();
+    });
     return () => {
       off();
       if (realtime.onStatusChange === onStatus) realtime.onStatusChange = null;
