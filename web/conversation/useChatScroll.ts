@@ -54,9 +54,13 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
     toBottom();
   }, [settle, toBottom]);
 
-  // Follow: a changed list stays on its bottom while the user is there.
+  // Follow: a changed list stays on its bottom while the user is there. Scrolled
+  // with the next frame, before it is painted: a scroll here would lay the list
+  // out before the new row is even in the page. A first-load glide follows itself.
   useLayoutEffect(() => {
-    if (stuck.current) toBottom();
+    if (!stuck.current) return;
+    const frame = requestAnimationFrame(() => stuck.current && !animating.current && toBottom());
+    return () => cancelAnimationFrame(frame);
   }, [messages, toBottom]);
 
   // Typing: bring the typing row into view.

@@ -1,4 +1,4 @@
-import { useMemo, useState, type ReactNode, type RefObject } from "react";
+import { memo, useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Avatar } from "../foundation/Avatar";
 import {
   IconChat,
@@ -39,7 +39,8 @@ export interface FriendsSidebarProps {
 export const isMac = () => /mac/i.test(navigator.userAgent);
 const ignore = () => {};
 
-export function FriendsSidebar(props: FriendsSidebarProps) {
+/** Memoised: a message in the open chat changes nothing here. */
+export const FriendsSidebar = memo(function FriendsSidebar(props: FriendsSidebarProps) {
   const { me, friends, connected, searchRef, onOpenSettings, onLogout, telegramUnread, onSource } = props;
   const narrow = useNarrow();
   const [query, setQuery] = useState("");
@@ -135,7 +136,7 @@ export function FriendsSidebar(props: FriendsSidebarProps) {
       </footer>
     </aside>
   );
-}
+});
 
 interface SectionProps extends FriendsSidebarProps {
   section: Section;

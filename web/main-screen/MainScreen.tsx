@@ -50,6 +50,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
     : null;
 
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
+  const openSettings = useCallback(() => setSettingsOpen(true), []);
   const sendTelegram = useCallback(
     (text: string, attachment?: MessageRecord["attachment"], retryId?: string, to?: string) => {
       tg.send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
@@ -118,7 +119,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           onAddFriend={main.onAddFriend}
           onAccept={main.onAccept}
           onDecline={main.onDecline}
-          onOpenSettings={() => setSettingsOpen(true)}
+          onOpenSettings={openSettings}
           onLogout={onLogout}
           onNotice={main.onNotice}
           telegramUnread={telegramUnread}

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { api } from "../foundation/api";
 import { getPrefs } from "../foundation/prefs";
 import { realtime } from "../foundation/realtime";
@@ -46,7 +47,8 @@ export function useMainState(me: UserRecord) {
     [updateFriends],
   );
 
-  const reportRead = useCallback((peerId: string) => {
+  /** `afterTask`: the request goes once the current task is done, so an arrived row is drawn first. */
+  const reportRead = useCallback((peerId: string, afterTask = false) => {
     if (!getPrefs().sendReadReceipts) return;
     // A window hidden in the tray or in the background has not been read.
     if (!userPresent()) {
@@ -54,7 +56,9 @@ export function useMainState(me: UserRecord) {
       return;
     }
     unreported.current = null;
-    api.markRead(peerId).catch(ignore);
+    const report = () => void api.markRead(peerId).catch(ignore);
+    if (afterTask) setTimeout(report, 0);
+    else report();
   }, []);
 
   const onOpened = useCallback(
@@ -85,21 +89,25 @@ export function useMainState(me: UserRecord) {
     realtime.onStatusChange = onStatus;
     // The socket is connected as soon as the user is known, and may be up before this runs.
     if (realtime.isOpen()) onStatus(true);
-    const off = realtime.on((message) =>
-      dispatchRealtime(message, {
-        meId: me.id,
-        activeId,
-        updateMessages,
-        updateFriends,
-        markTyping,
-        clearTyping,
-        reportRead,
-        pushToast,
-        reloadFriends,
-        alertIncoming: (m, open) =>
-          alertIncoming(m, open, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
-      }),
-    );
+    const off = realtime.on((message) => {
+      const dispatch = () =>
+        dispatchRealtime(message, {
+          meId: me.id,
+          activeId,
+          updateMessages,
+          updateFriends,
+          markTyping,
+          clearTyping,
+          reportRead: (peerId) => reportRead(peerId, true),
+          pushToast,
+          reloadFriends,
+          alertIncoming: (m, open) =>
+            alertIncoming(m, open, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
+        });
+      // A message is drawn within the task that brought it, not on the scheduler's later turn.
+      if (message.type === "message") flushSync(dispatch);
+      else dispatch();
+    });
     return () => {
       off();
       if (realtime.onStatusChange === onStatus) realtime.onStatusChange = null;
