@@ -45,9 +45,22 @@ try {
 
   await scenario("wheelInterrupts", {}, async (run) => {
     const start = await run((h) => (h.open("a", 150), h.state()));
-    await pause(120);
-    // a wheel turn that itself scrolls nothing, so only the halt moves the list
-    await run(() => void document.querySelector(".messages").dispatchEvent(new WheelEvent("wheel", { deltaY: 0 })));
+    // A wheel turn that itself scrolls nothing, so only the halt moves the list,
+    // sent in the page as soon as the glide has moved (a pause from here could
+    // outlast the glide on a loaded machine).
+    await run(
+      () =>
+        new Promise((resolve) => {
+          const list = document.querySelector(".messages");
+          const from = list.scrollTop;
+          const step = () => {
+            if (list.scrollTop === from) return requestAnimationFrame(step);
+            list.dispatchEvent(new WheelEvent("wheel", { deltaY: 0 }));
+            resolve();
+          };
+          requestAnimationFrame(step);
+        }),
+    );
     await pause(500);
     const halted = await run((h) => h.state());
     await pause(500);
