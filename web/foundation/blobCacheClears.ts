@@ -1,17 +1,16 @@
 // How many times the file cache was cleared. A clear revokes every URL the
 // cache gave out, so the views holding one fetch their file again.
+import { listenerSet } from "./listeners";
+
 let clears = 0;
-const listeners = new Set<() => void>();
+const changes = listenerSet();
 
 export function noteBlobCacheCleared(): void {
   clears += 1;
-  for (const listener of [...listeners]) listener();
+  changes.notify();
 }
 
-export function subscribeBlobCacheClears(listener: () => void): () => void {
-  listeners.add(listener);
-  return () => listeners.delete(listener);
-}
+export const subscribeBlobCacheClears = changes.subscribe;
 
 export function blobCacheClears(): number {
   return clears;

@@ -2,6 +2,7 @@
 // applied to the page and announced to every subscribed view.
 import { useSyncExternalStore } from "react";
 import { ACCENTS, SIDEBAR_DEFAULT, THEMES, clampSidebarWidth } from "./prefs-tables";
+import { listenerSet } from "./listeners";
 import { readKey, removeKey, writeKey } from "./storage";
 
 export * from "./prefs-tables";
@@ -103,17 +104,13 @@ function loadPrefs(): PrefsRecord {
 }
 
 let current: PrefsRecord = loadPrefs();
-const subscribers = new Set<() => void>();
-
-function notify(): void {
-  for (const callback of [...subscribers]) callback();
-}
+const changes = listenerSet();
 
 /** Saves, applies and announces the record; false when storage refused it (it stays in memory). */
 function savePrefs(): boolean {
   const saved = writeKey(PREFS_KEY, JSON.stringify(current));
   applyPrefs();
-  notify();
+  changes.notify();
   return saved;
 }
 
@@ -121,12 +118,7 @@ export function getPrefs(): PrefsRecord {
   return current;
 }
 
-export function subscribePrefs(callback: () => void): () => void {
-  subscribers.add(callback);
-  return () => {
-    subscribers.delete(callback);
-  };
-}
+export const subscribePrefs = changes.subscribe;
 
 /** The current record; the calling view renders again whenever it is replaced. */
 export function usePrefs(): PrefsRecord {
@@ -192,6 +184,6 @@ export function setCustomSound(id: string, dataUrl: string | null): boolean {
   const saved = value ? writeKey(key, value) : removeKey(key);
   if (saved) unsavedSounds.delete(id);
   else unsavedSounds.set(id, value);
-  notify();
+  changes.notify();
   return saved;
 }

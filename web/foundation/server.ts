@@ -1,4 +1,5 @@
 // The messenger server's address and the signed-in user's bearer token.
+import { listenerSet } from "./listeners";
 import { readKey, removeKey, writeKey } from "./storage";
 
 const ADDRESS_KEY = "merovin_api";
@@ -27,19 +28,16 @@ export function serverUrl(): string {
 
 // Screens that show the address follow its changes (a change from the
 // settings lands after the sign-in screen has opened).
-const addressListeners = new Set<() => void>();
+const addressChanges = listenerSet();
 
-export function subscribeServerUrl(listener: () => void): () => void {
-  addressListeners.add(listener);
-  return () => addressListeners.delete(listener);
-}
+export const subscribeServerUrl = addressChanges.subscribe;
 
 /** Stores the address without trailing slashes; false when storage refused it. */
 export function setServerUrl(address: string): boolean {
   const value = stripTrailingSlashes(address);
   const stored = writeKey(ADDRESS_KEY, value);
   unsavedAddress = stored ? null : value;
-  for (const listener of [...addressListeners]) listener();
+  addressChanges.notify();
   return stored;
 }
 
