@@ -38,6 +38,7 @@ test-shell: build
 
 test-web: setup
 	@npx tsc --noEmit -p tsconfig.json
+	@npx tsc -p framework
 	@npx vitest run
 	@npm run --silent test:server
 

@@ -47,7 +47,7 @@ export default defineConfig({
   test: {
     root: ".",
     environment: "jsdom",
-    include: ["web/**/*.test.{ts,tsx}"],
+    include: ["web/**/*.test.{ts,tsx}", "framework/**/*.test.ts"],
     // every test starts from real globals, timers and environment
     unstubGlobals: true,
     unstubEnvs: true,

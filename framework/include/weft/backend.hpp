@@ -137,7 +137,9 @@ class Backend {
   // The scheme and host the embedded assets are served under; the page's origin.
   virtual std::string local_origin() const = 0;
   // How the page-side bridge sends a message: a JS expression for a function
-  // (message object) -> Promise<{ok, value|error}>. Part of the injected script.
+  // (message object) -> Promise<{ok, value|error}>, kept as a script file of
+  // the backend (gtk/page_transport.js). The core puts it into the bridge
+  // (page_bridge_script), which WebviewSetup::init_script carries.
   virtual std::string page_transport_js() const = 0;
 
   // Prepares the platform (a backend without a display fails here).
