@@ -459,6 +459,23 @@ test_settings_switch_start_at_log_on() {
   eventually_eq '"false" none' "switched off" autostart_state
 }
 
+# The version the build used (the CMake project's) is the one the About section names.
+test_about_names_the_program_version() {
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$MEROVIN")/CMakeCache.txt")
+  [ -n "$version" ] || { echo "no project version in the build's cache" >&2; return 1; }
+  session_start
+  start_test_server
+  start_driver
+  sign_in_on_test_server
+  page_js 'document.querySelector(".sidebar button[aria-label=\"Настройки\"]").click(); return true' >/dev/null
+  eventually_eq 14 "the settings" page_js 'return document.querySelectorAll(".settings-nav button").length'
+  page_js '[...document.querySelectorAll(".settings-nav button")].find(b => b.textContent === "О программе").click(); return true' >/dev/null
+  eventually_eq "\"$version\"" "the version row" page_js \
+    'const row = [...document.querySelectorAll(".about-rows div")].find(d => d.querySelector("span").textContent === "Версия");
+     return row ? row.querySelector("b").textContent : null'
+}
+
 # Calls in the real program.
 source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
 

@@ -18,7 +18,7 @@ describe("about card", () => {
       row.querySelector("b")!.textContent,
     ]);
     expect(rows).toEqual([
-      ["Версия", "0.2.0"],
+      ["Версия", __MEROVIN_VERSION__],
       ["Сервер", "chat.example.org:8443"],
       ["Аккаунт", "@anna"],
       ["Платформа", "Windows"],
