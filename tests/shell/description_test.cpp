@@ -11,7 +11,7 @@ namespace merovin_app_lib::test {
 namespace {
 
 weft::Context description() {
-  auto context = merovin::config::generate_context(merovin::config::embedded_assets());
+  auto context = merovin::config::build_description(merovin::config::embedded_assets());
   EXPECT_TRUE(context) << context.error();
   return std::move(context.value());
 }
