@@ -1,7 +1,9 @@
 # weft_page_scripts(TARGET NAMESPACE ns SCRIPTS file.js...): the page scripts
-# of a framework library, embedded at build time into the generated header
-# "page_scripts.hpp" that only this target includes; each script becomes the
-# constant ns::<file name without .js> (a std::string_view of its text).
+# of a framework library (plain scripts beside its sources, type-checked by
+# framework/tsconfig.json), embedded at build time by
+# tools/embed-page-scripts.mjs into the generated header "page_scripts.hpp",
+# which only this target sees; each script becomes the constant
+# ns::<file name without .js>, a std::string_view of its text as it stands.
 find_program(NODE node REQUIRED)
 
 function(weft_page_scripts target)
