@@ -8,6 +8,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$root/tools/suite-guard.py" bash "$0" "$@"
 # GUI_BUILD: the build folder whose program and driver are tested (a sanitized one, say).
 build=${GUI_BUILD:-$root/build}
 export MEROVIN=$build/merovin
