@@ -1,4 +1,4 @@
-// Starts the test server: node e2e/server/main.mjs --port P (0 picks a free port).
+// Starts the test server: node test-server/main.mjs --port P (0 picks a free port).
 // Prints "listening on http://127.0.0.1:P" once it accepts connections.
 import { parseArgs } from "node:util";
 import { startServer } from "./server.mjs";
