@@ -1,4 +1,4 @@
-// Serves the chat view's laid-out test page (ChatView.harness.tsx, bundled
+// Serves the chat view's laid-out test page (chat-view.harness.tsx, bundled
 // here) on loopback, for the Chromium scrolling tests and the render benchmark.
 // Downloads of files are held open and never answered, so attachments stay pending.
 import { createServer } from "node:http";
@@ -20,7 +20,7 @@ async function bundle() {
       write: false,
       minify: true,
       cssCodeSplit: false,
-      lib: { entry: join(here, "ChatView.harness.tsx"), formats: ["iife"], name: "ChatHarness", fileName: () => "harness.js" },
+      lib: { entry: join(here, "chat-view.harness.tsx"), formats: ["iife"], name: "ChatHarness", fileName: () => "harness.js" },
     },
   });
   const files = (Array.isArray(out) ? out[0] : out).output;

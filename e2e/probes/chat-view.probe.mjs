@@ -1,8 +1,8 @@
 // Drives the chat view laid out in Chromium through its scrolling rules and
 // its style rules, and prints one JSON line of what each case saw. Run by
-// ChatView.chromium.test.ts inside a network namespace with only loopback.
-import { launchChromium } from "../../e2e/chromium.mjs";
-import { serveHarness } from "./harnessServer.mjs";
+// chat-view.chromium.test.ts inside a network namespace with only loopback.
+import { launchChromium } from "../chromium.mjs";
+import { serveHarness } from "./chat-view-server.mjs";
 
 const { origin, close } = await serveHarness();
 const browser = await launchChromium();

@@ -5,9 +5,9 @@ import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
-import { runProbe } from "../../e2e/probe.mjs";
+import { runProbe } from "./run-probe.mjs";
 
-const PROBE = join(dirname(fileURLToPath(import.meta.url)), "ChatView.probe.mjs");
+const PROBE = join(dirname(fileURLToPath(import.meta.url)), "chat-view.probe.mjs");
 const CHROMIUM = "/usr/bin/chromium";
 const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 

@@ -1,16 +1,16 @@
 // Plays the event sounds in a real Chromium against a server that answers like
 // the shell's local origin: every path that is not an asset answers the page
 // itself (text/html, 200). Prints one JSON line with what each case did.
-// Run by web/foundation/sounds.chromium.test.ts inside a network namespace with
+// Run by sounds.chromium.test.ts inside a network namespace with
 // only loopback.
 import { createServer } from "node:http";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchChromium } from "./chromium.mjs";
-import { wave } from "./wave.mjs";
+import { launchChromium } from "../chromium.mjs";
+import { wave } from "../wave.mjs";
 import { build } from "vite";
 
-const foundation = join(dirname(fileURLToPath(import.meta.url)), "..", "web", "foundation");
+const foundation = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "web", "foundation");
 
 async function bundle() {
   const out = await build({

@@ -1,24 +1,24 @@
 // A page that lays the chat view out in a real browser, for the scrolling
-// tests and the render benchmark: harnessServer.mjs bundles it, and they drive
+// tests and the render benchmark: chat-view-server.mjs bundles it, and they drive
 // it through `window.ChatHarness`.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
-import { setPref } from "../foundation/prefs";
-import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
-import { ChatView, type ChatViewProps } from "./ChatView";
-import "../styles/tokens.css";
-import "../styles/themes.css";
-import "../styles/switches.css";
-import "../styles/base.css";
-import "../styles/animations.css";
-import "../styles/buttons.css";
-import "../styles/widgets.css";
-import "../styles/avatar.css";
-import "../styles/conversation.css";
-import "../styles/attachments.css";
-import "../styles/composer.css";
-import "../styles/narrow.css";
-import "../styles/reduced-motion.css";
+import { setPref } from "../../web/foundation/prefs";
+import type { FriendRecord, MessageRecord, UserRecord } from "../../web/foundation/types";
+import { ChatView, type ChatViewProps } from "../../web/conversation/ChatView";
+import "../../web/styles/tokens.css";
+import "../../web/styles/themes.css";
+import "../../web/styles/switches.css";
+import "../../web/styles/base.css";
+import "../../web/styles/animations.css";
+import "../../web/styles/buttons.css";
+import "../../web/styles/widgets.css";
+import "../../web/styles/avatar.css";
+import "../../web/styles/conversation.css";
+import "../../web/styles/attachments.css";
+import "../../web/styles/composer.css";
+import "../../web/styles/narrow.css";
+import "../../web/styles/reduced-motion.css";
 
 const me: UserRecord = { id: "me", username: "me", display_name: "Я", bio: "", avatar_color: "#6d5efc", created_at: "" };
 const friendOf = (id: string): FriendRecord => ({
