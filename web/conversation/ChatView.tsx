@@ -6,12 +6,12 @@ import { ChatEmpty } from "./ChatEmpty";
 import { ChatHead } from "./ChatHead";
 import { ChatHero } from "./ChatHero";
 import { TELEGRAM_COLOR, type ChatMessage, type TelegramChat } from "./chatTypes";
-import { Composer, type AttachmentKind } from "./Composer";
-import { MessageStream } from "./MessageStream";
-import { describeRows } from "./rows";
-import type { RowContext } from "./StreamChunk";
-import { useChatScroll } from "./useChatScroll";
-import { useGrowth } from "./useGrowth";
+import { Composer, type AttachmentKind } from "./composer/Composer";
+import { MessageStream } from "./list/MessageStream";
+import { describeRows } from "./list/rows";
+import type { RowContext } from "./list/StreamChunk";
+import { useChatScroll } from "./list/useChatScroll";
+import { useGrowth } from "./list/useGrowth";
 
 export const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
 export const JUMP_BADGE_CAP = 99;

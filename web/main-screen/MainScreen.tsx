@@ -2,7 +2,7 @@ import { useCallback, useRef, useState } from "react";
 import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
-import { ContextMenu } from "../conversation/ContextMenu";
+import { ContextMenu } from "../conversation/menu/ContextMenu";
 import type { TelegramChat } from "../conversation/chatTypes";
 import type { MainScreenProps } from "../foundation/App";
 import { inShellAnyPlatform } from "../foundation/shell";

@@ -9,10 +9,10 @@ import {
   IconTrash,
   IconUser,
   type IconComponent,
-} from "../foundation/icons";
+} from "../../foundation/icons";
 import { insertAtCursor } from "./insertAtCursor";
-import { messageText } from "./messageText";
-import type { TextField } from "./spliceSelection";
+import { messageText } from "../message/messageText";
+import type { TextField } from "../composer/spliceSelection";
 
 export interface MenuItem {
   label: string;

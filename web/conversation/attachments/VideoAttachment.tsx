@@ -1,5 +1,5 @@
-import type { AttachmentRecord } from "../foundation/types";
-import { fitMediaBox } from "./media";
+import type { AttachmentRecord } from "../../foundation/types";
+import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
 export const VIDEO_BOX = 340;

@@ -1,7 +1,7 @@
 import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
-import { IconPause, IconPlay } from "../foundation/icons";
-import type { AttachmentRecord } from "../foundation/types";
-import { formatDuration } from "./media";
+import { IconPause, IconPlay } from "../../foundation/icons";
+import type { AttachmentRecord } from "../../foundation/types";
+import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 import { WAVE_BARS, waveform } from "./waveform";
 

@@ -1,5 +1,5 @@
 import { memo, useRef } from "react";
-import type { ChatMessage } from "./chatTypes";
+import type { ChatMessage } from "../chatTypes";
 import type { RowInfo } from "./rows";
 import { newChunkMemory, streamChunks } from "./streamChunks";
 import { StreamChunk, type RowContext } from "./StreamChunk";

@@ -1,7 +1,7 @@
 import { useState } from "react";
-import { getPrefs } from "../foundation/prefs";
-import { IconImage } from "../foundation/icons";
-import type { AttachmentRecord } from "../foundation/types";
+import { getPrefs } from "../../foundation/prefs";
+import { IconImage } from "../../foundation/icons";
+import type { AttachmentRecord } from "../../foundation/types";
 import { useFileUrl } from "./useFileUrl";
 
 export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen: (url: string) => void }) {

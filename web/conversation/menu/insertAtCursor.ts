@@ -1,4 +1,4 @@
-import { placeCaret, spliceSelection, type TextField } from "./spliceSelection";
+import { placeCaret, spliceSelection, type TextField } from "../composer/spliceSelection";
 
 /**
  * Replaces the field's selection with text. The value goes through the

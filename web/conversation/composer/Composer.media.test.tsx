@@ -2,11 +2,11 @@
 // recordings, and which conversation they go to.
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import type { AttachmentRecord } from "../foundation/types";
+import type { AttachmentRecord } from "../../foundation/types";
 import { Composer, type ComposerProps } from "./Composer";
 
 const upload = vi.hoisted(() => vi.fn());
-vi.mock("../foundation/files", () => ({ uploadFile: upload }));
+vi.mock("../../foundation/files", () => ({ uploadFile: upload }));
 
 interface Pending {
   name: string;

@@ -1,9 +1,9 @@
 import { memo } from "react";
-import { Avatar } from "../foundation/Avatar";
-import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../foundation/icons";
-import type { MessageRecord } from "../foundation/types";
-import { Attachment } from "./Attachment";
-import { messageTime } from "./dates";
+import { Avatar } from "../../foundation/Avatar";
+import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../../foundation/icons";
+import type { MessageRecord } from "../../foundation/types";
+import { Attachment } from "../attachments/Attachment";
+import { messageTime } from "../list/dates";
 import { isJumboEmoji } from "./jumbo";
 import { MessageBody } from "./MessageBody";
 import { useCopied } from "./useCopied";

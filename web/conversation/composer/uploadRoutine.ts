@@ -1,7 +1,7 @@
 // Uploads of the composer: the files of one pick, paste or drop go one after
 // another, each with its own chip; separate routines run side by side.
-import { uploadFile } from "../foundation/files";
-import type { AttachmentRecord } from "../foundation/types";
+import { uploadFile } from "../../foundation/files";
+import type { AttachmentRecord } from "../../foundation/types";
 
 export const UPLOAD_LIMIT = 30 * 1024 * 1024;
 export const FILE_FAILED = "Не удалось отправить файл";

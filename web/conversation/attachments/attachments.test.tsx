@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setPref } from "../foundation/prefs";
-import type { AttachmentRecord } from "../foundation/types";
+import { setPref } from "../../foundation/prefs";
+import type { AttachmentRecord } from "../../foundation/types";
 import { FileAttachment } from "./FileAttachment";
 import { GifAttachment } from "./GifAttachment";
 import { ImageAttachment } from "./ImageAttachment";
@@ -9,10 +9,10 @@ import { RoundAttachment } from "./RoundAttachment";
 import { StickerAttachment } from "./StickerAttachment";
 import { VideoAttachment } from "./VideoAttachment";
 import { VoiceAttachment } from "./VoiceAttachment";
-import { askedFor, holdFiles, settleFile } from "./testFiles";
+import { askedFor, holdFiles, settleFile } from "../testFiles";
 import { useFileUrl } from "./useFileUrl";
 
-vi.mock("../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+vi.mock("../../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 
 beforeEach(() => {
   holdFiles();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { fileExt, fitMediaBox, formatDuration, formatSize } from "./media";
+import { fileExt, fitMediaBox, formatDuration, formatSize } from "./attachmentFormat";
 import { WAVE_BARS, waveform } from "./waveform";
 
 describe("formatSize", () => {

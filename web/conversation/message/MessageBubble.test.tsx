@@ -3,9 +3,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { COPIED_MS, MessageBubble, type BubbleMessage, type MessageBubbleProps } from "./MessageBubble";
 import { CODE_COPIED_MS } from "./CodeBlock";
 import { messageText } from "./messageText";
-import { holdFiles } from "./testFiles";
+import { holdFiles } from "../testFiles";
 
-vi.mock("../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+vi.mock("../../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 
 let clipboard: ReturnType<typeof vi.fn>;
 beforeEach(() => {

@@ -1,7 +1,7 @@
 import { useRef, useState } from "react";
-import { IconPlay } from "../foundation/icons";
-import type { AttachmentRecord } from "../foundation/types";
-import { formatDuration } from "./media";
+import { IconPlay } from "../../foundation/icons";
+import type { AttachmentRecord } from "../../foundation/types";
+import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
 /** A round video: plays with sound on a click, loops until clicked again. */

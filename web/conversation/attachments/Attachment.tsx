@@ -1,4 +1,4 @@
-import type { AttachmentRecord } from "../foundation/types";
+import type { AttachmentRecord } from "../../foundation/types";
 import { FileAttachment } from "./FileAttachment";
 import { GifAttachment } from "./GifAttachment";
 import { ImageAttachment } from "./ImageAttachment";

@@ -1,6 +1,6 @@
-import { IconDownload, IconFile } from "../foundation/icons";
-import type { AttachmentRecord } from "../foundation/types";
-import { fileExt, formatSize } from "./media";
+import { IconDownload, IconFile } from "../../foundation/icons";
+import type { AttachmentRecord } from "../../foundation/types";
+import { fileExt, formatSize } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
 const INACTIVE = { pointerEvents: "none", opacity: 0.4 } as const;

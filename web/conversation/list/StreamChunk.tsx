@@ -1,6 +1,6 @@
 import { Fragment, memo } from "react";
-import type { ChatMessage } from "./chatTypes";
-import { MessageBubble } from "./MessageBubble";
+import type { ChatMessage } from "../chatTypes";
+import { MessageBubble } from "../message/MessageBubble";
 import type { RowInfo } from "./rows";
 
 /** What every row of a conversation shares; one object while none of it changes. */
