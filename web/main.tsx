@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./foundation/App";
+import { App } from "./foundation/screens/App";
 import { MainScreen } from "./main-screen/MainScreen";
 // The one style sheet, in cascade order: tokens and switches, base rules, shared
 // widgets, the foundation's views, then the narrow, safe-area and motion rules,

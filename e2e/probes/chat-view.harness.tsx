@@ -3,7 +3,7 @@
 // it through `window.ChatHarness`.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
-import { setPref } from "../../web/foundation/prefs";
+import { setPref } from "../../web/foundation/services/prefs";
 import type { FriendRecord, MessageRecord, UserRecord } from "../../web/foundation/types";
 import { ChatView, type ChatViewProps } from "../../web/conversation/ChatView";
 import "../../web/styles/tokens.css";

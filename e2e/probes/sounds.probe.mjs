@@ -10,18 +10,18 @@ import { launchChromium } from "../chromium.mjs";
 import { wave } from "../wave.mjs";
 import { build } from "vite";
 
-const foundation = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "web", "foundation");
+const services = join(dirname(fileURLToPath(import.meta.url)), "..", "..", "web", "foundation", "services");
 
 async function bundle() {
   const out = await build({
     configFile: false,
     logLevel: "silent",
-    root: foundation,
+    root: services,
     define: { "process.env.NODE_ENV": '"production"' },
     build: {
       write: false,
       minify: false,
-      lib: { entry: join(foundation, "sounds.ts"), formats: ["iife"], name: "MerovinSounds", fileName: () => "sounds.js" },
+      lib: { entry: join(services, "sounds.ts"), formats: ["iife"], name: "MerovinSounds", fileName: () => "sounds.js" },
     },
   });
   return (Array.isArray(out) ? out[0] : out).output[0].code;

@@ -6,7 +6,7 @@ import {
   IconScreenShareOff,
   IconVideo,
   IconVideoOff,
-} from "../foundation/icons";
+} from "../foundation/widgets/icons";
 import type { CallState } from "./types";
 
 export type CallControlsProps = Pick<

@@ -1,5 +1,5 @@
-import { Avatar } from "../foundation/Avatar";
-import { IconHangUp, IconPhone, IconVideo } from "../foundation/icons";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { IconHangUp, IconPhone, IconVideo } from "../foundation/widgets/icons";
 
 export interface CallIncomingProps {
   name: string;

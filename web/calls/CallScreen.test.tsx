@@ -1,7 +1,7 @@
 import "@testing-library/jest-dom/vitest";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { resetPrefs, setPref } from "../foundation/prefs";
+import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { IDLE_VIEW } from "./CallController";
 import { CallScreen } from "./CallScreen";

@@ -1,7 +1,7 @@
 import type { CSSProperties } from "react";
-import { Avatar } from "../foundation/Avatar";
-import { IconMic, IconMicOff, IconScreenShare } from "../foundation/icons";
-import { usePrefs } from "../foundation/prefs";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { IconMic, IconMicOff, IconScreenShare } from "../foundation/widgets/icons";
+import { usePrefs } from "../foundation/services/prefs";
 import type { UserRecord } from "../foundation/types";
 import { CallControls } from "./CallControls";
 import { CallIncoming } from "./CallIncoming";

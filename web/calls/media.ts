@@ -1,5 +1,5 @@
 // Capture constraints and sender tuning, built from the preferences at each use.
-import type { PrefsRecord } from "../foundation/prefs";
+import type { PrefsRecord } from "../foundation/services/prefs";
 
 /** Capture height by quality preference; the width asked for is always 16:9. */
 export const CAMERA_HEIGHTS: Readonly<Record<string, number>> = { "360": 360, "720": 720, "1080": 1080 };

@@ -1,5 +1,5 @@
 import type { CSSProperties } from "react";
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import type { FriendRecord } from "../foundation/types";
 
 export const STARTERS = ["Привет 👋", "Как дела?", "Свободен сейчас?"];

@@ -1,6 +1,6 @@
 import { useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
-import { IconArrowDown } from "../foundation/icons";
-import { usePrefs, wallpaperCss } from "../foundation/prefs";
+import { IconArrowDown } from "../foundation/widgets/icons";
+import { usePrefs, wallpaperCss } from "../foundation/services/prefs";
 import type { AttachmentRecord, FriendRecord, UserRecord } from "../foundation/types";
 import { ChatEmpty } from "./ChatEmpty";
 import { ChatHead } from "./ChatHead";

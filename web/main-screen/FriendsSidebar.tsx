@@ -1,5 +1,5 @@
 import { memo, useMemo, useState, type ReactNode, type RefObject } from "react";
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import {
   IconChat,
   IconCheck,
@@ -9,9 +9,9 @@ import {
   IconSearch,
   IconUserPlus,
   IconUsers,
-} from "../foundation/icons";
+} from "../foundation/widgets/icons";
 import type { FriendRecord, SearchUserRecord, UserRecord } from "../foundation/types";
-import { useNarrow } from "../foundation/useNarrow";
+import { useNarrow } from "../foundation/widgets/useNarrow";
 import { badgeText } from "./friends";
 import { buildSections, emptyState, type Section } from "./sections";
 import { SidebarResizer } from "./SidebarResizer";

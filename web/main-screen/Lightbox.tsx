@@ -1,4 +1,4 @@
-import { IconClose } from "../foundation/icons";
+import { IconClose } from "../foundation/widgets/icons";
 
 export interface LightboxProps {
   url: string;

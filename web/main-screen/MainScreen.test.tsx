@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetPrefs } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
+import { resetPrefs } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
 import { ME, friend } from "./fixtures";
 import { MainScreen } from "./MainScreen";
 

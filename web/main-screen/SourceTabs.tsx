@@ -1,4 +1,4 @@
-import { IconChat, IconTelegram } from "../foundation/icons";
+import { IconChat, IconTelegram } from "../foundation/widgets/icons";
 import { badgeText } from "./friends";
 
 export type Source = "merovin" | "telegram";

@@ -1,8 +1,8 @@
 // Sound and system notification for an incoming message, judged by the
 // preferences of the moment and by whether the user can see the chat.
-import { getPrefs } from "../foundation/prefs";
-import { showMainWindow } from "../foundation/shell";
-import { playSound } from "../foundation/sounds";
+import { getPrefs } from "../foundation/services/prefs";
+import { showMainWindow } from "../foundation/services/shell";
+import { playSound } from "../foundation/services/sounds";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 
 export function notificationText(message: MessageRecord): string {

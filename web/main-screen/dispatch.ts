@@ -1,7 +1,7 @@
 // The main screen's share of the realtime socket: one row per message type it
 // takes. A value of the wrong shape is ignored whole: it changes nothing.
-import type { RealtimeMessage } from "../foundation/realtime";
-import type { ToastKind } from "../foundation/Toasts";
+import type { RealtimeMessage } from "../foundation/services/realtime";
+import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
 import { bumpUnread, mergeUser, setOnline } from "./friends";
 import { acknowledge, appendMessage, markDeleted, markRead } from "./messages";

@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
 import { mergeHistory, reconcileHistory } from "./messages";
 

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { SearchUserRecord } from "../foundation/types";
 
 /** The pause in typing after which the server is asked. */

@@ -1,8 +1,8 @@
 import { useCallback } from "react";
-import { api } from "../foundation/api";
-import { getPrefs } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
-import type { ToastKind } from "../foundation/Toasts";
+import { api } from "../foundation/services/api";
+import { getPrefs } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
+import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 import { markFailed, optimisticMessage, removeMessage } from "./messages";
 import { uuid } from "./uuid";

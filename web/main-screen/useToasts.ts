@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "react";
-import type { ToastKind, ToastRecord } from "../foundation/Toasts";
+import type { ToastKind, ToastRecord } from "../foundation/widgets/Toasts";
 
 /** At most this many toasts show; a newer one pushes the oldest out at once. */
 export const MAX_TOASTS = 4;

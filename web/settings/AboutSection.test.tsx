@@ -1,6 +1,6 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { setServerUrl } from "../foundation/server";
+import { setServerUrl } from "../foundation/services/server";
 import { AboutSection, platformName } from "./AboutSection";
 import { ME } from "./testFixtures";
 

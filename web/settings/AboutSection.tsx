@@ -1,4 +1,4 @@
-import { serverUrl } from "../foundation/server";
+import { serverUrl } from "../foundation/services/server";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 

@@ -1,6 +1,6 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import { AccountSection, registrationDate } from "./AccountSection";
 import { ME, freshPage } from "./testFixtures";
 import { usePasswordChange } from "./usePasswordChange";

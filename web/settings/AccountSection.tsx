@@ -1,4 +1,4 @@
-import { IconLogout } from "../foundation/icons";
+import { IconLogout } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { SettingRow } from "./SettingRow";

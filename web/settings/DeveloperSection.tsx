@@ -1,4 +1,4 @@
-import { IconTrash } from "../foundation/icons";
+import { IconTrash } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { SettingRow } from "./SettingRow";

@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { setPref, usePrefs, type PrefsRecord } from "../foundation/prefs";
+import { setPref, usePrefs, type PrefsRecord } from "../foundation/services/prefs";
 import { SettingRow } from "./SettingRow";
 import { Switch } from "./Switch";
 

@@ -1,6 +1,6 @@
-import { Avatar } from "../foundation/Avatar";
-import { BannerImage } from "../foundation/BannerImage";
-import { IconCamera } from "../foundation/icons";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { BannerImage } from "../foundation/widgets/BannerImage";
+import { IconCamera } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { ImageActions } from "./ImageActions";

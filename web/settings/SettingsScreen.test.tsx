@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeBridge, Rejection, setPage } from "../foundation/testBridge";
+import { fakeBridge, Rejection, setPage } from "../foundation/services/testBridge";
 import type { TelegramStatusRecord } from "../foundation/types";
 import type { SettingsScreenProps } from "./SettingsScreen";
 import { ME } from "./testFixtures";

@@ -1,9 +1,9 @@
 import { useState } from "react";
-import { blobCacheSize } from "../foundation/files";
-import { Modal } from "../foundation/Modal";
-import { usePrefs } from "../foundation/prefs";
-import { DEFAULT_SERVER_URL, serverUrl, setServerUrl } from "../foundation/server";
-import { inShell } from "../foundation/shell";
+import { blobCacheSize } from "../foundation/services/files";
+import { Modal } from "../foundation/widgets/Modal";
+import { usePrefs } from "../foundation/services/prefs";
+import { DEFAULT_SERVER_URL, serverUrl, setServerUrl } from "../foundation/services/server";
+import { inShell } from "../foundation/services/shell";
 import type { TelegramStatusRecord, UserRecord } from "../foundation/types";
 import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";

@@ -1,6 +1,6 @@
-import { clearBlobCache } from "../foundation/files";
-import { IconTrash } from "../foundation/icons";
-import { resetPrefs } from "../foundation/prefs";
+import { clearBlobCache } from "../foundation/services/files";
+import { IconTrash } from "../foundation/widgets/icons";
+import { resetPrefs } from "../foundation/services/prefs";
 import { Card } from "./Card";
 import type { Notice } from "./notice";
 import { SettingRow } from "./SettingRow";

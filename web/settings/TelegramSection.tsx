@@ -1,4 +1,4 @@
-import { IconLogout } from "../foundation/icons";
+import { IconLogout } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
 import { TelegramLogin } from "../telegram/TelegramLogin";
 import { Card } from "./Card";

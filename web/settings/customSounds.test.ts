@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { customSound, setCustomSound } from "../foundation/prefs";
+import { customSound, setCustomSound } from "../foundation/services/prefs";
 import {
   CUSTOM_SOUND_MAX_BYTES,
   SOUND_NO_ROOM,

@@ -2,8 +2,8 @@
 // data: URL beside the preferences; a file that does not fit leaves the sound
 // that was there before.
 import { useSyncExternalStore } from "react";
-import { customSound, setCustomSound, subscribePrefs } from "../foundation/prefs";
-import { forgetSound, type SoundId } from "../foundation/sounds";
+import { customSound, setCustomSound, subscribePrefs } from "../foundation/services/prefs";
+import { forgetSound, type SoundId } from "../foundation/services/sounds";
 import type { Notice } from "./notice";
 
 export const SOUND_EVENTS: readonly { id: SoundId; label: string }[] = [

@@ -15,7 +15,7 @@ import {
   IconUser,
   IconVolume,
   type IconComponent,
-} from "../foundation/icons";
+} from "../foundation/widgets/icons";
 
 export type SectionId =
   | "profile"

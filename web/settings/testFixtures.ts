@@ -1,7 +1,7 @@
 // What the settings tests share: a signed-in user and a fresh page state.
 import { cleanup } from "@testing-library/react";
 import { afterEach, beforeEach } from "vitest";
-import { resetPrefs } from "../foundation/prefs";
+import { resetPrefs } from "../foundation/services/prefs";
 import type { UserRecord } from "../foundation/types";
 
 export const ME: UserRecord = {

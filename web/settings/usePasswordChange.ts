@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import { failureText } from "./notice";
 
 export const PASSWORD_MIN = 6;

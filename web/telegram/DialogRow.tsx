@@ -1,7 +1,7 @@
 // One chat of the Telegram dialog list.
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import { badgeText } from "../main-screen/friends";
-import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/icons";
+import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord } from "../foundation/types";
 import { dialogColor, dialogLastText } from "./dialogs";
 

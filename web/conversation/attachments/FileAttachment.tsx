@@ -1,4 +1,4 @@
-import { IconDownload, IconFile } from "../../foundation/icons";
+import { IconDownload, IconFile } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { fileExt, formatSize } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";

@@ -1,6 +1,6 @@
 import { useState } from "react";
-import { getPrefs } from "../../foundation/prefs";
-import { IconImage } from "../../foundation/icons";
+import { getPrefs } from "../../foundation/services/prefs";
+import { IconImage } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { useFileUrl } from "./useFileUrl";
 

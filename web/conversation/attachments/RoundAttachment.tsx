@@ -1,5 +1,5 @@
 import { useRef, useState } from "react";
-import { IconPlay } from "../../foundation/icons";
+import { IconPlay } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";

@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
-import { IconPause, IconPlay } from "../../foundation/icons";
+import { IconPause, IconPlay } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";

@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { setPref } from "../../foundation/prefs";
+import { setPref } from "../../foundation/services/prefs";
 import type { AttachmentRecord } from "../../foundation/types";
 import { FileAttachment } from "./FileAttachment";
 import { GifAttachment } from "./GifAttachment";
@@ -12,7 +12,7 @@ import { VoiceAttachment } from "./VoiceAttachment";
 import { askedFor, holdFiles, settleFile } from "../testFiles";
 import { useFileUrl } from "./useFileUrl";
 
-vi.mock("../../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 
 beforeEach(() => {
   holdFiles();

@@ -1,10 +1,10 @@
 import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { noteBlobCacheCleared } from "../../foundation/blobCacheClears";
+import { noteBlobCacheCleared } from "../../foundation/services/blobCacheClears";
 import { askedFor, holdFiles, settleFile } from "../testFiles";
 import { useFileUrl } from "./useFileUrl";
 
-vi.mock("../../foundation/files", () => ({ fileUrl: vi.fn() }));
+vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn() }));
 
 beforeEach(holdFiles);
 afterEach(cleanup);

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
-import { fileUrl } from "../../foundation/files";
-import { useBlobCacheClears } from "../../foundation/useBlobCacheClears";
+import { fileUrl } from "../../foundation/services/files";
+import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 
 export interface FileUrlState {
   url: string | null;

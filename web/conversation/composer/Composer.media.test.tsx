@@ -6,7 +6,7 @@ import type { AttachmentRecord } from "../../foundation/types";
 import { Composer, type ComposerProps } from "./Composer";
 
 const upload = vi.hoisted(() => vi.fn());
-vi.mock("../../foundation/files", () => ({ uploadFile: upload }));
+vi.mock("../../foundation/services/files", () => ({ uploadFile: upload }));
 
 interface Pending {
   name: string;

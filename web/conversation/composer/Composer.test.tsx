@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { resetPrefs, setPref } from "../../foundation/prefs";
+import { resetPrefs, setPref } from "../../foundation/services/prefs";
 import { Composer, type ComposerProps } from "./Composer";
 
 function renderComposer(props: Partial<ComposerProps> = {}) {

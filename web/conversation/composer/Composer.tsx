@@ -6,8 +6,8 @@ import {
   type ClipboardEvent,
   type KeyboardEvent,
 } from "react";
-import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/icons";
-import { getPrefs, usePrefs } from "../../foundation/prefs";
+import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/widgets/icons";
+import { getPrefs, usePrefs } from "../../foundation/services/prefs";
 import { EmojiPicker } from "./EmojiPicker";
 import { formatElapsed } from "./formatElapsed";
 import { RecMeter } from "./RecMeter";

@@ -1,4 +1,4 @@
-import { IconClose, IconFile } from "../../foundation/icons";
+import { IconClose, IconFile } from "../../foundation/widgets/icons";
 import { TitledButton } from "./TitledButton";
 import type { ChipState } from "./uploadRoutine";
 

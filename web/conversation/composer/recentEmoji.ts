@@ -1,5 +1,5 @@
 // The most recently picked emoji, most recent first, kept in local storage.
-import { readKey, writeKey } from "../../foundation/storage";
+import { readKey, writeKey } from "../../foundation/services/storage";
 
 export const RECENT_EMOJI_KEY = "merovin_recent_emoji";
 export const RECENT_EMOJI_MAX = 32;

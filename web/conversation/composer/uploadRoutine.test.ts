@@ -3,7 +3,7 @@ import type { AttachmentRecord } from "../../foundation/types";
 import { UPLOAD_LIMIT, uploadFiles, uploadVoice, type ChipState, type UploadView } from "./uploadRoutine";
 
 const upload = vi.hoisted(() => vi.fn());
-vi.mock("../../foundation/files", () => ({ uploadFile: upload }));
+vi.mock("../../foundation/services/files", () => ({ uploadFile: upload }));
 
 /** A pending upload the test settles, with the progress callback it was given. */
 interface Pending {

@@ -1,6 +1,6 @@
 // Uploads of the composer: the files of one pick, paste or drop go one after
 // another, each with its own chip; separate routines run side by side.
-import { uploadFile } from "../../foundation/files";
+import { uploadFile } from "../../foundation/services/files";
 import type { AttachmentRecord } from "../../foundation/types";
 
 export const UPLOAD_LIMIT = 30 * 1024 * 1024;

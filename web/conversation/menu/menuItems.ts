@@ -9,7 +9,7 @@ import {
   IconTrash,
   IconUser,
   type IconComponent,
-} from "../../foundation/icons";
+} from "../../foundation/widgets/icons";
 import { insertAtCursor } from "./insertAtCursor";
 import { messageText } from "../message/messageText";
 import type { TextField } from "../composer/spliceSelection";

@@ -1,4 +1,4 @@
-import { IconCheck, IconCopy } from "../../foundation/icons";
+import { IconCheck, IconCopy } from "../../foundation/widgets/icons";
 import { useCopied } from "./useCopied";
 
 export const CODE_COPIED_MS = 1400;

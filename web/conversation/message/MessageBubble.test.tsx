@@ -5,7 +5,7 @@ import { CODE_COPIED_MS } from "./CodeBlock";
 import { messageText } from "./messageText";
 import { holdFiles } from "../testFiles";
 
-vi.mock("../../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 
 let clipboard: ReturnType<typeof vi.fn>;
 beforeEach(() => {

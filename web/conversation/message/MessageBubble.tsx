@@ -1,6 +1,6 @@
 import { memo } from "react";
-import { Avatar } from "../../foundation/Avatar";
-import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../../foundation/icons";
+import { Avatar } from "../../foundation/widgets/Avatar";
+import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../../foundation/widgets/icons";
 import type { MessageRecord } from "../../foundation/types";
 import { Attachment } from "../attachments/Attachment";
 import { messageTime } from "../list/dates";

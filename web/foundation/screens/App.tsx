@@ -1,16 +1,16 @@
 import { useCallback, useEffect, useRef, useState, type ComponentType } from "react";
 import { flushSync } from "react-dom";
-import { api } from "./api";
+import { api } from "../services/api";
 import { AuthScreen } from "./AuthScreen";
 import { BootScreen } from "./BootScreen";
-import { clearBlobCache } from "./files";
-import { applyPrefs, getPrefs, usePrefs } from "./prefs";
-import { realtime } from "./realtime";
-import { getToken, setToken } from "./server";
-import { inShell, launchedAtLogin, setCloseToTray, showMainWindow } from "./shell";
-import { stopAllSounds } from "./sounds";
+import { clearBlobCache } from "../services/files";
+import { applyPrefs, getPrefs, usePrefs } from "../services/prefs";
+import { realtime } from "../services/realtime";
+import { getToken, setToken } from "../services/server";
+import { inShell, launchedAtLogin, setCloseToTray, showMainWindow } from "../services/shell";
+import { stopAllSounds } from "../services/sounds";
 import { TitleBar } from "./TitleBar";
-import type { UserRecord } from "./types";
+import type { UserRecord } from "../types";
 
 export interface MainScreenProps {
   me: UserRecord;

@@ -1,7 +1,7 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
 import NodeWebSocket from "ws";
-import { controlClient } from "../../test-server/control-client.mjs";
-import { spawnServer, type SpawnedServer } from "../../test-server/harness.mjs";
+import { controlClient } from "../../../test-server/control-client.mjs";
+import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
 import { RealtimeSocket, type RealtimeMessage } from "./realtime";
 import { setServerUrl } from "./server";
 

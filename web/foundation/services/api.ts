@@ -12,7 +12,7 @@ import type {
   TelegramMessageRecord,
   TelegramStatusRecord,
   UserRecord,
-} from "./types";
+} from "../types";
 
 export const NO_CONNECTION = "Нет связи с сервером";
 

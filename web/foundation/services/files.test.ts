@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
-import { controlClient } from "../../test-server/control-client.mjs";
-import { spawnServer, type SpawnedServer } from "../../test-server/harness.mjs";
+import { controlClient } from "../../../test-server/control-client.mjs";
+import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
 import { subscribeBlobCacheClears } from "./blobCacheClears";
 import { avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
 import { setServerUrl, setToken } from "./server";

@@ -1,11 +1,11 @@
 // The page's one preferences record: loaded once, saved whole on every change,
 // applied to the page and announced to every subscribed view.
 import { useSyncExternalStore } from "react";
-import { ACCENTS, SIDEBAR_DEFAULT, THEMES, clampSidebarWidth } from "./prefs-tables";
+import { ACCENTS, SIDEBAR_DEFAULT, THEMES, clampSidebarWidth } from "./prefsTables";
 import { listenerSet } from "./listeners";
 import { readKey, removeKey, writeKey } from "./storage";
 
-export * from "./prefs-tables";
+export * from "./prefsTables";
 
 export interface PrefsRecord {
   theme: string;

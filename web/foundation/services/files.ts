@@ -4,7 +4,7 @@
 import { NO_CONNECTION, serverError } from "./api";
 import { noteBlobCacheCleared } from "./blobCacheClears";
 import { getToken, serverUrl } from "./server";
-import type { AttachmentRecord } from "./types";
+import type { AttachmentRecord } from "../types";
 
 const blobCache = new Map<string, Promise<string>>();
 

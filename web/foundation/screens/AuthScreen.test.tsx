@@ -1,9 +1,9 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { api } from "./api";
+import { api } from "../services/api";
 import { AuthScreen } from "./AuthScreen";
-import { DEFAULT_SERVER_URL, setServerUrl } from "./server";
+import { DEFAULT_SERVER_URL, setServerUrl } from "../services/server";
 
 const USER = { id: "u1", username: "dorin", display_name: "Dorin", bio: "", avatar_color: "#6d5efc", avatar_id: null, banner_id: null, created_at: "2024-01-01T00:00:00Z" };
 

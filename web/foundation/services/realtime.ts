@@ -1,7 +1,7 @@
 // The one realtime connection of a signed-in user: reconnection with back-off,
 // a heartbeat, and fan-out of every received object to the registered handlers.
 import { socketUrl } from "./server";
-import type { MessageRecord, TelegramMessageRecord, UserRecord } from "./types";
+import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
 
 /** A session description as a peer connection produces it. */
 export interface SessionDescription {

@@ -6,7 +6,7 @@ import {
   minimizeWindow,
   onWindowResized,
   toggleMaximizeWindow,
-} from "./shell";
+} from "../services/shell";
 
 const glyph = { width: 10, height: 10, viewBox: "0 0 10 10", fill: "none", stroke: "currentColor", strokeWidth: 1 };
 

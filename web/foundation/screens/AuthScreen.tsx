@@ -1,8 +1,8 @@
 import { useState, type FormEvent } from "react";
-import { api } from "./api";
-import { setServerUrl } from "./server";
-import { useServerUrl } from "./useServerUrl";
-import type { UserRecord } from "./types";
+import { api } from "../services/api";
+import { setServerUrl } from "../services/server";
+import { useServerUrl } from "../services/useServerUrl";
+import type { UserRecord } from "../types";
 
 type Mode = "login" | "register";
 

@@ -2,10 +2,10 @@ import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Avatar, initials } from "./Avatar";
 import { BannerImage } from "./BannerImage";
-import { noteBlobCacheCleared } from "./blobCacheClears";
-import { avatarUrl } from "./files";
+import { noteBlobCacheCleared } from "../services/blobCacheClears";
+import { avatarUrl } from "../services/files";
 
-vi.mock("./files", () => ({ avatarUrl: vi.fn() }));
+vi.mock("../services/files", () => ({ avatarUrl: vi.fn() }));
 
 /** Each requested id gets a promise that the test settles by hand. */
 const pending = new Map<string, { resolve: (url: string) => void; reject: (e: Error) => void }>();

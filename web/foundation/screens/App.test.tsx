@@ -3,8 +3,8 @@ import userEvent from "@testing-library/user-event";
 import { StrictMode, useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MainScreenProps } from "./App";
-import { fakeBridge, type FakeBridge, Rejection, setPage } from "./testBridge";
-import type { UserRecord } from "./types";
+import { fakeBridge, type FakeBridge, Rejection, setPage } from "../services/testBridge";
+import type { UserRecord } from "../types";
 
 const ME: UserRecord = { id: "u1", username: "dorin", display_name: "Дорин", bio: "", avatar_color: "#6d5efc", avatar_id: null, banner_id: null, created_at: "2024-01-01T00:00:00Z" };
 
@@ -43,12 +43,12 @@ async function boot({ storage = {}, bridge }: { storage?: Record<string, string>
   for (const [key, value] of Object.entries(storage)) localStorage.setItem(key, value);
   setPage(bridge?.bridge);
   const stopAllSounds = vi.fn();
-  vi.doMock("./sounds", () => ({ stopAllSounds }));
+  vi.doMock("../services/sounds", () => ({ stopAllSounds }));
   const [{ App }, { realtime }, files, prefs] = await Promise.all([
     import("./App"),
-    import("./realtime"),
-    import("./files"),
-    import("./prefs"),
+    import("../services/realtime"),
+    import("../services/files"),
+    import("../services/prefs"),
   ]);
   const connect = vi.spyOn(realtime, "connect").mockImplementation(() => {});
   const disconnect = vi.spyOn(realtime, "disconnect").mockImplementation(() => void lifecycle.push("disconnected"));
@@ -72,7 +72,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   cleanup();
-  vi.doUnmock("./sounds");
+  vi.doUnmock("../services/sounds");
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
   delete window.__WEFT__;
