@@ -3,22 +3,12 @@
 // it through `window.ChatHarness`.
 import { flushSync } from "react-dom";
 import { createRoot } from "react-dom/client";
+// the style sheet as the page has it: the foundation's rules, the chat view's own, then the rules that change them
+import "../../web/foundation/styles/foundation.css";
 import { setPref } from "../../web/foundation/services/prefs";
 import type { FriendRecord, MessageRecord, UserRecord } from "../../web/foundation/types";
 import { ChatView, type ChatViewProps } from "../../web/conversation/ChatView";
-import "../../web/styles/tokens.css";
-import "../../web/styles/themes.css";
-import "../../web/styles/switches.css";
-import "../../web/styles/base.css";
-import "../../web/styles/animations.css";
-import "../../web/styles/buttons.css";
-import "../../web/styles/widgets.css";
-import "../../web/styles/avatar.css";
-import "../../web/styles/conversation.css";
-import "../../web/styles/attachments.css";
-import "../../web/styles/composer.css";
-import "../../web/styles/narrow.css";
-import "../../web/styles/reduced-motion.css";
+import "../../web/foundation/styles/adaptive.css";
 
 const me: UserRecord = { id: "me", username: "me", display_name: "Я", bio: "", avatar_color: "#6d5efc", created_at: "" };
 const friendOf = (id: string): FriendRecord => ({

@@ -10,6 +10,7 @@ import { useAudioLevel } from "./useAudioLevel";
 import { useCallTimer } from "./useCallTimer";
 import { useStreamRef } from "./useStreamRef";
 import { useVideoLive } from "./useVideoLive";
+import "./calls.css";
 
 /** A level above this marks a tile as speaking. */
 export const SPEAKING_LEVEL = 0.12;

@@ -12,6 +12,7 @@ import { describeRows } from "./list/rows";
 import type { RowContext } from "./list/StreamChunk";
 import { useChatScroll } from "./list/useChatScroll";
 import { useGrowth } from "./list/useGrowth";
+import "./conversation.css";
 
 export const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
 export const JUMP_BADGE_CAP = 99;

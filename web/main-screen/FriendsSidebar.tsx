@@ -17,6 +17,7 @@ import { buildSections, emptyState, type Section } from "./sections";
 import { SidebarResizer } from "./SidebarResizer";
 import { SourceTabs, type Source } from "./SourceTabs";
 import { usePeopleSearch } from "./usePeopleSearch";
+import "./sidebar.css";
 
 export interface FriendsSidebarProps {
   me: UserRecord;

@@ -1,4 +1,5 @@
 import { IconClose } from "../foundation/widgets/icons";
+import "./lightbox.css";
 
 export interface LightboxProps {
   url: string;

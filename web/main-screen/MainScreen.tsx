@@ -20,6 +20,7 @@ import type { Source } from "./SourceTabs";
 import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
 import { useWindowKeys } from "./useWindowKeys";
+import "./main-screen.css";
 
 const ignore = () => {};
 

@@ -6,6 +6,7 @@ import { IconPhone, IconTrash, IconVideo } from "../foundation/widgets/icons";
 import { Modal } from "../foundation/widgets/Modal";
 import type { FriendRecord } from "../foundation/types";
 import { memberSinceDate, presenceText } from "./presence";
+import "./profile.css";
 
 export interface ProfileModalProps {
   friend: FriendRecord;

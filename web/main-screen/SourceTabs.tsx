@@ -1,5 +1,6 @@
 import { IconChat, IconTelegram } from "../foundation/widgets/icons";
 import { badgeText } from "./friends";
+import "./sidebar.css";
 
 export type Source = "merovin" | "telegram";
 

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type InputHTMLAttributes, type ReactNode }
 import { api } from "../foundation/services/api";
 import { IconLock, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
+import "./telegram.css";
 
 export type LoginStep = "phone" | "code" | "password";
 

@@ -7,6 +7,7 @@ import { DialogRow } from "./DialogRow";
 import { dialogQuery, filterDialogs } from "./dialogs";
 import { SourceTabs, type Source } from "../main-screen/SourceTabs";
 import { TelegramLogin } from "./TelegramLogin";
+import "./telegram.css";
 
 export interface TelegramSidebarProps {
   status: TelegramStatusRecord;

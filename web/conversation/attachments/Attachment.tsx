@@ -6,6 +6,7 @@ import { RoundAttachment } from "./RoundAttachment";
 import { StickerAttachment } from "./StickerAttachment";
 import { VideoAttachment } from "./VideoAttachment";
 import { VoiceAttachment } from "./VoiceAttachment";
+import "./attachments.css";
 
 /** The renderer of a message's kind; a kind without one draws nothing. */
 export function Attachment({

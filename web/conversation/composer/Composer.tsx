@@ -19,6 +19,7 @@ import { uploadFiles, uploadVoice, type SendAttachment } from "./uploadRoutine";
 import { usePageFileDrop } from "./usePageFileDrop";
 import { useUploadChips } from "./useUploadChips";
 import { useVoiceRecorder } from "./useVoiceRecorder";
+import "./composer.css";
 
 export type { AttachmentKind } from "./uploadRoutine";
 

@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import { EMOJI_CATEGORIES } from "./emojiTable";
 import { pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
+import "./emoji.css";
 
 export interface EmojiPickerProps {
   onPick: (emoji: string) => void;

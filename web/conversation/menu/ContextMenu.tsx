@@ -1,6 +1,7 @@
 import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { placeMenu } from "./menuPosition";
 import { menuItems, type MenuActions, type MenuItem } from "./menuItems";
+import "./context-menu.css";
 
 export type ContextMenuProps = MenuActions;
 

@@ -3,6 +3,7 @@ import { api } from "../services/api";
 import { setServerUrl } from "../services/server";
 import { useServerUrl } from "../services/useServerUrl";
 import type { UserRecord } from "../types";
+import "./auth.css";
 
 type Mode = "login" | "register";
 

@@ -1,3 +1,5 @@
+import "./boot.css";
+
 /** Shown while the stored token is checked at start. */
 export function BootScreen() {
   return (

@@ -7,6 +7,7 @@ import {
   onWindowResized,
   toggleMaximizeWindow,
 } from "../services/shell";
+import "./titlebar.css";
 
 const glyph = { width: 10, height: 10, viewBox: "0 0 10 10", fill: "none", stroke: "currentColor", strokeWidth: 1 };
 

@@ -2,6 +2,7 @@ import { useEffect, useState, type CSSProperties } from "react";
 import { safeColor } from "./colors";
 import { avatarUrl } from "../services/files";
 import { useBlobCacheClears } from "../services/useBlobCacheClears";
+import "./avatar.css";
 
 /** Initials of a display name: two letters of one word, or the first letters of the first two words. */
 export function initials(name: string): string {

@@ -1,4 +1,5 @@
 import { useAvatarUrl } from "./Avatar";
+import "./banner.css";
 
 export interface BannerImageProps {
   id?: string | null;

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { IconClose } from "./icons";
+import "./modal.css";
 
 /** Length of the closing animation; onClose runs when it ends. */
 export const MODAL_CLOSE_MS = 180;

@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { IconAlert, IconCheckCircle, IconClose, IconInfo, type IconComponent } from "./icons";
+import "./toasts.css";
 
 export type ToastKind = "info" | "success" | "error";
 
