@@ -8,6 +8,10 @@ const { origin, close } = await serveHarness();
 const browser = await launchChromium();
 const results = {};
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Run in the page after a short pause: lets it finish what a change set going
+// (effects, the renders they schedule, a frame of layout), which a loaded
+// machine can take longer than the pause to do.
+const afterFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
 
 /** A fresh page per case; `steps` gets a function that runs code in the page against the harness. */
 async function scenario(name, { reducedMotion = "no-preference", width = 1180 } = {}, steps) {
@@ -72,15 +76,19 @@ try {
     await pause(1300);
     await run((h) => h.scrollToFromBottom(1000));
     await pause(100);
+    await run(afterFrames);
     const before = await run((h) => h.state());
     await run((h) => h.append(3));
     await pause(100);
+    await run(afterFrames);
     const three = await run((h) => h.state());
     await run((h) => h.append(150));
     await pause(100);
+    await run(afterFrames);
     const many = await run((h) => h.state());
     await run((h) => h.append(1, "me"));
     await pause(100);
+    await run(afterFrames);
     const own = await run((h) => h.state());
     return { before, three, many, own };
   });
@@ -92,6 +100,7 @@ try {
     for (const distance of [200, 90, 89]) {
       await run((h, d) => h.scrollToFromBottom(d), distance);
       await pause(100);
+      await run(afterFrames);
       seen[distance] = await run((h) => h.state());
     }
     return seen;
@@ -106,6 +115,7 @@ try {
     const typing = await run((h) => h.state());
     await run((h) => (h.typing(false), h.scrollToFromBottom(2000)));
     await pause(100);
+    await run(afterFrames);
     const switched = await run((h) => (h.open("b", 150), h.state()));
     await pause(1300);
     const settled = await run((h) => h.state());
