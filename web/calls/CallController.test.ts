@@ -6,7 +6,7 @@ import { playSound, stopSound } from "../foundation/services/sounds";
 import type { FriendRecord } from "../foundation/types";
 import { CallController } from "./CallController";
 import { CALL_ERRORS } from "./errors";
-import { FakePeerConnection, FakeStream, FakeTrack, installFakeRtc, type fakeDevices } from "./fakeRtc";
+import { FakePeerConnection, FakeStream, FakeTrack, installFakeRtc, type fakeDevices } from "./rtc.fixture";
 
 vi.mock("../foundation/services/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
 vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));

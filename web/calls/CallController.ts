@@ -15,7 +15,7 @@ import {
   tuneCameraSender,
   tuneScreenSender,
   videoSender,
-} from "./media";
+} from "./callMedia";
 import { FRESH_COUNTERS, QUALITY_SAMPLE_MS, rateSample, type LossCounters } from "./quality";
 import { NO_REMOTE, type CallPhase, type CallState } from "./types";
 

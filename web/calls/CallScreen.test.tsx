@@ -5,7 +5,7 @@ import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { IDLE_VIEW } from "./CallController";
 import { CallScreen } from "./CallScreen";
-import { FakeStream, FakeTrack } from "./fakeRtc";
+import { FakeStream, FakeTrack } from "./rtc.fixture";
 import type { CallState } from "./types";
 import { formatElapsed } from "./useCallTimer";
 

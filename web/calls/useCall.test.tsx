@@ -4,7 +4,7 @@ import { beforeEach, expect, test, vi } from "vitest";
 import { api } from "../foundation/services/api";
 import { realtime, type RealtimeHandler } from "../foundation/services/realtime";
 import type { FriendRecord } from "../foundation/types";
-import { installFakeRtc } from "./fakeRtc";
+import { installFakeRtc } from "./rtc.fixture";
 import { useCall } from "./useCall";
 
 vi.mock("../foundation/services/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));

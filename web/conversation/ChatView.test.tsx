@@ -4,7 +4,7 @@ import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, MessageRecord, TelegramMessageRecord, UserRecord } from "../foundation/types";
 import { ChatView, type ChatViewProps } from "./ChatView";
 import type { TelegramChat } from "./chatTypes";
-import { holdFiles } from "./testFiles";
+import { holdFiles } from "../foundation/services/files.fixture";
 
 vi.mock("../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 

@@ -13,7 +13,7 @@ import {
 import type { FriendRecord, SearchUserRecord, UserRecord } from "../foundation/types";
 import { useNarrow } from "../foundation/widgets/useNarrow";
 import { badgeText } from "./friends";
-import { buildSections, emptyState, type Section } from "./sections";
+import { buildSections, emptyState, type Section } from "./sidebarSections";
 import { SidebarResizer } from "./SidebarResizer";
 import { SourceTabs, type Source } from "./SourceTabs";
 import { usePeopleSearch } from "./usePeopleSearch";

@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
-import { ME, friend } from "./fixtures";
+import { ME, friend } from "./records.fixture";
 import { MainScreen } from "./MainScreen";
 
 const ANSWERS: Record<string, unknown> = {

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MessageRecord } from "../foundation/types";
-import { friend, message } from "./fixtures";
+import { friend, message } from "./records.fixture";
 
 const playSound = vi.fn(async () => {});
 const showMainWindow = vi.fn();

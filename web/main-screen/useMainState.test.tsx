@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
-import { friend, ME, message } from "./fixtures";
+import { friend, ME, message } from "./records.fixture";
 import { useMainState } from "./useMainState";
 
 vi.mock("../foundation/services/sounds", () => ({ playSound: async () => {} }));

@@ -2,7 +2,7 @@ import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { setServerUrl } from "../foundation/services/server";
 import { AboutSection, platformName } from "./AboutSection";
-import { ME } from "./testFixtures";
+import { ME } from "./page.fixture";
 
 afterEach(() => {
   cleanup();

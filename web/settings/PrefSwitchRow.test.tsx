@@ -10,7 +10,7 @@ import { NotificationsSection } from "./NotificationsSection";
 import type { BooleanPref } from "./PrefSwitchRow";
 import { PrivacySection } from "./PrivacySection";
 import { StartupSection } from "./StartupSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

@@ -4,7 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import { api } from "../foundation/services/api";
 import type { UserRecord } from "../foundation/types";
 import { ProfileSection } from "./ProfileSection";
-import { ME, freshPage } from "./testFixtures";
+import { ME, freshPage } from "./page.fixture";
 import { useProfileEditor } from "./useProfileEditor";
 
 freshPage();

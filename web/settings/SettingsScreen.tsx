@@ -15,7 +15,7 @@ import type { Notice } from "./notice";
 import { NotificationsSection } from "./NotificationsSection";
 import { PrivacySection } from "./PrivacySection";
 import { ProfileSection } from "./ProfileSection";
-import { navGroups, sectionById, type SectionId } from "./sections";
+import { navGroups, sectionById, type SectionId } from "./settingsSections";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { SoundSection } from "./SoundSection";
 import { StartupSection } from "./StartupSection";

@@ -4,7 +4,7 @@ import { describe, expect, it, vi } from "vitest";
 import * as files from "../foundation/services/files";
 import { customSound, getPrefs, setCustomSound, setPref } from "../foundation/services/prefs";
 import { StorageSection } from "./StorageSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

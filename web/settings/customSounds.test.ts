@@ -7,7 +7,7 @@ import {
   pickCustomSound,
   removeCustomSound,
 } from "./customSounds";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

@@ -9,7 +9,7 @@ import { RoundAttachment } from "./RoundAttachment";
 import { StickerAttachment } from "./StickerAttachment";
 import { VideoAttachment } from "./VideoAttachment";
 import { VoiceAttachment } from "./VoiceAttachment";
-import { askedFor, holdFiles, settleFile } from "../testFiles";
+import { askedFor, holdFiles, settleFile } from "../../foundation/services/files.fixture";
 import { useFileUrl } from "./useFileUrl";
 
 vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));

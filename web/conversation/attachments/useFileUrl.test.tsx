@@ -1,7 +1,7 @@
 import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { noteBlobCacheCleared } from "../../foundation/services/blobCacheClears";
-import { askedFor, holdFiles, settleFile } from "../testFiles";
+import { askedFor, holdFiles, settleFile } from "../../foundation/services/files.fixture";
 import { useFileUrl } from "./useFileUrl";
 
 vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn() }));

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { COPIED_MS, MessageBubble, type BubbleMessage, type MessageBubbleProps } from "./MessageBubble";
 import { CODE_COPIED_MS } from "./CodeBlock";
 import { messageText } from "./messageText";
-import { holdFiles } from "../testFiles";
+import { holdFiles } from "../../foundation/services/files.fixture";
 
 vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 

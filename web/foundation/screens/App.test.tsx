@@ -3,7 +3,7 @@ import userEvent from "@testing-library/user-event";
 import { StrictMode, useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MainScreenProps } from "./App";
-import { fakeBridge, type FakeBridge, Rejection, setPage } from "../services/testBridge";
+import { fakeBridge, type FakeBridge, Rejection, setPage } from "../services/shell.fixture";
 import type { UserRecord } from "../types";
 
 const ME: UserRecord = { id: "u1", username: "dorin", display_name: "Дорин", bio: "", avatar_color: "#6d5efc", avatar_id: null, banner_id: null, created_at: "2024-01-01T00:00:00Z" };

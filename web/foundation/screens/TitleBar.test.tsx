@@ -1,6 +1,6 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { fakeBridge, Rejection, setPage } from "../services/testBridge";
+import { fakeBridge, Rejection, setPage } from "../services/shell.fixture";
 
 async function loadTitleBar(bridge = fakeBridge(), userAgent?: string) {
   setPage(bridge.bridge, userAgent);

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { detectShell, type WeftBridge } from "./shell";
-import { fakeBridge, Rejection, setPage } from "./testBridge";
+import { fakeBridge, Rejection, setPage } from "./shell.fixture";
 
 /** Loads a fresh copy of the bridge, since shell detection happens once at load. */
 async function loadShell(bridge: WeftBridge | undefined, userAgent?: string) {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { SETTINGS_GROUPS, SETTINGS_SECTIONS, navGroups } from "./sections";
+import { SETTINGS_GROUPS, SETTINGS_SECTIONS, navGroups } from "./settingsSections";
 
 describe("section table and groups", () => {
   it("groups every section exactly once, in table order", () => {

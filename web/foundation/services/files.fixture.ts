@@ -2,11 +2,11 @@
 // the test settles by hand.
 import { act } from "@testing-library/react";
 import { vi } from "vitest";
-import { fileUrl } from "../foundation/services/files";
+import { fileUrl } from "./files";
 
 const pending = new Map<string, { resolve: (url: string) => void; reject: (e: Error) => void }>();
 
-/** Call in beforeEach, with `vi.mock("../foundation/services/files")` in the test file. */
+/** Call in beforeEach, with the file cache (`files.ts` beside this) mocked in the test file. */
 export function holdFiles(): void {
   pending.clear();
   vi.mocked(fileUrl).mockClear();

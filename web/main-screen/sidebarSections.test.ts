@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
 import type { SearchUserRecord } from "../foundation/types";
-import { ME, friend } from "./fixtures";
+import { ME, friend } from "./records.fixture";
 import { badgeText, chatCycleOrder, compareFriends } from "./friends";
-import { buildSections, emptyState } from "./sections";
+import { buildSections, emptyState } from "./sidebarSections";
 
 const found = (id: string): SearchUserRecord => ({ ...friend(id), online: false });
 
