@@ -20,7 +20,7 @@ import { FRESH_COUNTERS, QUALITY_SAMPLE_MS, rateSample, type LossCounters } from
 import { NO_REMOTE, type CallPhase, type CallState } from "./types";
 
 /** The data half of `CallState`. */
-export type CallView = Omit<
+type CallView = Omit<
   CallState,
   "startCall" | "acceptCall" | "rejectCall" | "hangUp" | "toggleMute" | "toggleCamera" | "toggleShare" | "clearError"
 >;

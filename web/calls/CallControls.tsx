@@ -9,7 +9,7 @@ import {
 } from "../foundation/widgets/icons";
 import type { CallState } from "./types";
 
-export type CallControlsProps = Pick<
+type CallControlsProps = Pick<
   CallState,
   "muted" | "cameraOff" | "withVideo" | "sharing" | "toggleMute" | "toggleCamera" | "toggleShare" | "hangUp"
 >;

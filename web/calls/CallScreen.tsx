@@ -13,7 +13,7 @@ import { useVideoLive } from "./useVideoLive";
 import "./calls.css";
 
 /** A level above this marks a tile as speaking. */
-export const SPEAKING_LEVEL = 0.12;
+const SPEAKING_LEVEL = 0.12;
 const UNKNOWN_NAME = "Пользователь";
 const UNKNOWN_COLOR = "#6d5efc";
 
@@ -34,7 +34,7 @@ function statusText(call: CallState): string {
   return texts[call.phase];
 }
 
-export interface CallScreenProps {
+interface CallScreenProps {
   call: CallState;
   me: UserRecord;
 }

@@ -2,8 +2,8 @@
 import type { PrefsRecord } from "../foundation/services/prefs";
 
 /** Capture height by quality preference; the width asked for is always 16:9. */
-export const CAMERA_HEIGHTS: Readonly<Record<string, number>> = { "360": 360, "720": 720, "1080": 1080 };
-export const SCREEN_HEIGHTS: Readonly<Record<string, number>> = { "720": 720, "1080": 1080, "1440": 1440 };
+const CAMERA_HEIGHTS: Readonly<Record<string, number>> = { "360": 360, "720": 720, "1080": 1080 };
+const SCREEN_HEIGHTS: Readonly<Record<string, number>> = { "720": 720, "1080": 1080, "1440": 1440 };
 const SCREEN_BITRATE_BASE: Readonly<Record<string, number>> = {
   "720": 5_000_000,
   "1080": 10_000_000,
@@ -54,7 +54,7 @@ export function screenConstraints(prefs: CallPrefs): MediaTrackConstraints {
 }
 
 /** Bits per second for a screen share: below 60 frames a second, 60 % of the base. */
-export function screenBitrate(prefs: Pick<PrefsRecord, "screenQuality" | "screenFps">): number {
+function screenBitrate(prefs: Pick<PrefsRecord, "screenQuality" | "screenFps">): number {
   const base = SCREEN_BITRATE_BASE[prefs.screenQuality] ?? SCREEN_BITRATE_BASE["1080"];
   return prefs.screenFps >= 60 ? base : Math.round(base * 0.6);
 }

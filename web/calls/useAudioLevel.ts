@@ -7,7 +7,7 @@ const GAIN = 3.4;
 const DECAY = 0.86;
 
 /** Root mean square of one frame of time-domain bytes, scaled and held with a decay. */
-export function nextLevel(samples: Uint8Array, previous: number): number {
+function nextLevel(samples: Uint8Array, previous: number): number {
   let sum = 0;
   for (const byte of samples) {
     const value = (byte - 128) / 128;

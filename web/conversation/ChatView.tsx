@@ -14,8 +14,8 @@ import { useChatScroll } from "./list/useChatScroll";
 import { useGrowth } from "./list/useGrowth";
 import "./conversation.css";
 
-export const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
-export const JUMP_BADGE_CAP = 99;
+const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
+const JUMP_BADGE_CAP = 99;
 const TILED_WALLPAPERS = new Set(["mesh", "dots"]);
 
 export interface ChatViewProps {

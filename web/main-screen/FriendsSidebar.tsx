@@ -37,7 +37,7 @@ export interface FriendsSidebarProps {
   onSource: (source: Source) => void;
 }
 
-export const isMac = () => /mac/i.test(navigator.userAgent);
+const isMac = () => /mac/i.test(navigator.userAgent);
 const ignore = () => {};
 
 /** Memoised: a message in the open chat changes nothing here. */

@@ -8,7 +8,7 @@ import type { FriendRecord } from "../foundation/types";
 import { memberSinceDate, presenceText } from "./presence";
 import "./profile.css";
 
-export interface ProfileModalProps {
+interface ProfileModalProps {
   friend: FriendRecord;
   onClose: () => void;
   onCall: (video: boolean) => void;

@@ -4,7 +4,7 @@ import "./sidebar.css";
 
 export type Source = "merovin" | "telegram";
 
-export interface SourceTabsProps {
+interface SourceTabsProps {
   source: Source;
   merovinUnread: number;
   telegramUnread: number;

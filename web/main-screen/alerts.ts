@@ -18,13 +18,13 @@ export function notificationText(message: MessageRecord): string {
   }
 }
 
-export interface NotifyOptions {
+interface NotifyOptions {
   friends: FriendRecord[];
   /** Runs on a click, after the window was brought forward. */
   onOpen: (senderId: string) => void;
 }
 
-export function showNotification(message: MessageRecord, { friends, onOpen }: NotifyOptions): void {
+function showNotification(message: MessageRecord, { friends, onOpen }: NotifyOptions): void {
   const prefs = getPrefs();
   if (!prefs.desktopNotifications) return;
   const Notify = typeof window === "undefined" ? undefined : window.Notification;

@@ -2,7 +2,7 @@
 import type { FriendRecord, SearchUserRecord, UserRecord } from "../foundation/types";
 import { compareFriends, matchesQuery } from "./friends";
 
-export type SectionId = "incoming" | "online" | "offline" | "outgoing" | "others";
+type SectionId = "incoming" | "online" | "offline" | "outgoing" | "others";
 
 export interface Section {
   id: SectionId;

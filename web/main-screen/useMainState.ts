@@ -15,7 +15,7 @@ import { useTypingMarks } from "./useTypingMarks";
 const ignore = () => {};
 
 /** The user is looking at the page: it is shown and has the input focus. */
-export const userPresent = () => !document.hidden && document.hasFocus();
+const userPresent = () => !document.hidden && document.hasFocus();
 
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,

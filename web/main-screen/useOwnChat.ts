@@ -3,7 +3,7 @@ import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
 import { mergeHistory, reconcileHistory } from "./messages";
 
-export interface OwnChat {
+interface OwnChat {
   activeId: string | null;
   messages: MessageRecord[];
   loading: boolean;

@@ -3,7 +3,7 @@ import { api } from "../foundation/services/api";
 import type { SearchUserRecord } from "../foundation/types";
 
 /** The pause in typing after which the server is asked. */
-export const SEARCH_DELAY_MS = 250;
+const SEARCH_DELAY_MS = 250;
 
 /**
  * People search for a trimmed query of two characters or more, asked after a

@@ -7,10 +7,10 @@ import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 import { markFailed, optimisticMessage, removeMessage } from "./messages";
 import { uuid } from "./uuid";
 
-export type AttachmentKind = "image" | "voice" | "file";
+type AttachmentKind = "image" | "voice" | "file";
 const ATTACHMENT_KINDS = new Set<string>(["image", "voice", "file"]);
 
-export interface SendingDeps {
+interface SendingDeps {
   meId: string;
   activeId: () => string | null;
   messages: () => MessageRecord[];

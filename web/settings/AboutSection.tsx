@@ -3,7 +3,7 @@ import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 
 /** The version the about card names; the client's own, not the program's. */
-export const CLIENT_VERSION = "0.2.0";
+const CLIENT_VERSION = "0.2.0";
 
 export function platformName(userAgent: string): string {
   return /android/i.test(userAgent) ? "Android" : "Windows";

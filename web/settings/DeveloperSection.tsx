@@ -3,7 +3,7 @@ import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { SettingRow } from "./SettingRow";
 
-export interface DeveloperSectionProps {
+interface DeveloperSectionProps {
   me: UserRecord;
   serverDraft: string;
   setServerDraft: (text: string) => void;

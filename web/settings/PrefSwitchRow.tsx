@@ -5,7 +5,7 @@ import { Switch } from "./Switch";
 
 export type BooleanPref = { [K in keyof PrefsRecord]: PrefsRecord[K] extends boolean ? K : never }[keyof PrefsRecord];
 
-export interface PrefSwitchRowProps {
+interface PrefSwitchRowProps {
   title: string;
   hint?: ReactNode;
   field: BooleanPref;

@@ -8,9 +8,9 @@ import { Swatch } from "./Swatch";
 import { useFilePicker } from "./useFilePicker";
 import { BIO_MAX, NAME_MAX, type ProfileEditor } from "./useProfileEditor";
 
-export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
+const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
 
-export interface ProfileSectionProps {
+interface ProfileSectionProps {
   me: UserRecord;
   editor: ProfileEditor;
 }

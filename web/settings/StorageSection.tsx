@@ -5,7 +5,7 @@ import { Card } from "./Card";
 import type { Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 
-export interface StorageSectionProps {
+interface StorageSectionProps {
   cacheCount: number;
   setCacheCount: (count: number) => void;
   onNotice: Notice;

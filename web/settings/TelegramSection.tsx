@@ -5,7 +5,7 @@ import { Card } from "./Card";
 import { failureText, type Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 
-export interface TelegramSectionProps {
+interface TelegramSectionProps {
   tgStatus: TelegramStatusRecord;
   tgChats: number;
   onTgLinked: () => void;

@@ -33,7 +33,7 @@ export type SectionId =
   | "developer"
   | "about";
 
-export interface SettingsSection {
+interface SettingsSection {
   id: SectionId;
   label: string;
   Icon: IconComponent;
@@ -62,7 +62,7 @@ export const SETTINGS_SECTIONS: readonly SettingsSection[] = [
   section("about", "О программе", IconInfo, "Версия, сервер и технологии."),
 ];
 
-export interface SettingsGroup {
+interface SettingsGroup {
   title: string;
   ids: readonly SectionId[];
 }
@@ -74,7 +74,7 @@ export const SETTINGS_GROUPS: readonly SettingsGroup[] = [
 ];
 
 /** Sections that only make sense inside the desktop shell. */
-export const SHELL_ONLY_SECTIONS: readonly SectionId[] = ["startup"];
+const SHELL_ONLY_SECTIONS: readonly SectionId[] = ["startup"];
 
 export function sectionById(id: SectionId): SettingsSection {
   return SETTINGS_SECTIONS.find((row) => row.id === id)!;

@@ -8,7 +8,7 @@ import type { UserRecord } from "../foundation/types";
 import { cropAvatar, cropBanner } from "./crop";
 import { failureText, type Notice } from "./notice";
 
-export type ImageKind = "avatar" | "banner";
+type ImageKind = "avatar" | "banner";
 
 const IMAGE_CHANGES: Record<
   ImageKind,

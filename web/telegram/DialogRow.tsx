@@ -5,13 +5,13 @@ import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../f
 import type { TelegramDialogRecord } from "../foundation/types";
 import { dialogColor, dialogLastText } from "./dialogs";
 
-export const DIALOG_KIND_ICONS: Record<TelegramDialogRecord["kind"], IconComponent> = {
+const DIALOG_KIND_ICONS: Record<TelegramDialogRecord["kind"], IconComponent> = {
   user: IconTelegram,
   group: IconUsers,
   channel: IconMegaphone,
 };
 
-export interface DialogRowProps {
+interface DialogRowProps {
   dialog: TelegramDialogRecord;
   active: boolean;
   onSelect: (id: string) => void;

@@ -6,9 +6,9 @@ import { IconLock, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
 import "./telegram.css";
 
-export type LoginStep = "phone" | "code" | "password";
+type LoginStep = "phone" | "code" | "password";
 
-export interface TelegramLoginProps {
+interface TelegramLoginProps {
   status: Pick<TelegramStatusRecord, "awaiting">;
   onLinked: () => void;
   onNotice: (text: string, isError?: boolean) => void;

@@ -20,11 +20,9 @@ import {
   upsertMessage,
 } from "./updates";
 
-export { attachmentKind };
-
 export const DEFAULT_TG_STATUS: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 
-export interface TelegramState {
+interface TelegramState {
   status: TelegramStatusRecord;
   dialogs: TelegramDialogRecord[];
   activeId: string | null;

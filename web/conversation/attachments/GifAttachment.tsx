@@ -2,7 +2,7 @@ import type { AttachmentRecord } from "../../foundation/types";
 import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
-export const GIF_BOX = 320;
+const GIF_BOX = 320;
 
 export function GifAttachment({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);

@@ -2,7 +2,7 @@ import type { AttachmentRecord } from "../../foundation/types";
 import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
-export const STICKER_BOX = 180;
+const STICKER_BOX = 180;
 
 export function StickerAttachment({ att }: { att: AttachmentRecord }) {
   const isVideo = att.mime.startsWith("video/");

@@ -2,7 +2,7 @@ import type { AttachmentRecord } from "../../foundation/types";
 import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
 
-export const VIDEO_BOX = 340;
+const VIDEO_BOX = 340;
 
 export function VideoAttachment({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);

@@ -1,6 +1,6 @@
 // Sizes, durations and names of attachments.
 
-export interface MediaSize {
+interface MediaSize {
   width?: number | null;
   height?: number | null;
 }

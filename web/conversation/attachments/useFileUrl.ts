@@ -2,7 +2,7 @@ import { useEffect, useState } from "react";
 import { fileUrl } from "../../foundation/services/files";
 import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 
-export interface FileUrlState {
+interface FileUrlState {
   url: string | null;
   failed: boolean;
 }

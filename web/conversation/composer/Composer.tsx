@@ -40,7 +40,7 @@ export interface ComposerProps {
   onError: (text: string) => void;
 }
 
-export const TYPING_THROTTLE_MS = 1200;
+const TYPING_THROTTLE_MS = 1200;
 const TEXT_MAX_HEIGHT = 160;
 
 export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onError }: ComposerProps) {

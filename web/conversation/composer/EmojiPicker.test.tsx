@@ -1,7 +1,9 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { EmojiPicker } from "./EmojiPicker";
-import { RECENT_EMOJI_KEY } from "./recentEmoji";
+
+// Written out here, so that a change of them in the code shows in this test.
+const RECENT_EMOJI_KEY = "merovin_recent_emoji";
 
 const tabs = () => [...document.querySelectorAll<HTMLButtonElement>(".emoji-tabs button")];
 const activeTab = () => document.querySelector<HTMLButtonElement>(".emoji-tabs button.on")!;

@@ -3,7 +3,7 @@ import { EMOJI_CATEGORIES } from "./emojiTable";
 import { pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
 import "./emoji.css";
 
-export interface EmojiPickerProps {
+interface EmojiPickerProps {
   onPick: (emoji: string) => void;
   onClose: () => void;
 }

@@ -2,7 +2,7 @@
 // (no separators, which would cost a byte an emoji). Joined emoji keep their
 // zero-width joiner (U+200D), so they stay one grapheme and draw as one glyph.
 
-export interface EmojiCategory {
+interface EmojiCategory {
   id: string;
   /** Tab tooltip. */
   name: string;

@@ -1,6 +1,6 @@
 // The recording meter: a decaying root-mean-square level of the microphone,
 // read on every animation frame.
-export const REC_BARS = 14;
+const REC_BARS = 14;
 const FFT_SIZE = 256;
 const GAIN = 2.6;
 const DECAY = 0.82;

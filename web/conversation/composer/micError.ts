@@ -1,4 +1,4 @@
-export const MIC_DENIED = "Нет доступа к микрофону — разрешите его в настройках системы";
+const MIC_DENIED = "Нет доступа к микрофону — разрешите его в настройках системы";
 
 // The web view's media errors by name; any other failure (no recorder, no media
 // devices at all) gets the permission text, which tells the user where to look.

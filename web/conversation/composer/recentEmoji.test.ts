@@ -1,5 +1,8 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { RECENT_EMOJI_KEY, pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
+import { pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
+
+// Written out here, so that a change of them in the code shows in this test.
+const RECENT_EMOJI_KEY = "merovin_recent_emoji";
 
 const stored = () => JSON.parse(localStorage.getItem(RECENT_EMOJI_KEY)!);
 

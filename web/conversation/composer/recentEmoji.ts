@@ -1,8 +1,8 @@
 // The most recently picked emoji, most recent first, kept in local storage.
 import { readKey, writeKey } from "../../foundation/services/storage";
 
-export const RECENT_EMOJI_KEY = "merovin_recent_emoji";
-export const RECENT_EMOJI_MAX = 32;
+const RECENT_EMOJI_KEY = "merovin_recent_emoji";
+const RECENT_EMOJI_MAX = 32;
 
 /** The stored list; anything that is not a JSON list of texts reads as empty. */
 export function readRecentEmoji(): string[] {

@@ -1,6 +1,9 @@
 import { beforeEach, describe, expect, it, vi } from "vitest";
 import type { AttachmentRecord } from "../../foundation/types";
-import { UPLOAD_LIMIT, uploadFiles, uploadVoice, type ChipState, type UploadView } from "./uploadRoutine";
+import { uploadFiles, uploadVoice, type ChipState, type UploadView } from "./uploadRoutine";
+
+// Written out here, so that a change of them in the code shows in this test.
+const UPLOAD_LIMIT = 30 * 1024 * 1024;
 
 const upload = vi.hoisted(() => vi.fn());
 vi.mock("../../foundation/services/files", () => ({ uploadFile: upload }));

@@ -3,19 +3,19 @@
 import { uploadFile } from "../../foundation/services/files";
 import type { AttachmentRecord } from "../../foundation/types";
 
-export const UPLOAD_LIMIT = 30 * 1024 * 1024;
-export const FILE_FAILED = "Не удалось отправить файл";
-export const VOICE_FAILED = "Не удалось отправить голосовое";
-export const VOICE_CHIP_NAME = "Голосовое сообщение";
+const UPLOAD_LIMIT = 30 * 1024 * 1024;
+const FILE_FAILED = "Не удалось отправить файл";
+const VOICE_FAILED = "Не удалось отправить голосовое";
+const VOICE_CHIP_NAME = "Голосовое сообщение";
 
 export type AttachmentKind = "image" | "file" | "voice";
 export type SendAttachment = (attachment: AttachmentRecord, kind: AttachmentKind) => void;
 
-export function oversizeText(name: string): string {
+function oversizeText(name: string): string {
   return `«${name}» больше 30 МБ — этот файл сервер не примет`;
 }
 
-export function fileKind(file: File): AttachmentKind {
+function fileKind(file: File): AttachmentKind {
   return file.type.startsWith("image/") ? "image" : "file";
 }
 

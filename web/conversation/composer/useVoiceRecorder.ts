@@ -6,14 +6,14 @@ import { startLevelMeter } from "./levelMeter";
 import { micErrorText } from "./micError";
 import { recorderMime, voiceFileType } from "./recorderMime";
 
-export const SHORTEST_RECORDING_MS = 400;
+const SHORTEST_RECORDING_MS = 400;
 const TICK_MS = 200;
 // The recorder hands over what it has written every so often: a recorder that
 // writes its file in pieces may drop the piece still being written when it
 // stops (WebKitGTK's writes a piece a second), and only that one is lost then.
 const SLICE_MS = 250;
 
-export interface Recording {
+interface Recording {
   blob: Blob;
   /** File extension for the upload: "ogg" or "webm". */
   ext: string;

@@ -1,6 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { dayLabel, messageTime } from "./dates";
-import { GROUP_WINDOW_MS, describeRows, type RowMessage } from "./rows";
+import { describeRows, type RowMessage } from "./rows";
+
+// Written out here, so that a change of them in the code shows in this test.
+const GROUP_WINDOW_MS = 300_000;
 
 const NOW = new Date(2026, 2, 15, 12, 0); // 15 March 2026, local time
 const local = (...parts: [number, number, number, number?, number?]) =>

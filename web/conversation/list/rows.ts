@@ -3,7 +3,7 @@
 // whether it is own, carries the avatar, or newly arrived.
 import { dayLabel, timeOf } from "./dates";
 
-export const GROUP_WINDOW_MS = 300_000;
+const GROUP_WINDOW_MS = 300_000;
 
 export interface RowMessage {
   id: string;
@@ -23,7 +23,7 @@ export interface RowInfo {
   fresh: boolean;
 }
 
-export interface RowOptions {
+interface RowOptions {
   mySenderId: string;
   showChatAvatars: boolean;
   /** Index of the first newly arrived row, or -1. */
@@ -39,7 +39,7 @@ function dayKey(ms: number): number {
 }
 
 /** The key that keeps an optimistic message and its stored replacement one row. */
-export const rowKey = (m: RowMessage) => m.client_id || m.id;
+const rowKey = (m: RowMessage) => m.client_id || m.id;
 
 export function describeRows(messages: readonly RowMessage[], options: RowOptions): RowInfo[] {
   const { mySenderId, showChatAvatars, freshFrom } = options;

@@ -1,5 +1,8 @@
 import { describe, expect, it } from "vitest";
-import { CHUNK_ROWS, newChunkMemory, streamChunks, type ChunkRow } from "./streamChunks";
+import { newChunkMemory, streamChunks, type ChunkRow } from "./streamChunks";
+
+// Written out here, so that a change of them in the code shows in this test.
+const CHUNK_ROWS = 40;
 
 const rows = (keys: string[], separators: string[] = []): ChunkRow[] =>
   keys.map((key) => ({ key, separator: separators.includes(key) ? "Сегодня" : null }));

@@ -5,15 +5,15 @@
 // go. A new row that opens a day opens a run, so the day separator can stand
 // outside the runs, where it stays sticky over the whole stream.
 
-export const CHUNK_ROWS = 40;
+const CHUNK_ROWS = 40;
 
-export interface Chunk {
+interface Chunk {
   id: number;
   start: number;
   end: number;
 }
 
-export interface ChunkMemory {
+interface ChunkMemory {
   assigned: Map<string, number>;
   next: number;
 }

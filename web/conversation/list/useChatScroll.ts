@@ -4,14 +4,14 @@
 import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
 import type { Growth } from "./useGrowth";
 
-export const BOTTOM_SLACK = 90;
-export const FIRST_LOAD_START = 0.85;
-export const FIRST_LOAD_TIMEOUT_MS = 900;
+const BOTTOM_SLACK = 90;
+const FIRST_LOAD_START = 0.85;
+const FIRST_LOAD_TIMEOUT_MS = 900;
 
 const reducedMotion = () =>
   typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
 
-export interface ChatScrollInput {
+interface ChatScrollInput {
   list: RefObject<HTMLDivElement>;
   chatId: string | null;
   messages: readonly unknown[];

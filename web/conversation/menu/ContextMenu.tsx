@@ -3,7 +3,7 @@ import { placeMenu } from "./menuPosition";
 import { menuItems, type MenuActions, type MenuItem } from "./menuItems";
 import "./context-menu.css";
 
-export type ContextMenuProps = MenuActions;
+type ContextMenuProps = MenuActions;
 
 interface OpenMenu {
   x: number;

@@ -1,7 +1,7 @@
 import { IconCheck, IconCopy } from "../../foundation/widgets/icons";
 import { useCopied } from "./useCopied";
 
-export const CODE_COPIED_MS = 1400;
+const CODE_COPIED_MS = 1400;
 
 export function CodeBlock({ lang, code }: { lang: string; code: string }) {
   const [copied, copy] = useCopied(CODE_COPIED_MS);

@@ -1,11 +1,14 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { COPIED_MS, MessageBubble, type BubbleMessage, type MessageBubbleProps } from "./MessageBubble";
-import { CODE_COPIED_MS } from "./CodeBlock";
+import { MessageBubble, type BubbleMessage, type MessageBubbleProps } from "./MessageBubble";
 import { messageText } from "./messageText";
 import { holdFiles } from "../../foundation/services/files.fixture";
 
 vi.mock("../../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+
+// Written out here, so that a change of them in the code shows in this test.
+const COPIED_MS = 1300;
+const CODE_COPIED_MS = 1400;
 
 let clipboard: ReturnType<typeof vi.fn>;
 beforeEach(() => {

@@ -8,7 +8,7 @@ import { isJumboEmoji } from "./jumbo";
 import { MessageBody } from "./MessageBody";
 import { useCopied } from "./useCopied";
 
-export const COPIED_MS = 1300;
+const COPIED_MS = 1300;
 
 /** The fields of an own or a Telegram message that a row reads. */
 export type BubbleMessage = Pick<

@@ -1,9 +1,9 @@
 // Fenced code blocks in a message text.
 
-export const CODE_FENCE_RE = /```([a-zA-Z0-9+#._-]*)[ \t]*\r?\n?([\s\S]*?)```/g;
+const CODE_FENCE_RE = /```([a-zA-Z0-9+#._-]*)[ \t]*\r?\n?([\s\S]*?)```/g;
 const CODE_TAIL_RE = /\r?\n$/;
 
-export type Segment = { type: "text"; text: string } | { type: "code"; lang: string; code: string };
+type Segment = { type: "text"; text: string } | { type: "code"; lang: string; code: string };
 
 /** Text runs and code blocks in order; an unclosed fence stays text. */
 export function splitCodeFences(body: string): Segment[] {

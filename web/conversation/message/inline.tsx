@@ -2,7 +2,7 @@
 // React text node or element: the text is never read as markup.
 import type { ReactNode } from "react";
 
-export const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
+const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
 const LINK_TAIL_RE = /[.,;:!?)\]}»]+$/;
 
 const OPENERS: Record<string, string> = { ")": "(", "]": "[", "}": "{" };

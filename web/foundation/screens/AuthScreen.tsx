@@ -7,7 +7,7 @@ import "./auth.css";
 
 type Mode = "login" | "register";
 
-export interface AuthScreenProps {
+interface AuthScreenProps {
   onAuth: (user: UserRecord, token: string) => void;
 }
 

@@ -16,7 +16,7 @@ import type {
 
 export const NO_CONNECTION = "Нет связи с сервером";
 
-export interface RequestOptions {
+interface RequestOptions {
   method?: "GET" | "POST" | "PATCH" | "DELETE";
   body?: string;
   headers?: Record<string, string>;
@@ -76,11 +76,11 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
   return JSON.parse(await res.text()) as T;
 }
 
-export function apiPost<T = unknown>(path: string, value: unknown): Promise<T> {
+function apiPost<T = unknown>(path: string, value: unknown): Promise<T> {
   return apiRequest<T>(path, { method: "POST", body: JSON.stringify(value) });
 }
 
-export function apiPatch<T = unknown>(path: string, value: unknown): Promise<T> {
+function apiPatch<T = unknown>(path: string, value: unknown): Promise<T> {
   return apiRequest<T>(path, { method: "PATCH", body: JSON.stringify(value) });
 }
 
@@ -92,13 +92,13 @@ export type ProfilePatch =
   | { avatar_id: string }
   | { remove_avatar: true };
 
-export const BAD_TELEGRAM_CHAT = "Неверный номер чата Telegram";
+const BAD_TELEGRAM_CHAT = "Неверный номер чата Telegram";
 
 /**
  * A Telegram chat id as the JSON number the send and read requests carry. An id
  * that a double cannot hold exactly fails instead of reaching another chat.
  */
-export function telegramChatNumber(id: string | number): number {
+function telegramChatNumber(id: string | number): number {
   const text = String(id).trim();
   const value = Number(text);
   if (!/^-?\d+$/.test(text) || !Number.isSafeInteger(value)) throw new Error(BAD_TELEGRAM_CHAT);

@@ -39,7 +39,7 @@ export function useAvatarUrl(id: string | null | undefined): string | null {
   return id ? url : null;
 }
 
-export interface AvatarProps {
+interface AvatarProps {
   name: string;
   color: string;
   avatarId?: string | null;

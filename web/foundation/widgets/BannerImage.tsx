@@ -1,7 +1,7 @@
 import { useAvatarUrl } from "./Avatar";
 import "./banner.css";
 
-export interface BannerImageProps {
+interface BannerImageProps {
   id?: string | null;
   className?: string;
 }

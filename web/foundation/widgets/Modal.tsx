@@ -3,12 +3,12 @@ import { IconClose } from "./icons";
 import "./modal.css";
 
 /** Length of the closing animation; onClose runs when it ends. */
-export const MODAL_CLOSE_MS = 180;
+const MODAL_CLOSE_MS = 180;
 
 const FOCUSABLE =
   'a[href], button:not(:disabled), input:not(:disabled), select:not(:disabled), textarea:not(:disabled), [tabindex]:not([tabindex="-1"])';
 
-export interface ModalProps {
+interface ModalProps {
   title: ReactNode;
   onClose: () => void;
   children?: ReactNode;

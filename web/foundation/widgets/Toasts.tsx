@@ -11,9 +11,9 @@ export interface ToastRecord {
 }
 
 /** A toast's life in ms, counted only while the pointer is not over it. */
-export const TOAST_MS = 4600;
+const TOAST_MS = 4600;
 /** Length of the leaving animation, after which the owner removes the record. */
-export const TOAST_LEAVE_MS = 260;
+const TOAST_LEAVE_MS = 260;
 
 const KIND_ICON: Record<ToastKind, IconComponent> = {
   info: IconInfo,
@@ -21,7 +21,7 @@ const KIND_ICON: Record<ToastKind, IconComponent> = {
   error: IconAlert,
 };
 
-export interface ToastsProps {
+interface ToastsProps {
   toasts: ToastRecord[];
   onDismiss: (id: number) => void;
 }
@@ -37,12 +37,12 @@ export function Toasts({ toasts, onDismiss }: ToastsProps) {
   );
 }
 
-export interface ToastProps {
+interface ToastProps {
   toast: ToastRecord;
   onDismiss: (id: number) => void;
 }
 
-export function Toast({ toast, onDismiss }: ToastProps) {
+function Toast({ toast, onDismiss }: ToastProps) {
   const [hovered, setHovered] = useState(false);
   const [leaving, setLeaving] = useState(false);
   const remaining = useRef(TOAST_MS);

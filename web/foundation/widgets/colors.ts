@@ -2,7 +2,7 @@
 // only a plain colour value may pass, never anything that could load a URL or
 // break out of the surrounding gradient.
 
-export const DEFAULT_AVATAR_COLOR = "#6d5efc";
+const DEFAULT_AVATAR_COLOR = "#6d5efc";
 
 const HEX = /^#(?:[0-9a-f]{3,4}|[0-9a-f]{6}|[0-9a-f]{8})$/i;
 const FUNCTION = /^(?:rgba?|hsla?|hwb|lab|lch|oklab|oklch)\([-+.\d%\s,/a-z]*\)$/i;

@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-export interface IconProps {
+interface IconProps {
   size?: number;
   className?: string;
 }
@@ -11,7 +11,7 @@ export type IconComponent = (props: IconProps) => JSX.Element;
  * Turns a drawing on a 24-unit grid (or the outline of one path) into an icon
  * that takes the colour of the text around it.
  */
-export function iconFactory(drawing: ReactNode, filled = false): IconComponent {
+function iconFactory(drawing: ReactNode, filled = false): IconComponent {
   const shape = typeof drawing === "string" ? <path d={drawing} /> : drawing;
   return function Icon({ size = 20, className }: IconProps) {
     return (

@@ -1,6 +1,9 @@
 import { act, cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { NARROW_QUERY, useNarrow } from "./useNarrow";
+import { useNarrow } from "./useNarrow";
+
+// Written out here, so that a change of them in the code shows in this test.
+const NARROW_QUERY = "(max-width: 760px)";
 
 /** A media query list whose match the test flips. */
 function stubMatchMedia(initial: boolean) {

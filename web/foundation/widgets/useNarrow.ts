@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 
 /** The width at which the narrow layout of the style sheet takes over. */
-export const NARROW_QUERY = "(max-width: 760px)";
+const NARROW_QUERY = "(max-width: 760px)";
 
 function query(): MediaQueryList | null {
   return typeof window !== "undefined" && typeof window.matchMedia === "function"
