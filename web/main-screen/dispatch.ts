@@ -39,7 +39,8 @@ function asUser(v: unknown): UserRecord | null {
 
 const userName = (user: UserRecord) => String(user.display_name ?? user.username ?? "");
 
-const ROWS: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
+// What the main screen does with each type of message it takes from the socket.
+const HANDLER_BY_TYPE: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
   message(m, ctx) {
     const message = asMessage(m.message);
     if (!message) return;
@@ -110,6 +111,6 @@ const ROWS: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
 
 export function dispatchRealtime(message: RealtimeMessage, ctx: DispatchContext): void {
   if (!isObject(message) || typeof message.type !== "string") return;
-  if (!Object.hasOwn(ROWS, message.type)) return;
-  ROWS[message.type](message, ctx);
+  if (!Object.hasOwn(HANDLER_BY_TYPE, message.type)) return;
+  HANDLER_BY_TYPE[message.type](message, ctx);
 }

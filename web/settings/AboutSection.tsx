@@ -5,7 +5,8 @@ import { Card } from "./Card";
 /** The version the about card names; the client's own, not the program's. */
 const CLIENT_VERSION = "0.2.0";
 
-export function platformName(userAgent: string): string {
+/** What the about card names as the platform: Android for an Android agent, else Windows, the system the program is made for. */
+export function aboutPlatform(userAgent: string): string {
   return /android/i.test(userAgent) ? "Android" : "Windows";
 }
 
@@ -14,7 +15,7 @@ export function AboutSection({ me }: { me: UserRecord }) {
     ["Версия", CLIENT_VERSION],
     ["Сервер", serverUrl().replace(/^https?:\/\//i, "")],
     ["Аккаунт", "@" + me.username],
-    ["Платформа", platformName(navigator.userAgent)],
+    ["Платформа", aboutPlatform(navigator.userAgent)],
     ["Шифрование", "TLS + Argon2"],
     ["Звонки", "WebRTC + TURN"],
   ];

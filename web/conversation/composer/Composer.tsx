@@ -9,7 +9,7 @@ import {
 import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/widgets/icons";
 import { getPrefs, usePrefs } from "../../foundation/services/prefs";
 import { EmojiPicker } from "./EmojiPicker";
-import { formatElapsed } from "./formatElapsed";
+import { recordingTime } from "./recordingTime";
 import { RecMeter } from "./RecMeter";
 import { isSendKey } from "./sendKeys";
 import { placeCaret, spliceSelection } from "./spliceSelection";
@@ -150,7 +150,7 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
             </TitledButton>
             <div className="rec-bar">
               <span className="rec-dot" />
-              <span className="rec-time tnum">{formatElapsed(recorder.elapsed)}</span>
+              <span className="rec-time tnum">{recordingTime(recorder.elapsed)}</span>
               <RecMeter level={recorder.level} />
             </div>
             <TitledButton className="send-btn recording" label="Отправить голосовое" onClick={() => recorder.stop(false)}>

@@ -1,20 +1,14 @@
 // The recording meter: a decaying root-mean-square level of the microphone,
 // read on every animation frame.
+import { meterLevel } from "../../foundation/services/audioLevel";
+
 const REC_BARS = 14;
 const FFT_SIZE = 256;
 const GAIN = 2.6;
 const DECAY = 0.82;
 
 /** The next level from one frame of byte time-domain samples (128 is silence). */
-export function nextLevel(samples: Uint8Array, previous: number): number {
-  let sum = 0;
-  for (const b of samples) {
-    const v = (b - 128) / 128;
-    sum += v * v;
-  }
-  const rms = samples.length > 0 ? Math.sqrt(sum / samples.length) : 0;
-  return Math.max(rms * GAIN, previous * DECAY);
-}
+export const nextLevel = (samples: Uint8Array, previous: number): number => meterLevel(samples, previous, GAIN, DECAY);
 
 /** Per bar: lit or not, and its vertical scale. */
 export function meterBars(level: number): { lit: boolean; scale: number }[] {

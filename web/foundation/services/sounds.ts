@@ -4,7 +4,6 @@ import { customSound, getPrefs } from "./prefs";
 
 export type SoundId = "ringtone" | "outgoing" | "message" | "connect" | "hangup";
 
-export const SOUND_IDS: readonly SoundId[] = ["ringtone", "outgoing", "message", "connect", "hangup"];
 /** Tried in this order; the program ships only wav, a same-named mp3 or ogg wins. */
 export const SOUND_FORMATS = ["mp3", "ogg", "wav"] as const;
 /** A source that neither plays through nor fails by then counts by its ready state. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatElapsed } from "./formatElapsed";
+import { recordingTime } from "./recordingTime";
 
 describe("recording time", () => {
   it.each([
@@ -9,5 +9,5 @@ describe("recording time", () => {
     [59_999, "0:59"],
     [65_000, "1:05"],
     [720_000, "12:00"],
-  ])("%i ms reads %s", (ms, text) => expect(formatElapsed(ms)).toBe(text));
+  ])("%i ms reads %s", (ms, text) => expect(recordingTime(ms)).toBe(text));
 });
