@@ -60,7 +60,9 @@ export default defineConfig({
   test: {
     root: ".",
     environment: "jsdom",
-    include: ["web/**/*.test.{ts,tsx}", "framework/**/*.test.ts"],
+    // the client's unit tests beside their code, and the browser tests' probes
+    // that lay views out in Chromium (each in a namespace with only loopback)
+    include: ["web/**/*.test.{ts,tsx}", "e2e/probes/*.test.ts"],
     // every test starts from real globals, timers and environment
     unstubGlobals: true,
     unstubEnvs: true,

@@ -1,8 +1,9 @@
-import { serverUrl } from "../foundation/server";
+import { serverUrl } from "../foundation/services/server";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 
-export function platformName(userAgent: string): string {
+/** What the about card names as the platform: Android for an Android agent, else Windows, the system the program is made for. */
+export function aboutPlatform(userAgent: string): string {
   return /android/i.test(userAgent) ? "Android" : "Windows";
 }
 
@@ -11,7 +12,7 @@ export function AboutSection({ me }: { me: UserRecord }) {
     ["Версия", __MEROVIN_VERSION__],
     ["Сервер", serverUrl().replace(/^https?:\/\//i, "")],
     ["Аккаунт", "@" + me.username],
-    ["Платформа", platformName(navigator.userAgent)],
+    ["Платформа", aboutPlatform(navigator.userAgent)],
     ["Шифрование", "TLS + Argon2"],
     ["Звонки", "WebRTC + TURN"],
   ];
