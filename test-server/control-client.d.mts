@@ -30,6 +30,7 @@ export interface Fault {
   body?: string;
   contentType?: string;
   hang?: boolean;
+  cut?: boolean;
 }
 
 export interface ControlClient {

@@ -34,7 +34,7 @@ export function controlClient(baseUrl) {
     drop: (user, code) => call("POST", "drop", { user, code }).then((a) => a.dropped),
     sockets: (user) => get("sockets", { user }).then((a) => a.count),
 
-    /** The next `times` requests of `path` answer `status` (with `error`, or a raw `body`) or hang. */
+    /** The next `times` requests of `path` answer `status` (with `error`, or a raw `body`), hang or are cut. */
     fail: (path, fault) => call("POST", "faults", { path, ...fault }),
     clearFaults: () => call("DELETE", "faults"),
 

@@ -24,10 +24,11 @@
  *   GET    /__control/sockets?user=          { count }                              open sockets of the user
  *
  * Faults (OPTIONS pre-flights are never failed, so a browser sees the status)
- *   POST   /__control/faults                 { path, method?, times = 1, status?, error?, body?, contentType?, hang? }
+ *   POST   /__control/faults                 { path, method?, times = 1, status?, error?, body?, contentType?, hang?, cut? }
  *                                            the next `times` requests of `path` (exact, or a prefix ending in "*";
  *                                            "/ws" fails the socket's handshake) answer `status` with {"error": error},
- *                                            or the raw `body`, or nothing; `hang: true` never answers.
+ *                                            or the raw `body`, or nothing; `hang: true` never answers; `cut: true`
+ *                                            closes the connection without an answer (as a server that is down).
  *                                            times = -1: until cleared
  *   DELETE /__control/faults                 clears every fault
  *
@@ -192,7 +193,7 @@ export class Control {
       case "POST faults": {
         const fault = { times: 1, ...(await json()) };
         if (typeof fault.path !== "string" || !fault.path.startsWith("/")) throw new HttpError(400, "path: starts with /");
-        if (!fault.hang && !Number.isInteger(fault.status)) throw new HttpError(400, "status or hang needed");
+        if (!fault.hang && !fault.cut && !Number.isInteger(fault.status)) throw new HttpError(400, "status, hang or cut needed");
         this.faults.push(fault);
         return { ok: true };
       }

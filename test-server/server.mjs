@@ -93,6 +93,7 @@ export function startServer({ port = 0, host = "127.0.0.1", turn = null } = {}) 
       if (req.method === "OPTIONS") return send(res, 204);
       const fault = control.takeFault(req.method, url.pathname);
       if (fault?.hang) return control.hang(req.socket);
+      if (fault?.cut) return req.socket.destroy();
       if (fault) return answerFault(res, fault);
       await api(req, res, url, entry);
     } catch (error) {
@@ -115,6 +116,7 @@ export function startServer({ port = 0, host = "127.0.0.1", turn = null } = {}) 
     control.logRequest(req, new URL(url.pathname, url)); // the token stays out of the log
     const fault = control.takeFault("GET", "/ws");
     if (fault?.hang) return control.hang(socket);
+    if (fault?.cut) return socket.destroy();
     if (fault) return refuse(fault.status, fault.error ?? "");
     const user = store.userByToken(url.searchParams.get("token"));
     if (!user) return refuse(401, "Сессия недействительна, войдите снова");

@@ -433,6 +433,13 @@ describe("control interface", () => {
     assert.equal(await pending, "cut");
   });
 
+  test("a cut request gets no answer at all, as from a server that is down", async () => {
+    const anna = await control.createUser("anna");
+    await control.fail("/api/me", { cut: true });
+    await assert.rejects(rest("GET", "/api/me", { token: anna.token }), TypeError);
+    assert.equal((await rest("GET", "/api/me", { token: anna.token })).status, 200);
+  });
+
   test("the socket handshake can be failed; drop closes a user's sockets", async () => {
     const anna = await control.createUser("anna");
     await control.fail("/ws", { status: 503 });

@@ -1,5 +1,5 @@
-// The stored token across starts: kept while the server accepts it, dropped
-// when it refuses; and no title bar in a plain browser.
+// The stored token across starts: kept while the server accepts it or cannot
+// be reached, dropped when it refuses; and no title bar in a plain browser.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { control, openApp, signIn, storageOf, useBrowser, waitSignInScreen, waitSignedIn } from "./browser.mjs";
@@ -23,25 +23,44 @@ describe("stored token", () => {
     await control.waitForSockets(user.id);
   });
 
-  for (const [title, setUp] of [
-    ["a token the server does not know", async () => "not-a-token"],
-    ["a token while the server fails", async () => {
-      const { token } = await control.createUser({ username: "dorin" });
-      await control.fail("/api/me", { status: 503 });
-      return token;
-    }],
+  it("drops a token the server refuses and shows the sign-in screen, keeping the other keys", async () => {
+    const prefs = JSON.stringify({ theme: "slate" });
+    const page = await openApp(browser, { merovin_token: "not-a-token", merovin_prefs: prefs });
+    await waitSignInScreen(page);
+    await page.waitForFunction(() => localStorage.getItem("merovin_token") === null);
+    assert.equal(await page.locator(".error-box").count(), 0);
+    assert.equal(await storageOf(page, "merovin_prefs"), prefs);
+    assert.equal((await control.requests({ path: "/api/me" })).length, 1);
+  });
+
+  for (const [title, fault] of [
+    ["down at start", { cut: true }],
+    ["failing at start", { status: 503 }],
   ]) {
-    it(`drops ${title} and shows the sign-in screen, keeping the other keys`, async () => {
-      const token = await setUp();
-      const prefs = JSON.stringify({ theme: "slate" });
-      const page = await openApp(browser, { merovin_token: token, merovin_prefs: prefs });
-      await waitSignInScreen(page);
-      await page.waitForFunction(() => localStorage.getItem("merovin_token") === null);
-      assert.equal(await page.locator(".error-box").count(), 0);
-      assert.equal(await storageOf(page, "merovin_prefs"), prefs);
-      assert.equal((await control.requests({ path: "/api/me" })).length, 1);
+    it(`keeps the token while the server is ${title}, and signs in by itself once it answers`, async () => {
+      const { user, token } = await control.createUser({ username: "dorin" });
+      await control.fail("/api/me", { ...fault, times: -1 });
+      const page = await openApp(browser, { merovin_token: token });
+      await page.getByRole("status").filter({ hasText: "Нет связи с сервером — пробуем снова…" }).waitFor();
+      await control.waitFor(async () => (await control.requests({ path: "/api/me" })).length >= 2);
+      assert.equal(await storageOf(page, "merovin_token"), token);
+      assert.equal(await page.locator("form.auth-card").count(), 0);
+
+      await control.clearFaults();
+      await waitSignedIn(page);
+      await control.waitForSockets(user.id);
+      assert.equal(await storageOf(page, "merovin_token"), token);
     });
   }
+
+  it("«Войти заново» leaves the wait for the server for the sign-in screen", async () => {
+    const { token } = await control.createUser({ username: "dorin" });
+    await control.fail("/api/me", { cut: true, times: -1 });
+    const page = await openApp(browser, { merovin_token: token });
+    await page.getByRole("button", { name: "Войти заново" }).click();
+    await waitSignInScreen(page);
+    assert.equal(await storageOf(page, "merovin_token"), null);
+  });
 
   it("sign-out drops the token and the socket, keeping merovin_prefs and merovin_api", async () => {
     const { user, token } = await control.createUser({ username: "dorin" });

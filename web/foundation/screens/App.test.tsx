@@ -62,7 +62,10 @@ async function boot({ storage = {}, bridge }: { storage?: Record<string, string>
   return { connect, disconnect, stopAllSounds, files, prefs, bootScreenFirst };
 }
 
-const settle = () => act(() => new Promise((resolve) => setTimeout(resolve, 0)));
+const settle = () => wait(0);
+/** Lets `ms` pass (on the fake clock when a test set one) and the work it starts finish. */
+const wait = (ms: number) =>
+  act(() => (vi.isFakeTimers() ? vi.advanceTimersByTimeAsync(ms) : new Promise((resolve) => setTimeout(resolve, ms))));
 const onSignIn = () => document.querySelector("form.auth-card") !== null;
 const onMain = () => document.querySelector(".fake-main") !== null;
 
@@ -72,6 +75,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   cleanup();
+  vi.useRealTimers();
   vi.doUnmock("../services/sounds");
   vi.unstubAllGlobals();
   vi.restoreAllMocks();
@@ -109,10 +113,9 @@ describe("boot", () => {
   });
 
   it.each([
-    ["refused", { status: 401, body: JSON.stringify({ error: "Недействительный токен" }) }],
-    ["unreachable", "offline" as const],
-    ["failing", { status: 500 }],
-  ])("with the server %s drops the token silently and shows the sign-in screen", async (_, reply) => {
+    ["401", { status: 401, body: JSON.stringify({ error: "Недействительный токен" }) }],
+    ["403", { status: 403 }],
+  ])("with the token refused (%s) drops it silently and shows the sign-in screen", async (_, reply) => {
     stubServer({ "/api/me": reply });
     const { connect } = await boot({ storage: { merovin_token: "old", merovin_api: "http://127.0.0.1:1" } });
     expect(onSignIn()).toBe(true);
@@ -120,6 +123,45 @@ describe("boot", () => {
     expect(localStorage.getItem("merovin_api")).toBe("http://127.0.0.1:1");
     expect(document.querySelector(".error-box")).toBeNull();
     expect(connect).not.toHaveBeenCalled();
+  });
+
+  it.each([
+    ["unreachable", "offline" as const],
+    ["failing", { status: 500 }],
+  ])("with the server %s keeps the token, says so and tries again on the socket's schedule", async (_, reply) => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const replies: Record<string, Reply> = { "/api/me": reply };
+    const fetch = stubServer(replies);
+    const { connect } = await boot({ storage: { merovin_token: "kept" } });
+    expect(screen.getByRole("status").textContent).toBe("Нет связи с сервером — пробуем снова…");
+    expect(localStorage.getItem("merovin_token")).toBe("kept");
+    const checks = () => fetch.mock.calls.length;
+    expect(checks()).toBe(1);
+    await wait(999);
+    expect(checks()).toBe(1);
+    await wait(1);
+    expect(checks()).toBe(2);
+    await wait(2000);
+    expect(checks()).toBe(3);
+    expect(connect).not.toHaveBeenCalled();
+
+    delete replies["/api/me"];
+    await wait(4000);
+    expect(onMain()).toBe(true);
+    expect(connect.mock.calls).toEqual([["kept"]]);
+    await wait(60_000);
+    expect(checks()).toBe(4);
+  });
+
+  it("«Войти заново» stops waiting for the server: the sign-in screen, without the token", async () => {
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    const fetch = stubServer({ "/api/me": "offline" });
+    await boot({ storage: { merovin_token: "stale" } });
+    fireEvent.click(screen.getByRole("button", { name: "Войти заново" }));
+    expect(onSignIn()).toBe(true);
+    expect(localStorage.getItem("merovin_token")).toBeNull();
+    await wait(60_000);
+    expect(fetch).toHaveBeenCalledTimes(1);
   });
 
   it("keeps the boot screen while the check runs", async () => {

@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useRef, useState, type ComponentType } from "react";
 import { flushSync } from "react-dom";
-import { api } from "../services/api";
+import { api, refusesToken } from "../services/api";
 import { AuthScreen } from "./AuthScreen";
 import { BootScreen } from "./BootScreen";
 import { clearBlobCache } from "../services/files";
 import { applyPrefs, getPrefs, usePrefs } from "../services/prefs";
-import { realtime } from "../services/realtime";
+import { realtime, retryDelay } from "../services/realtime";
 import { getToken, setToken } from "../services/server";
 import { inShell, launchedAtLogin, setCloseToTray, showMainWindow } from "../services/shell";
 import { stopAllSounds } from "../services/sounds";
@@ -29,6 +29,10 @@ export interface AppProps {
 export function App({ MainScreen = NoMainScreen }: AppProps) {
   const [me, setMe] = useState<UserRecord | null>(null);
   const [booting, setBooting] = useState(true);
+  // The boot check got no answer (or a server error) and is tried again.
+  const [waiting, setWaiting] = useState(false);
+  const retryTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const bootGivenUp = useRef(false);
   const { closeToTray } = usePrefs();
   // Strict mode runs mount effects twice; these once-per-page steps must not repeat.
   const started = useRef(false);
@@ -58,18 +62,43 @@ export function App({ MainScreen = NoMainScreen }: AppProps) {
       setBooting(false);
       return;
     }
-    api.me().then(
-      (user) => {
-        setMe(user);
-        realtime.connect(token);
-        setBooting(false);
-      },
-      () => {
-        // Any failure, unreachable server included, drops the token without a word.
-        setToken(null);
-        setBooting(false);
-      },
-    );
+    // Only a refusal of the token signs out: at a start at log-on the network
+    // often comes up after the program, and the token is still good then.
+    let attempts = 0;
+    const check = () => {
+      retryTimer.current = null;
+      api.me().then(
+        (user) => {
+          if (bootGivenUp.current) return;
+          setWaiting(false);
+          setMe(user);
+          realtime.connect(token);
+          setBooting(false);
+        },
+        (failure: unknown) => {
+          if (bootGivenUp.current) return;
+          if (refusesToken(failure)) {
+            setToken(null);
+            setWaiting(false);
+            setBooting(false);
+            return;
+          }
+          setWaiting(true);
+          retryTimer.current = setTimeout(check, retryDelay(attempts++));
+        },
+      );
+    };
+    check();
+  }, []);
+
+  /** The way out of waiting for the server: the sign-in screen, without the old token. */
+  const signInAgain = useCallback(() => {
+    bootGivenUp.current = true;
+    if (retryTimer.current !== null) clearTimeout(retryTimer.current);
+    retryTimer.current = null;
+    setToken(null);
+    setWaiting(false);
+    setBooting(false);
   }, []);
 
   const onAuth = useCallback((user: UserRecord, token: string) => {
@@ -92,7 +121,7 @@ export function App({ MainScreen = NoMainScreen }: AppProps) {
     <>
       <TitleBar />
       {booting ? (
-        <BootScreen />
+        <BootScreen waiting={waiting} onSignInAgain={signInAgain} />
       ) : me ? (
         <MainScreen me={me} onMe={setMe} onLogout={onLogout} />
       ) : (

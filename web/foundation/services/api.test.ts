@@ -62,18 +62,20 @@ describe("apiRequest", () => {
   });
 
   const html = { "Content-Type": "text/html" };
-  test.each<[string, () => Response | Promise<Response>, string]>([
-    ["no answer", () => Promise.reject(new TypeError("Failed to fetch")), "Нет связи с сервером"],
-    ["400 with an error text", () => Response.json({ error: "Неверный пароль" }, { status: 400 }), "Неверный пароль"],
-    ["409 with a numeric error", () => Response.json({ error: 42 }, { status: 409 }), "42"],
-    ["502 with an HTML body", () => new Response("<html>Bad gateway</html>", { status: 502, headers: html }), "Ошибка сервера (502)"],
-    ["500 with error null", () => Response.json({ error: null }, { status: 500 }), "Ошибка сервера (500)"],
-    ["404 without a body", () => new Response(null, { status: 404 }), "Ошибка сервера (404)"],
-    ["403 with JSON but no error", () => Response.json({ message: "no" }, { status: 403 }), "Ошибка сервера (403)"],
-    ["301 outside 200 to 299", () => new Response(null, { status: 301, headers: { Location: "/x" } }), "Ошибка сервера (301)"],
-  ])("%s fails with the user-facing text", async (_case, answer, text) => {
+  test.each<[string, () => Response | Promise<Response>, string, number | undefined]>([
+    ["no answer", () => Promise.reject(new TypeError("Failed to fetch")), "Нет связи с сервером", undefined],
+    ["400 with an error text", () => Response.json({ error: "Неверный пароль" }, { status: 400 }), "Неверный пароль", 400],
+    ["409 with a numeric error", () => Response.json({ error: 42 }, { status: 409 }), "42", 409],
+    ["502 with an HTML body", () => new Response("<html>Bad gateway</html>", { status: 502, headers: html }), "Ошибка сервера (502)", 502],
+    ["500 with error null", () => Response.json({ error: null }, { status: 500 }), "Ошибка сервера (500)", 500],
+    ["404 without a body", () => new Response(null, { status: 404 }), "Ошибка сервера (404)", 404],
+    ["403 with JSON but no error", () => Response.json({ message: "no" }, { status: 403 }), "Ошибка сервера (403)", 403],
+    ["301 outside 200 to 299", () => new Response(null, { status: 301, headers: { Location: "/x" } }), "Ошибка сервера (301)", 301],
+  ])("%s fails with the user-facing text and the answer's status", async (_case, answer, text, status) => {
     stubFetch(answer);
-    await expect(apiRequest("/api/me")).rejects.toThrow(new Error(text));
+    const failure = (await apiRequest("/api/me").catch((e: unknown) => e)) as Error & { status?: number };
+    expect(failure).toBeInstanceOf(Error);
+    expect([failure.message, failure.status]).toEqual([text, status]);
   });
 
   test("204 completes with no value; 200 gives the parsed body", async () => {

@@ -16,6 +16,20 @@ import type {
 
 export const NO_CONNECTION = "Нет связи с сервером";
 
+/** A failure the server answered, with its HTTP status (a failure without an answer is a plain Error). */
+export class ServerAnswerError extends Error {
+  constructor(
+    message: string,
+    readonly status: number,
+  ) {
+    super(message);
+  }
+}
+
+/** The server said that the token is not (or no longer) valid. */
+export const refusesToken = (failure: unknown) =>
+  failure instanceof ServerAnswerError && (failure.status === 401 || failure.status === 403);
+
 interface RequestOptions {
   method?: "GET" | "POST" | "PATCH" | "DELETE";
   body?: string;
@@ -69,7 +83,7 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
     throw new Error(NO_CONNECTION);
   }
   if (res.status < 200 || res.status > 299) {
-    throw new Error(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`);
+    throw new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
   }
   if (res.status === 204) return undefined as T;
   // A success whose body is not JSON fails with the JSON reader's own error.

@@ -59,6 +59,9 @@ export type RealtimeHandler = (message: RealtimeMessage) => void;
 export const HEARTBEAT_MS = 25_000;
 const RETRY_BASE_MS = 1_000;
 const RETRY_MAX_MS = 15_000;
+
+/** The wait before retry number `attempts` + 1: 1, 2, 4, 8 s, then 15 s for every further one. */
+export const retryDelay = (attempts: number) => Math.min(RETRY_BASE_MS * 2 ** attempts, RETRY_MAX_MS);
 const OPEN = 1;
 
 export class RealtimeSocket {
@@ -146,7 +149,7 @@ export class RealtimeSocket {
 
   scheduleRetry(): void {
     this.clearRetry();
-    const delay = Math.min(RETRY_BASE_MS * 2 ** this.attempts, RETRY_MAX_MS);
+    const delay = retryDelay(this.attempts);
     this.attempts += 1;
     this.retryTimer = setTimeout(() => {
       this.retryTimer = null;
