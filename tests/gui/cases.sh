@@ -461,6 +461,20 @@ test_settings_switch_start_at_log_on() {
   eventually_eq '"false" none' "switched off" autostart_state
 }
 
+# The tray's "Настройки" brings the hidden window back with the settings dialog open.
+test_tray_settings_opens_the_settings_dialog() {
+  session_start
+  start_test_server
+  start_driver
+  sign_in_on_test_server
+  expect_eq "$(page_js 'return document.querySelector(".settings-nav") === null')" true "no dialog before"
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  tray_menu_choose 2
+  wait_for "the window to show" window_viewable
+  eventually_eq 14 "the settings dialog" page_js 'return document.querySelectorAll(".settings-nav button").length'
+}
+
 # The version the build used (the CMake project's) is the one the About section names.
 test_about_names_the_program_version() {
   local version

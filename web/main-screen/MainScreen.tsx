@@ -1,11 +1,11 @@
-import { useCallback, useRef, useState } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
 import { ContextMenu } from "../conversation/menu/ContextMenu";
 import type { TelegramChat } from "../conversation/chatTypes";
 import type { MainScreenProps } from "../foundation/screens/App";
-import { inShellAnyPlatform } from "../foundation/services/shell";
+import { inShellAnyPlatform, onTrayOpenSettings } from "../foundation/services/shell";
 import { Toasts } from "../foundation/widgets/Toasts";
 import type { MessageRecord } from "../foundation/types";
 import { useNarrow } from "../foundation/widgets/useNarrow";
@@ -52,6 +52,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
 
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
   const openSettings = useCallback(() => setSettingsOpen(true), []);
+  // The tray menu's "Настройки": the shell shows the window, this opens the dialog.
+  useEffect(() => onTrayOpenSettings(openSettings), [openSettings]);
   const sendTelegram = useCallback(
     (text: string, attachment?: MessageRecord["attachment"], retryId?: string, to?: string) => {
       tg.send(text, attachment ?? null, retryId, to).catch((error: unknown) =>

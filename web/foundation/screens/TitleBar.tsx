@@ -28,7 +28,6 @@ function ShellTitleBar() {
   // Follows the real state, also after a double click on the bar or a system change.
   useEffect(() => {
     let mounted = true;
-    let stop: (() => void) | null = null;
     const refresh = () => {
       isWindowMaximized().then(
         (value) => mounted && setMaximized(value),
@@ -36,17 +35,10 @@ function ShellTitleBar() {
       );
     };
     refresh();
-    onWindowResized(refresh).then(
-      (unlisten) => {
-        // Unmounted before the subscription was confirmed: end it now.
-        if (mounted) stop = unlisten;
-        else unlisten();
-      },
-      () => {},
-    );
+    const stop = onWindowResized(refresh);
     return () => {
       mounted = false;
-      stop?.();
+      stop();
     };
   }, []);
 

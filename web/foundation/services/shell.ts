@@ -81,6 +81,31 @@ export async function isWindowMaximized(): Promise<boolean> {
   return (await invoke("window.is_maximized")) === true;
 }
 
-export function onWindowResized(callback: () => void): Promise<() => void> {
-  return window.__WEFT__!.listen("window:resized", () => callback());
+/**
+ * Listens to a shell event until the returned function is called; a
+ * subscription that the framework confirms only after that is ended at once.
+ */
+function listenShell(event: string, callback: () => void): () => void {
+  let ended = false;
+  let unlisten: (() => void) | null = null;
+  window.__WEFT__!.listen(event, () => callback()).then(
+    (stop) => {
+      if (ended) stop();
+      else unlisten = stop;
+    },
+    ignore,
+  );
+  return () => {
+    ended = true;
+    unlisten?.();
+  };
+}
+
+export function onWindowResized(callback: () => void): () => void {
+  return listenShell("window:resized", callback);
+}
+
+/** The tray menu's "Настройки" was chosen (the shell has shown the window already). */
+export function onTrayOpenSettings(callback: () => void): () => void {
+  return inShell ? listenShell("tray-open-settings", callback) : ignore;
 }
