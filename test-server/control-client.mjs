@@ -33,6 +33,8 @@ export function controlClient(baseUrl) {
     push: (user, message) => call("POST", "push", { user, message }).then((a) => a.delivered),
     drop: (user, code) => call("POST", "drop", { user, code }).then((a) => a.dropped),
     sockets: (user) => get("sockets", { user }).then((a) => a.count),
+    /** Relayed call messages other than the offer leave out `from` (or carry it again). */
+    omitCallSenders: (omit = true) => call("POST", "call-senders", { omit }),
 
     /** The next `times` requests of `path` answer `status` (with `error`, or a raw `body`), hang or are cut. */
     fail: (path, fault) => call("POST", "faults", { path, ...fault }),

@@ -22,6 +22,8 @@
  *   POST   /__control/push                   { user, message } -> { delivered }     any object, sent as it is
  *   POST   /__control/drop                   { user, code = 1012 } -> { dropped }   closes the user's sockets
  *   GET    /__control/sockets?user=          { count }                              open sockets of the user
+ *   POST   /__control/call-senders           { omit = true }                        relayed call messages but the offer
+ *                                                                                    carry no `from` (until reset)
  *
  * Faults (OPTIONS pre-flights are never failed, so a browser sees the status)
  *   POST   /__control/faults                 { path, method?, times = 1, status?, error?, body?, contentType?, hang?, cut? }
@@ -187,6 +189,11 @@ export class Control {
       case "POST drop": {
         const { user, code } = await json();
         return { dropped: this.hub.drop(this.user(user).id, code) };
+      }
+      case "POST call-senders": {
+        const { omit = true } = await json();
+        this.hub.omitCallSenders = omit === true;
+        return { ok: true };
       }
       case "GET sockets":
         return { count: this.hub.sockets.get(this.user(query.get("user")).id)?.size ?? 0 };

@@ -1,6 +1,7 @@
 // The realtime socket: who is connected, pushes to a user's sockets, and the
-// handling of every client message type. Relayed messages always carry the
-// sending user as `from`, whatever the client put there.
+// handling of every client message type. Relayed messages carry the sending
+// user as `from`, whatever the client put there (call messages other than the
+// offer leave it out while `omitCallSenders` is set, as a server may).
 
 const CALL_TYPES = new Set(["call_offer", "call_answer", "call_ice", "call_media", "call_reject", "call_end"]);
 const ATTACHMENT_KINDS = new Set(["image", "file", "voice"]);
@@ -12,6 +13,12 @@ export class Hub {
     this.sockets = new Map(); // user id -> Set of sockets
     this.log = []; // { seq, user, direction: "in" | "out", message }
     this.logSeq = 0;
+    this.omitCallSenders = false;
+  }
+
+  /** A call message to `to` as the server relays it from `senderId`. */
+  callMessage(type, senderId, fields = {}) {
+    return type === "call_offer" || !this.omitCallSenders ? { type, ...fields, from: senderId } : { type, ...fields };
   }
 
   record(user, direction, message) {
@@ -59,6 +66,7 @@ export class Hub {
     for (const set of this.sockets.values()) for (const ws of set) ws.terminate();
     this.sockets.clear();
     this.log = [];
+    this.omitCallSenders = false;
   }
 
   attach(ws, user) {
@@ -108,11 +116,11 @@ export class Hub {
     }
     if (type === "call_offer" && !this.isOnline(to)) {
       // nobody can answer: the caller hears a rejection at once
-      this.push(senderId, { type: "call_reject", from: to });
+      this.push(senderId, this.callMessage("call_reject", to));
       return;
     }
-    const { to: _to, from: _from, ...fields } = message;
-    this.push(to, { ...fields, from: senderId });
+    const { type: _type, to: _to, from: _from, ...fields } = message;
+    this.push(to, this.callMessage(type, senderId, fields));
   }
 
   chatMessage(senderId, message) {

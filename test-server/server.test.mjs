@@ -251,23 +251,27 @@ describe("messages", () => {
 });
 
 describe("call signalling", () => {
-  test("each call message is relayed with the sender's from, whatever the client put there", async () => {
-    const { anna, boris, a, b } = await friends();
-    const sdp = { type: "offer", sdp: "v=0" };
-    const cases = [
-      { type: "call_offer", sdp, video: true },
-      { type: "call_answer", sdp: { type: "answer", sdp: "v=0" } },
-      { type: "call_ice", candidate: { candidate: "candidate:1 1 udp 1 127.0.0.1 9 typ host", sdpMid: "0" } },
-      { type: "call_media", camera: false, screen: true, muted: false },
-      { type: "call_reject" },
-      { type: "call_end" },
-    ];
-    for (const fields of cases) {
-      a.send({ ...fields, to: boris.user.id, from: boris.user.id });
-      const relayed = await b.next(fields.type);
-      assert.deepEqual(relayed, { ...fields, from: anna.user.id }, fields.type);
-    }
-  });
+  for (const omit of [false, true]) {
+    test(`each call message is relayed with the sender's from${omit ? " (only the offer, when told to omit it)" : ""}, whatever the client put there`, async () => {
+      const { anna, boris, a, b } = await friends();
+      if (omit) await control.omitCallSenders();
+      const sdp = { type: "offer", sdp: "v=0" };
+      const cases = [
+        { type: "call_offer", sdp, video: true },
+        { type: "call_answer", sdp: { type: "answer", sdp: "v=0" } },
+        { type: "call_ice", candidate: { candidate: "candidate:1 1 udp 1 127.0.0.1 9 typ host", sdpMid: "0" } },
+        { type: "call_media", camera: false, screen: true, muted: false },
+        { type: "call_reject" },
+        { type: "call_end" },
+      ];
+      for (const fields of cases) {
+        a.send({ ...fields, to: boris.user.id, from: boris.user.id });
+        const relayed = await b.next(fields.type);
+        const sender = omit && fields.type !== "call_offer" ? {} : { from: anna.user.id };
+        assert.deepEqual(relayed, { ...fields, ...sender }, fields.type);
+      }
+    });
+  }
 
   test("an offer to a friend without a socket is rejected at once on the peer's behalf", async () => {
     const anna = await control.createUser("anna");

@@ -97,6 +97,45 @@ describe("calls through the relay", () => {
     for (const page of [anna.page, boris.page]) assert.equal(await page.locator(".call").getAttribute("data-phase"), "active");
   });
 
+  it("a callee signed in twice: both pages ring; declined in one after the other answered, the call stays up", async () => {
+    const { anna, boris } = await twoCallers();
+    const second = await openSignedIn(await callPage(await extraPage(browser)), await control.token(boris.user.id));
+    await control.waitForSockets(boris.user.id, 2);
+    await openCall(anna.page, boris, false);
+    await waitPhase(boris.page, "ringing-in");
+    await waitPhase(second, "ringing-in");
+    await boris.page.getByRole("button", { name: "Принять звонок" }).click();
+    await waitPhase(anna.page, "active");
+    await waitPhase(boris.page, "active");
+
+    await second.getByRole("button", { name: "Отклонить звонок" }).click();
+    await waitPhase(second, "idle");
+    await control.waitFor(async () => (await control.socketLog({ user: anna.user.id, direction: "out", type: "call_reject" })).length);
+    const before = (await inboundStats(anna.page)).audioPackets;
+    await anna.page.waitForFunction(async (n) => (await window.__callStats()).audioPackets > n + 20, before);
+    for (const page of [anna.page, boris.page]) assert.equal(await page.locator(".call").getAttribute("data-phase"), "active");
+    assert.equal(await anna.page.locator(".toasts .toast[data-kind=error]").count(), 0);
+  });
+
+  it("against a server that leaves out the sender: the call connects and both ends hear the hang-up", async () => {
+    await control.omitCallSenders();
+    const { anna, boris } = await call();
+    await anna.page.waitForFunction(async () => (await window.__callStats()).audioPackets > 20);
+    await hangUpButton(boris.page).click();
+    for (const page of [anna.page, boris.page]) await waitPhase(page, "idle");
+    const relayed = await control.socketLog({ user: anna.user.id, direction: "out", type: "call_answer" });
+    assert.equal(relayed.length, 1);
+    assert.equal("from" in relayed[0].message, false);
+  });
+
+  it("an ICE answer without its list of servers fails the call with its text", async () => {
+    await control.fail("/api/ice", { status: 200, body: "{}", contentType: "application/json" });
+    const { anna, boris } = await twoCallers();
+    await openCall(anna.page, boris, false);
+    await waitPhase(anna.page, "idle", 3000);
+    assert.equal(await toastText(anna.page), "Сервер не выдал настройки соединения для звонка");
+  });
+
   for (const side of ["anna", "boris"]) {
     it(`end from ${side === "anna" ? "the caller" : "the callee"}: both back to idle without an error`, async () => {
       const users = await call();

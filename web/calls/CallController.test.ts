@@ -120,6 +120,8 @@ describe("placing a call", () => {
     ["a capture failure with its message", () => devices.getUserMedia.mockRejectedValueOnce(new Error("Permission denied")), "Permission denied"],
     ["a device error without a message", () => devices.getUserMedia.mockRejectedValueOnce(noMessage), CALL_ERRORS.start],
     ["a failed ICE-server fetch", () => vi.mocked(api.ice).mockRejectedValueOnce(new Error("Нет связи с сервером")), "Нет связи с сервером"],
+    ["an ICE answer without ice_servers", () => vi.mocked(api.ice).mockResolvedValueOnce({} as never), CALL_ERRORS.noIceServers],
+    ["an ICE list with an entry that is no record", () => vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [null] } as never), CALL_ERRORS.noIceServers],
     ["forced relay with no TURN entry", () => vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [{ urls: "stun:127.0.0.1:3478" }] }), CALL_ERRORS.noRelay],
     ["a failed offer", () => vi.spyOn(FakePeerConnection.prototype, "addTrack").mockImplementationOnce(() => { throw "odd"; }), CALL_ERRORS.start],
   ])("%s ends the start at once: idle, its error, sounds stopped, devices released, nothing sent", async (_title, arrange, error) => {
@@ -323,37 +325,73 @@ describe("an incoming call", () => {
 });
 
 describe("signalling of the current call", () => {
-  test.each([
-    ["without a sender", {}],
-    ["from someone else", { from: "u3" }],
-  ])("messages %s change nothing", async (_title, sender) => {
+  test("messages from someone else change nothing", async () => {
     c.startCall(BORIS, false);
     await settle();
     const before = { ...c.view };
     for (const type of ["call_answer", "call_media", "call_reject", "call_end"]) {
-      receive({ type, ...sender, sdp: { type: "answer", sdp: "x" }, muted: true });
+      receive({ type, from: "u3", sdp: { type: "answer", sdp: "x" }, muted: true });
     }
-    receive({ type: "call_ice", ...sender, candidate: { candidate: "x" } });
+    receive({ type: "call_ice", from: "u3", candidate: { candidate: "x" } });
     expect(c.view).toEqual(before);
     expect(pc().setRemoteDescription).not.toHaveBeenCalled();
     expect(c.candidateQueue).toEqual([]);
   });
 
-  test("candidates while no call is set up are dropped", () => {
-    receive({ type: "call_ice", from: "u2", candidate: { candidate: "x" } });
-    expect(c.candidateQueue).toEqual([]);
-  });
-
-  test("the answer stops the ring-back, applies, drains the queue and connects; later candidates go straight in", async () => {
+  // A server may leave `from` out of every call message but the offer.
+  test.each([
+    ["with their sender", { from: "u2" }],
+    ["without a sender", {}],
+  ])("the current peer's messages %s run the call: answer, candidates, media state, end", async (_title, sender) => {
     c.startCall(BORIS, false);
     await settle();
-    receive({ type: "call_ice", from: "u2", candidate: { candidate: "early" } });
-    receive({ type: "call_answer", from: "u2", sdp: { type: "answer", sdp: "a" } });
+    receive({ type: "call_ice", ...sender, candidate: { candidate: "early" } });
+    receive({ type: "call_answer", ...sender, sdp: { type: "answer", sdp: "a" } });
     expect(stopped()).toContain("outgoing");
     await settle();
     expect(c.phase).toBe("connecting");
-    receive({ type: "call_ice", from: "u2", candidate: { candidate: "late" } });
+    receive({ type: "call_ice", ...sender, candidate: { candidate: "late" } });
     expect(pc().addIceCandidate.mock.calls.map(([x]) => x.candidate)).toEqual(["early", "late"]);
+    pc().reach("connected");
+    receive({ type: "call_media", ...sender, muted: true });
+    expect(c.view.remote).toMatchObject({ muted: true, known: true });
+    receive({ type: "call_end", ...sender });
+    expect(c.view).toMatchObject({ phase: "idle", error: null });
+    expect(played().at(-1)).toBe("hangup");
+  });
+
+  test.each([
+    ["with its sender", { from: "u2" }],
+    ["without a sender", {}],
+  ])("a rejection %s ends the ringing call with its error", async (_title, sender) => {
+    c.startCall(BORIS, false);
+    await settle();
+    receive({ type: "call_reject", ...sender });
+    expect(c.view).toMatchObject({ phase: "idle", error: CALL_ERRORS.rejected });
+    expect(played()).toEqual(["outgoing*", "hangup"]);
+    expect(sentTypes()).toEqual(["call_offer"]);
+  });
+
+  test("once an answer is applied, a rejection (a second page of the callee declining) is ignored; an end still ends", async () => {
+    await outgoing(false, true);
+    receive({ type: "call_reject", from: "u2" });
+    expect(c.view).toMatchObject({ phase: "active", error: null });
+    expect(pc().closed).toBe(false);
+    receive({ type: "call_end", from: "u2" });
+    expect(c.view).toMatchObject({ phase: "idle", error: null });
+    expect(c.localStream).toBeNull();
+  });
+
+  test("a callee rung without a sender on the end stops ringing", () => {
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    receive({ type: "call_end" });
+    expect(c.view).toMatchObject({ phase: "idle", error: null });
+    expect(stopped()).toContain("ringtone");
+  });
+
+  test("candidates while no call is set up are dropped", () => {
+    receive({ type: "call_ice", from: "u2", candidate: { candidate: "x" } });
+    expect(c.candidateQueue).toEqual([]);
   });
 
   test("an answer that cannot be applied leaves the phase; one without a connection is ignored", async () => {
@@ -440,7 +478,6 @@ describe("connection states and endings", () => {
   });
 
   test.each([
-    ["the peer rejects", () => receive({ type: "call_reject", from: "u2" }), [], CALL_ERRORS.rejected, ["hangup"]],
     ["the peer ends", () => receive({ type: "call_end", from: "u2" }), [], null, ["hangup"]],
     ["own hang-up", () => c.hangUp(), ["call_end"], null, ["hangup"]],
     ["own decline", () => c.rejectCall(), ["call_reject"], null, []],
@@ -525,6 +562,31 @@ describe("own media", () => {
     expect(sender.replaceTrack).toHaveBeenCalledWith(c.cameraTrack);
     expect(c.view).toMatchObject({ withVideo: true, cameraOff: false });
     expect(sent()).toEqual([{ type: "call_media", to: "u2", camera: true }]);
+  });
+
+  test.each([
+    [2, false],
+    [3, true],
+  ])("pressed %i times while its capture starts, the camera ends up on: %s", async (presses, on) => {
+    await outgoing(false, true);
+    let grant!: (stream: FakeStream) => void;
+    devices.getUserMedia.mockImplementationOnce(() => new Promise((resolve) => (grant = resolve)));
+    vi.mocked(realtime.send).mockClear();
+    for (let i = 0; i < presses; i++) c.toggleCamera();
+    const capture = new FakeStream([new FakeTrack("video")]);
+    grant(capture);
+    await settle();
+    expect(devices.getUserMedia).toHaveBeenCalledTimes(2);
+    expect(capture.getTracks()[0].readyState).toBe(on ? "live" : "ended");
+    expect(c.cameraTrack !== null).toBe(on);
+    expect(c.localStream!.getVideoTracks().length).toBe(on ? 1 : 0);
+    expect(sent()).toEqual(on ? [{ type: "call_media", to: "u2", camera: true }] : []);
+    // The next press starts the camera afresh.
+    if (!on) {
+      c.toggleCamera();
+      await settle();
+      expect(c.cameraTrack).not.toBeNull();
+    }
   });
 
   test("a camera that cannot start sets its error and the call goes on", async () => {

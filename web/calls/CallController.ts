@@ -79,6 +79,10 @@ export class CallController {
   peerId: string | null = null;
   candidateQueue: RTCIceCandidateInit[] = [];
   pendingOffer: RTCSessionDescriptionInit | null = null;
+  /** The caller has applied the callee's answer. */
+  private answered = false;
+  /** A camera capture under way (`toggleCamera` without a camera); `wanted` follows later presses. */
+  private cameraStart: { wanted: boolean } | null = null;
   /** The phase as last set: the handler and the operations read it here. */
   phase: CallPhase = "idle";
   /** Bumped by every reset, so a step that waited can tell its call is over. */
@@ -202,13 +206,23 @@ export class CallController {
     }
     // While the set-up still waits for its own capture there is no stream to join.
     if (!this.localStream) return;
+    // A press while the camera is still starting takes the start back (or, pressed
+    // again, wants it once more): the capture decides when it arrives.
+    if (this.cameraStart) {
+      this.cameraStart.wanted = !this.cameraStart.wanted;
+      return;
+    }
+    const start = { wanted: true };
+    this.cameraStart = start;
     const call = this.call;
     void (async () => {
       try {
         const capture = await navigator.mediaDevices.getUserMedia({ video: cameraConstraints(getPrefs()) });
         const track = capture.getVideoTracks()[0];
         const stream = this.localStream;
-        if (this.call !== call || !stream || this.cameraTrack || !track) {
+        const current = this.cameraStart === start;
+        if (current) this.cameraStart = null;
+        if (!current || !start.wanted || this.call !== call || !stream || this.cameraTrack || !track) {
           stopTracks(capture);
           return;
         }
@@ -220,7 +234,8 @@ export class CallController {
         if (sender && !this.screenStream && !this.sharePending) await sender.replaceTrack(track);
         this.sendMediaState({ camera: true });
       } catch {
-        if (this.call === call) this.update({ error: CALL_ERRORS.camera });
+        if (this.cameraStart === start) this.cameraStart = null;
+        if (this.call === call && start.wanted) this.update({ error: CALL_ERRORS.camera });
       }
     })();
   };
@@ -239,11 +254,12 @@ export class CallController {
   handle = (message: RealtimeMessage) => {
     if (typeof message !== "object" || message === null) return;
     const fields = message as Record<string, unknown>;
-    const from = typeof fields.from === "string" ? fields.from : null;
-    // Without a sender nothing can be checked or answered; only the current peer counts.
-    if (!from) return;
-    if (fields.type === "call_offer") return this.onOffer(from, fields);
-    if (from !== this.peerId) return;
+    const from = typeof fields.from === "string" || typeof fields.from === "number" ? String(fields.from) : null;
+    // An offer is answered to its sender, so it needs one. The other messages may
+    // come without one (a server need not add it); when they name a sender, only
+    // the current peer counts.
+    if (fields.type === "call_offer") return from ? this.onOffer(from, fields) : undefined;
+    if (from !== null && from !== this.peerId) return;
     switch (fields.type) {
       case "call_answer":
         return void this.onAnswer(fields.sdp as RTCSessionDescriptionInit);
@@ -257,7 +273,9 @@ export class CallController {
         return this.update({ remote });
       }
       case "call_reject":
-        if (this.phase === "idle") return;
+        // Every page of a callee signed in twice rings; once one has answered,
+        // a decline in another must not end the call.
+        if (this.phase === "idle" || this.answered) return;
         this.update({ error: CALL_ERRORS.rejected });
         void playSound("hangup");
         return this.resetCall();
@@ -292,6 +310,7 @@ export class CallController {
       return;
     }
     if (this.peerConnection !== pc) return;
+    this.answered = true;
     this.drainCandidates(pc);
     // The connection may have come up meanwhile; that must not be undone.
     if (this.phase !== "active") this.setPhase("connecting");
@@ -333,8 +352,11 @@ export class CallController {
     if (cameraOff) this.cameraTrack!.enabled = false;
     this.update({ localStream: stream, cameraOff });
 
-    const { ice_servers: iceServers } = await api.ice();
+    const iceServers = (await api.ice())?.ice_servers;
     if (this.call !== call) throw new CallOver();
+    if (!Array.isArray(iceServers) || !iceServers.every((entry) => typeof entry === "object" && entry !== null)) {
+      throw new Error(CALL_ERRORS.noIceServers);
+    }
     const relay = getPrefs().relayCalls;
     if (relay && !hasRelay(iceServers)) throw new Error(CALL_ERRORS.noRelay);
     const pc = new RTCPeerConnection({
@@ -409,6 +431,8 @@ export class CallController {
     this.candidateQueue = [];
     this.pendingOffer = null;
     this.peerId = null;
+    this.answered = false;
+    this.cameraStart = null;
     this.update({
       localStream: null,
       remoteStream: null,

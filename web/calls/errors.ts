@@ -11,6 +11,8 @@ export const CALL_ERRORS = {
   noWebRtc: "Звонки недоступны: встроенный браузер программы не поддерживает WebRTC. Звоните из веб-версии в браузере",
   // A relay-only connection with no relay never leaves "new": say so at once.
   noRelay: "Сервер не выдал ретранслятор (TURN) для звонка",
+  // An ICE answer without its list of servers.
+  noIceServers: "Сервер не выдал настройки соединения для звонка",
 } as const;
 
 /** The failure's own message, or the fallback when it has none (device errors often have none). */
