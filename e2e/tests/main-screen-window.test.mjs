@@ -2,7 +2,7 @@
 // the image lightbox and the narrow layout.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { APP, control, useBrowser } from "./browser.mjs";
+import { APP, control, openSignedIn, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
@@ -215,5 +215,34 @@ describe("sidebar width", () => {
     await page.waitForFunction(() => document.querySelector(".sidebar").getBoundingClientRect().width === 380);
     assert.equal(await handle.getAttribute("aria-valuenow"), "380");
     assert.equal(await stored(), 434);
+  });
+
+  it("keeps to the window in every layout: after a narrow window, on the Telegram sidebar, after the settings' reset", async () => {
+    const { token } = await control.createUser({ username: "anna" });
+    const page = browser.page;
+    await page.setViewportSize({ width: 700, height: 700 });
+    await openSignedIn(page, token, prefs({ sidebarWidth: 460 }));
+    const sidebarIs = (width) =>
+      page.waitForFunction((w) => document.querySelector(".sidebar").getBoundingClientRect().width === w, width);
+    // maximised from a narrow window: the stored choice fits again
+    await page.setViewportSize({ width: 1180, height: 700 });
+    await sidebarIs(460);
+    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await page.setViewportSize({ width: 800, height: 700 });
+    await sidebarIs(380);
+    await page.setViewportSize({ width: 1180, height: 700 });
+    await sidebarIs(460);
+    await page.locator(".source-tab", { hasText: "Merovin" }).click();
+
+    await page.getByRole("button", { name: "Настройки", exact: true }).click();
+    await page.getByRole("button", { name: "Хранилище" }).click();
+    await page.getByRole("button", { name: "Сбросить настройки" }).click();
+    await page.keyboard.press("Escape");
+    await sidebarIs(306);
+    const handle = page.getByRole("separator", { name: "Ширина списка чатов" });
+    assert.equal(await handle.getAttribute("aria-valuenow"), "306");
+    await handle.focus();
+    await page.keyboard.press("ArrowRight");
+    await sidebarIs(314);
   });
 });

@@ -5,6 +5,12 @@ import { getPrefs, resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord } from "../foundation/types";
 import { ME, friend } from "./records.fixture";
 import { FriendsSidebar, type FriendsSidebarProps } from "./FriendsSidebar";
+import { useSidebarWidth } from "./useSidebarWidth";
+
+/** The sidebar with its width as the main screen gives it. */
+function WithWidth(props: Omit<FriendsSidebarProps, "width">) {
+  return <FriendsSidebar {...props} width={useSidebarWidth()} />;
+}
 
 const FRIENDS: FriendRecord[] = [
   friend("anna", { display_name: "Анна", online: true, unread: 100 }),
@@ -13,7 +19,7 @@ const FRIENDS: FriendRecord[] = [
 ];
 
 function renderSidebar(props: Partial<FriendsSidebarProps> = {}) {
-  const all: FriendsSidebarProps = {
+  const all: Omit<FriendsSidebarProps, "width"> = {
     me: ME,
     friends: FRIENDS,
     activeId: "anna",
@@ -31,7 +37,7 @@ function renderSidebar(props: Partial<FriendsSidebarProps> = {}) {
     onSource: vi.fn(),
     ...props,
   };
-  render(<FriendsSidebar {...all} />);
+  render(<WithWidth {...all} />);
   return all;
 }
 
@@ -150,5 +156,20 @@ describe("friends sidebar", () => {
     expect(handle.getAttribute("aria-valuenow")).toBe(String(to));
     expect(getPrefs().sidebarWidth).toBe(to);
     expect(document.documentElement.style.getPropertyValue("--sidebar-w")).toBe(to + "px");
+  });
+
+  it("the width handle follows the preferences' reset, and the window", () => {
+    const innerWidth = vi.spyOn(window, "innerWidth", "get").mockReturnValue(1400);
+    setPref("sidebarWidth", 400);
+    renderSidebar();
+    const handle = screen.getByRole("separator");
+    act(() => void resetPrefs());
+    expect(handle.getAttribute("aria-valuenow")).toBe("306");
+    fireEvent.keyDown(handle, { key: "ArrowRight" });
+    expect(getPrefs().sidebarWidth).toBe(314);
+    innerWidth.mockReturnValue(700);
+    act(() => void window.dispatchEvent(new Event("resize")));
+    expect(handle.getAttribute("aria-valuenow")).toBe("280");
+    expect(getPrefs().sidebarWidth).toBe(314);
   });
 });

@@ -35,6 +35,8 @@ export interface FriendsSidebarProps {
   onNotice: (text: string, isError?: boolean) => void;
   telegramUnread: number;
   onSource: (source: Source) => void;
+  /** The sidebar width shown now, for the width handle. */
+  width: number;
 }
 
 const isMac = () => /mac/i.test(navigator.userAgent);
@@ -67,7 +69,7 @@ export const FriendsSidebar = memo(function FriendsSidebar(props: FriendsSidebar
 
   return (
     <aside className="sidebar">
-      {!narrow && <SidebarResizer />}
+      {!narrow && <SidebarResizer width={props.width} />}
       <SourceTabs source="merovin" merovinUnread={ownUnread} telegramUnread={telegramUnread} onSelect={onSource} />
       <header className="sidebar-head">
         <button type="button" className="me-card" title="Ваш профиль и настройки" onClick={onOpenSettings}>

@@ -19,6 +19,7 @@ import type { KeyAction } from "./shortcuts";
 import type { Source } from "./SourceTabs";
 import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
+import { useSidebarWidth } from "./useSidebarWidth";
 import { useWindowKeys } from "./useWindowKeys";
 import "./main-screen.css";
 
@@ -31,6 +32,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const call = useCall(main.lookupFriend);
   const tg = useTelegram();
   const narrow = useNarrow();
+  const sidebarWidth = useSidebarWidth();
   const searchRef = useRef<HTMLInputElement>(null);
   const [source, setSource] = useState<Source>("merovin");
   const [settingsOpen, setSettingsOpen] = useState(false);
@@ -127,6 +129,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           onNotice={main.onNotice}
           telegramUnread={telegramUnread}
           onSource={setSource}
+          width={sidebarWidth}
         />
       )}
       {telegram ? (

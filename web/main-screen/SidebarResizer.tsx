@@ -1,9 +1,8 @@
-import { useEffect, useState, type KeyboardEvent, type PointerEvent } from "react";
+import type { KeyboardEvent, PointerEvent } from "react";
 import {
   SIDEBAR_DEFAULT,
   SIDEBAR_MAX,
   SIDEBAR_MIN,
-  applySidebarWidth,
   clampSidebarWidth,
   getPrefs,
   setPref,
@@ -15,24 +14,13 @@ const BIG_STEP = 32;
 const stored = () => clampSidebarWidth(getPrefs().sidebarWidth);
 const show = (width: number) => document.documentElement.style.setProperty("--sidebar-w", width + "px");
 
-/** The sidebar's width handle: drag, arrow keys and double click; stored once a change ends. */
-export function SidebarResizer() {
-  const [width, setWidth] = useState(stored);
-
-  // A narrower window clamps the shown width; the stored choice returns when it grows.
-  useEffect(() => {
-    const onResize = () => {
-      applySidebarWidth();
-      setWidth(stored());
-    };
-    window.addEventListener("resize", onResize);
-    return () => window.removeEventListener("resize", onResize);
-  }, []);
-
-  const commit = (next: number) => {
-    setWidth(next);
-    setPref("sidebarWidth", next);
-  };
+/**
+ * The sidebar's width handle: drag, arrow keys and double click; stored once a
+ * change ends. `width` is the width shown now (the main screen follows the
+ * stored choice and the window).
+ */
+export function SidebarResizer({ width }: { width: number }) {
+  const commit = (next: number) => setPref("sidebarWidth", next);
 
   const onPointerDown = (event: PointerEvent<HTMLDivElement>) => {
     if (event.button !== 0) return;
