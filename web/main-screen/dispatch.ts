@@ -4,7 +4,8 @@ import type { RealtimeMessage } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
 import { bumpUnread, mergeUser, setOnline } from "./friends";
-import { acknowledge, appendMessage, markDeleted, markRead } from "./messages";
+import { acknowledge, appendMessage } from "../conversation/chatMessages";
+import { FRIEND_CHAT, markDeleted, markRead } from "./messages";
 
 /** What the rows read and change; the main screen gives the current state at every call. */
 export interface DispatchContext {
@@ -48,7 +49,7 @@ const HANDLER_BY_TYPE: Record<string, (m: Fields, ctx: DispatchContext) => void>
     const open = sender === ctx.activeId();
     ctx.clearTyping(sender);
     if (open) {
-      ctx.updateMessages((list) => appendMessage(list, message));
+      ctx.updateMessages((list) => appendMessage(list, message, FRIEND_CHAT));
       ctx.reportRead(sender);
     } else {
       ctx.updateFriends((list) => bumpUnread(list, sender));
@@ -59,7 +60,7 @@ const HANDLER_BY_TYPE: Record<string, (m: Fields, ctx: DispatchContext) => void>
     const message = asMessage(m.message);
     if (!message || !isId(m.client_id)) return;
     const clientId = String(m.client_id);
-    ctx.updateMessages((list) => acknowledge(list, clientId, message));
+    ctx.updateMessages((list) => acknowledge(list, clientId, message, FRIEND_CHAT));
   },
   message_deleted(m, ctx) {
     if (!isId(m.id)) return;

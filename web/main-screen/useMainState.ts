@@ -7,7 +7,7 @@ import type { FriendRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
 import { clearUnread } from "./friends";
-import { useOwnChat } from "./useOwnChat";
+import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";
 import { useToasts } from "./useToasts";
 import { useTypingMarks } from "./useTypingMarks";
@@ -68,7 +68,7 @@ export function useMainState(me: UserRecord) {
     },
     [reportRead, updateFriends],
   );
-  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useOwnChat(onOpened);
+  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
 
