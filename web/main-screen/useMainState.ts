@@ -86,7 +86,7 @@ export function useMainState(me: UserRecord) {
       }
       if (open) wasOpen = true;
     };
-    realtime.onStatusChange = onStatus;
+    const offStatus = realtime.onStatus(onStatus);
     // The socket is connected as soon as the user is known, and may be up before this runs.
     if (realtime.isOpen()) onStatus(true);
     const off = realtime.on((message) => {
@@ -110,7 +110,7 @@ export function useMainState(me: UserRecord) {
     });
     return () => {
       off();
-      if (realtime.onStatusChange === onStatus) realtime.onStatusChange = null;
+      offStatus();
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, removeMessage } from "../conversation/chatMessages";
 import type { Conversation } from "../conversation/chatTypes";
 import { api } from "../foundation/services/api";
-import { realtime, type RealtimeMessage } from "../foundation/services/realtime";
+import { realtime } from "../foundation/services/realtime";
 import type {
   AttachmentRecord,
   TelegramDialogRecord,
@@ -33,15 +33,6 @@ interface TelegramState {
 }
 
 const ignore = () => {};
-
-function pushedMessage(event: RealtimeMessage, type: "tg_message" | "tg_edited"): TelegramMessageRecord | null {
-  if (event.type !== type) return null;
-  const message = (event as { message?: unknown }).message;
-  if (message === null || typeof message !== "object") return null;
-  const { id, chat_id } = message as Partial<TelegramMessageRecord>;
-  const isId = (value: unknown) => typeof value === "string" || typeof value === "number";
-  return isId(id) && isId(chat_id) ? (message as TelegramMessageRecord) : null;
-}
 
 /** `onError` shows a send's failure to the user. */
 export function useTelegram(onError: (text: string) => void): TelegramState {
@@ -122,18 +113,17 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
     () =>
       realtime.on((event) => {
         const open = activeRef.current;
-        const added = pushedMessage(event, "tg_message");
-        if (added) {
+        if (event.type === "tg_message") {
+          const added = event.message;
           const isOpen = open !== null && sameChat(added.chat_id, open);
           if (isOpen) {
             setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
             api.tgMarkRead(open).catch(ignore);
           }
           setDialogs((list) => dialogsAfterMessage(list, added, isOpen));
-          return;
-        }
-        const edited = pushedMessage(event, "tg_edited");
-        if (edited && open !== null && sameChat(edited.chat_id, open)) {
+        } else if (event.type === "tg_edited" && open !== null && sameChat(event.message.chat_id, open)) {
+          // an edit counts only in its own chat, and only for a message loaded there
+          const edited = event.message;
           setMessages((list) => applyEdit(list, edited));
         }
       }),
