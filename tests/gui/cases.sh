@@ -462,6 +462,9 @@ test_settings_switch_start_at_log_on() {
 # Calls in the real program.
 source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
 
+# The program on a real desktop: a tray that comes late or never, the window's place, fonts, tooltips.
+source "$(dirname "${BASH_SOURCE[0]}")/desktop-cases.sh"
+
 # --- the end ---------------------------------------------------------------------
 
 test_quit_while_calls_and_a_reload_are_under_way() {
