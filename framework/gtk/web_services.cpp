@@ -11,10 +11,10 @@ WebServices::WebServices(WebKitWebContext* context, std::string local_origin,
                          DesktopNotifications::BringBack bring_back)
     : local_origin_(std::move(local_origin)),
       grant_(context, local_origin_),
-      notifications_(std::move(bring_back)),
+      notifications_(service_, std::move(bring_back)),
       downloads_(context, local_origin_) {
   permissions_.local_origin = local_origin_;
-  permissions_.notifications = notifications_.available();
+  permissions_.notifications = service_.available();
   permissions_.notifications_granted = [this] { grant_.grant(); };
 }
 

@@ -8,6 +8,7 @@
 
 #include "gtk/desktop_notifications.hpp"
 #include "gtk/downloads.hpp"
+#include "gtk/notification_service.hpp"
 #include "gtk/notification_grant.hpp"
 #include "gtk/permissions.hpp"
 
@@ -19,10 +20,13 @@ class WebServices {
 
   // Called once per web view of ours, before its first load.
   void attach(WebKitWebView* view, const std::string& label);
+  // The program's icon, which every desktop notification carries.
+  void set_icon(const Image& icon) { service_.set_icon(icon); }
 
  private:
   std::string local_origin_;
   NotificationGrant grant_;
+  NotificationService service_;
   DesktopNotifications notifications_;
   Downloads downloads_;
   PermissionPolicy permissions_;

@@ -6,7 +6,12 @@ export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui
 # A session bus of the test's own (the session has none), with a notification
 # service on it that records what it is asked: see notified and notify_click.
 notification_service_start() {
-  dbus-daemon --session --nofork --address="unix:path=$SESSION_DIR/bus" --print-address=1 \
+  # Only what the test starts is on it: the system's service files would let
+  # the bus start a notification server (dunst's) of its own.
+  printf '%s\n' '<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>' \
+    '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>' \
+    >"$SESSION_DIR/bus.conf"
+  dbus-daemon --config-file="$SESSION_DIR/bus.conf" --nofork --address="unix:path=$SESSION_DIR/bus" --print-address=1 \
     >"$SESSION_DIR/bus.address" 2>"$SESSION_DIR/bus.log" &
   SESSION_PIDS+=($!)
   wait_for "the session bus" test -s "$SESSION_DIR/bus.address"
@@ -107,11 +112,21 @@ test_notifications_reach_the_desktop_service() {
   wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
   page_js 'return __notify("Аня", "второе", "u1", false)' >/dev/null
   page_js 'return __notify("Борис", "другой", "u2", false)' >/dev/null
-  wait_for "three notifications" test "$(notified | wc -l)" -ge 3
-  # id, the id it replaces, sound, app|title|body: the same tag replaces in place.
+  # WebKit closes a shown one with the very same tag before it shows the new one.
+  page_js 'return __notify("Борис", "ещё <b>одно</b> & всё", "u2", false)' >/dev/null
+  wait_for "four notifications" test "$(notified | wc -l)" -ge 4
+  # id, the id it replaces, sound, app|title|body: the same tag replaces in
+  # place; the service reads markup, so the body's text is escaped.
   expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|привет
 notify 1 1 sound Merovin|Аня|второе
-notify 2 0 sound Merovin|Борис|другой" "what the service was asked to show"
+notify 2 0 sound Merovin|Борис|другой
+notify 2 2 sound Merovin|Борис|ещё &lt;b&gt;одно&lt;/b&gt; &amp; всё" "what the service was asked to show"
+  # Each carries the program's own icon: the default window icon's pixels.
+  local icon
+  icon=$(convert "$GUI_LIB/../../../icons/16x16.png" -depth 8 rgba:- | md5sum | cut -d' ' -f1)
+  expect_eq "$(grep '^image ' "$SESSION_DIR/notifications.out" | sort | uniq -c | awk '{print $1, $3, $4, $5}')" \
+    "2 1 16x16 $icon
+2 2 16x16 $icon" "the image of each notification"
 
   wmctrl -c Merovin
   wait_for "the window to hide" window_hidden
@@ -364,3 +379,6 @@ test_voice_message_recorded_in_the_program_plays_in_chromium() {
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
   expect_eq "$(jq '.decoded > 1.5' "$SESSION_DIR/played.json")" true "decoded length over one and a half seconds"
 }
+
+# Notifications against a real notification server.
+source "$(dirname "${BASH_SOURCE[0]}")/notification-server-cases.sh"
