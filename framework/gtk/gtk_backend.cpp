@@ -71,7 +71,8 @@ Result<void> GtkBackend::init(BackendHost& host) {
     return std::string();
   };
   context_ = make_web_context({short_name_, short_name_, scheme_target_});
-  services_ = std::make_unique<WebServices>(context_, local_origin(), [this](const std::string& label) { bring_back(label); });
+  services_ = std::make_unique<WebServices>(context_, local_origin(), host.app_name(),
+                                            [this](const std::string& label) { bring_back(label); });
   return {};
 }
 

@@ -7,12 +7,12 @@
 
 namespace weft::gtk {
 
-WebServices::WebServices(WebKitWebContext* context, std::string local_origin,
+WebServices::WebServices(WebKitWebContext* context, std::string local_origin, std::string app_name,
                          DesktopNotifications::BringBack bring_back)
     : local_origin_(std::move(local_origin)),
       grant_(context, local_origin_),
       notifications_(service_, std::move(bring_back)),
-      downloads_(context, local_origin_) {
+      downloads_(context, local_origin_, service_, std::move(app_name)) {
   permissions_.local_origin = local_origin_;
   permissions_.notifications = service_.available();
   permissions_.notifications_granted = [this] { grant_.grant(); };

@@ -16,7 +16,9 @@ namespace weft::gtk {
 
 class WebServices {
  public:
-  WebServices(WebKitWebContext* context, std::string local_origin, DesktopNotifications::BringBack bring_back);
+  // app_name: whose notifications the program's own are (downloads).
+  WebServices(WebKitWebContext* context, std::string local_origin, std::string app_name,
+              DesktopNotifications::BringBack bring_back);
 
   // Called once per web view of ours, before its first load.
   void attach(WebKitWebView* view, const std::string& label);

@@ -187,6 +187,42 @@ windows_notes.txt:fourth" "files and what they hold"
   [ ! -e "$SESSION_DIR/escape" ] && [ ! -e "$SESSION_DIR/windows" ] || { echo "a download left the folder" >&2; return 1; }
 }
 
+test_downloads_say_where_they_went() {
+  session_start
+  local folder=$SESSION_DIR/downloads
+  download_folder_set "$folder"
+  # The desktop's file manager for folders, which notes what it was given.
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$SESSION_DIR" >"$SESSION_DIR/files"
+  chmod +x "$SESSION_DIR/files"
+  printf '[Desktop Entry]\nType=Application\nName=Files\nExec=%s %%u\nMimeType=inode/directory;\n' "$SESSION_DIR/files" \
+    >"$XDG_DATA_HOME/applications/test-files.desktop"
+  printf '[Default Applications]\ninode/directory=test-files.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+  notification_service_start
+  start_driver
+  page_download "notes.txt" "first"
+  wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
+  page_download "notes.txt" "second"
+  wait_for "the second notification" grep -q '^notify 2 ' "$SESSION_DIR/notifications.out"
+  # Nowhere to write: the folder's place is taken by a file.
+  mv "$folder" "$SESSION_DIR/kept"
+  echo "not a folder" >"$folder"
+  page_download "report.txt" "third"
+  wait_for "the third notification" grep -q '^notify 3 ' "$SESSION_DIR/notifications.out"
+  expect_eq "$(notified)" "notify 1 0 sound Merovin|Файл скачан|notes.txt
+notify 2 0 sound Merovin|Файл скачан|notes (1).txt
+notify 3 0 sound Merovin|Не удалось скачать файл|report.txt" "what the service was asked to show"
+  expect_eq "$(grep -c '^image [123] 16x16 ' "$SESSION_DIR/notifications.out")" 3 "notifications with the program's icon"
+
+  # A click on a finished one opens the download folder; on the failed one, nothing.
+  notify_click 3
+  notify_click 1
+  wait_for "the folder to open" test -s "$SESSION_DIR/opened"
+  sleep 0.5
+  expect_eq "$(cat "$SESSION_DIR/opened")" "$folder" "what the file manager was given"
+  window_viewable || { echo "the click hid the window" >&2; return 1; }
+}
+
 # --- clipboard and context menu -------------------------------------------------------
 
 test_clipboard_written_and_read() {
