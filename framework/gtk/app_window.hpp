@@ -109,6 +109,12 @@ class AppWindow {
     guint32 time = 0;
   };
   std::optional<Press> held_press_;
+  // Where the window was when it was last hidden (width 0: not known).
+  struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool maximized = false;
+  };
+  std::optional<Place> place_;
   // Set by start_dragging: the move begins once the pointer leaves the drag
   // threshold, so that the presses of a double click stay the page's.
   bool move_armed_ = false;

@@ -23,3 +23,28 @@ test_emoji_drawn_in_colour() {
   done
   expect_ge "$share" 10 "coloured share of the emoji's square (%)"
 }
+
+# --- the window's place ---------------------------------------------------------
+
+test_window_comes_back_where_it_was() {
+  session_start
+  start_driver
+  local w
+  w=$(main_window)
+  xdotool windowmove "$w" 120 160 windowsize "$w" 1000 700
+  eventually_eq "120 160 1000 700" "moved and resized" geometry "$w"
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  tray_click 1
+  wait_for "the window to show" window_viewable
+  eventually_eq "120 160 1000 700" "the place it comes back to" geometry "$w"
+
+  # Hidden maximised, it comes back maximised.
+  page_js 'await __WEFT__.invoke("window.toggle_maximize"); return true' >/dev/null
+  eventually_eq true "maximised" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  tray_click 1
+  wait_for "the window to show" window_viewable
+  eventually_eq true "maximised after it came back" page_js 'return await __WEFT__.invoke("window.is_maximized")'
+}
