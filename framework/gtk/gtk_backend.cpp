@@ -1,5 +1,6 @@
 #include "gtk/gtk_backend.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #include "gtk/launch_app.hpp"
@@ -132,7 +133,13 @@ Result<void> GtkBackend::with_window(std::string_view label, void (AppWindow::*a
 }
 
 Result<void> GtkBackend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
-Result<void> GtkBackend::hide(std::string_view label) { return with_window(label, &AppWindow::hide); }
+Result<void> GtkBackend::hide(std::string_view label) {
+  return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
+}
+
+bool GtkBackend::tray_shown() const {
+  return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
+}
 Result<void> GtkBackend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
 Result<void> GtkBackend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
 Result<void> GtkBackend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }

@@ -24,7 +24,65 @@ test_emoji_drawn_in_colour() {
   expect_ge "$share" 10 "coloured share of the emoji's square (%)"
 }
 
-# --- the window's place ---------------------------------------------------------
+# --- the tray and the window's place ---------------------------------------------
+
+# The driver started where there is no tray (yet): start_driver waits for an icon.
+start_driver_without_tray() {
+  program_start "$DRIVER" "$@"
+  page_ready
+  wait_for "the client to show its window" grep -q '^invoked show_main_window$' "$PROGRAM_OUT"
+  wait_for "the window" window_viewable
+}
+
+# The icons docked in the tray's panel: the windows two levels below it.
+tray_icon_count() {
+  xwininfo -root -tree | awk 'match($0, /^ *0x/) { depth = RLENGTH }
+    /"panel": \("panel" "trayer"\)/ { panel = depth; next }
+    panel && /^ *0x/ { if (depth <= panel) exit; if (depth == panel + 6) n++ } END { print n + 0 }'
+}
+
+# Minimised: iconic, and still in the window manager's list (a taskbar shows it).
+window_minimised() {
+  local w
+  w=$(main_window)
+  xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' &&
+    xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$w")"
+}
+
+test_tray_that_starts_after_the_program_takes_the_icon() {
+  session_start --no-tray
+  start_driver_without_tray
+  tray_start
+  wait_for "the tray icon" tray_icon_shown
+  sleep 1
+  expect_eq "$(tray_icon_count)" 1 "icons in the tray"
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  window_minimised && { echo "minimised instead of hidden, with a tray there" >&2; return 1; }
+  tray_click 1
+  wait_for "the window to show" window_viewable
+  [ -z "$(popup_menus)" ] || { echo "the left release opened the menu" >&2; return 1; }
+}
+
+test_without_any_tray_the_window_is_minimised_instead_of_hidden() {
+  session_start --no-tray
+  start_driver_without_tray
+  # Close to the tray is on: with no tray to come back from, the window is minimised.
+  wmctrl -c Merovin
+  wait_for "the window to minimise" window_minimised
+  program_running
+  xdotool windowactivate "$(main_window)"
+  wait_for "the window to come back" window_viewable
+  kill "$PROGRAM_PID"
+  wait "$PROGRAM_PID" 2>/dev/null || true
+
+  # A start at log-on (start hidden is on by default) starts minimised.
+  program_start "$MEROVIN" --autostart
+  wait_for "the window" window_exists
+  wait_for "the window to minimise" window_minimised
+  sleep 3  # the page boots and must not show it either
+  window_minimised || { echo "the window left its minimised state: $(map_state "$(main_window)")" >&2; return 1; }
+}
 
 test_window_comes_back_where_it_was() {
   session_start
