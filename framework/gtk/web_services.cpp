@@ -4,6 +4,7 @@
 #include "gtk/context_menu.hpp"
 #include "gtk/local_media.hpp"
 #include "gtk/media_settings.hpp"
+#include "gtk/page_tooltips.hpp"
 
 namespace weft::gtk {
 
@@ -24,6 +25,7 @@ void WebServices::attach(WebKitWebView* view, const std::string& label) {
   play_local_media(view, local_origin_);
   keep_running_when_hidden(settings);
   suppress_context_menu(view);
+  follow_page_tooltips(view, local_origin_);
   decide_permissions(view, &permissions_);
   notifications_.attach(view, label, local_origin_);
 }

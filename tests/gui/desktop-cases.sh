@@ -106,3 +106,46 @@ test_window_comes_back_where_it_was() {
   wait_for "the window to show" window_viewable
   eventually_eq true "maximised after it came back" page_js 'return await __WEFT__.invoke("window.is_maximized")'
 }
+
+# --- tooltips ------------------------------------------------------------------------
+
+# The program's tooltips on screen (they are top-level windows of its class).
+tooltips() {
+  local id
+  for id in $(xwininfo -root -children | awk '/^ +0x.*: \("merovin/ {print $1}'); do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    if xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP; then echo "$id"; fi
+  done
+}
+
+# Puts a button with a title under the pointer and waits for its tooltip.
+tooltip_over_button() {
+  page_js 'const b = document.createElement("button"); b.id = "tipped"; b.title = "Подсказка";
+    b.style = "position:fixed;left:300px;top:300px;width:200px;height:100px;z-index:99999"; document.body.appendChild(b); return true' >/dev/null
+  local x y
+  read -r x y _ _ <<<"$(geometry "$(main_window)")"
+  xdotool mousemove $((x + 390)) $((y + 340)) sleep 0.3 mousemove_relative 5 5
+  wait_for "the tooltip" bash -c "[ -n \"\$(source $GUI_LIB/../desktop-cases.sh; tooltips)\" ]"
+}
+
+test_tooltip_goes_with_its_element() {
+  session_start
+  start_driver
+  local change
+  # what the page does under the resting pointer: each takes the tooltip away
+  while read -r change; do
+    tooltip_over_button
+    page_js "$change; return true" >/dev/null
+    eventually_eq "" "tooltips after: $change" tooltips
+    page_js 'document.getElementById("tipped")?.remove(); return true' >/dev/null
+  done <<'TABLE'
+document.getElementById("tipped").remove()
+document.getElementById("tipped").removeAttribute("title")
+document.getElementById("tipped").style.display = "none"
+TABLE
+  # And at the latest when the window hides.
+  tooltip_over_button
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  eventually_eq "" "tooltips after the window hid" tooltips
+}
