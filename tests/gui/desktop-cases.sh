@@ -51,6 +51,8 @@ window_minimised() {
 
 test_tray_that_starts_after_the_program_takes_the_icon() {
   session_start --no-tray
+  # A session bus without a StatusNotifier watcher: the indicator is there, unseen.
+  notification_service_start --bus-only
   start_driver_without_tray
   tray_start
   wait_for "the tray icon" tray_icon_shown
@@ -66,6 +68,7 @@ test_tray_that_starts_after_the_program_takes_the_icon() {
 
 test_without_any_tray_the_window_is_minimised_instead_of_hidden() {
   session_start --no-tray
+  notification_service_start --bus-only
   start_driver_without_tray
   # Close to the tray is on: with no tray to come back from, the window is minimised.
   wmctrl -c Merovin
