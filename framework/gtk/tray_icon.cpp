@@ -77,22 +77,22 @@ TrayIcon::~TrayIcon() {
 bool TrayIcon::watch_tray_selection() {
   GdkDisplay* display = gdk_display_get_default();
   if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
-  display_ = GDK_DISPLAY_XDISPLAY(display);
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
   GdkScreen* screen = gdk_display_get_default_screen(display);
   const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
-  tray_selection_ = XInternAtom(display_, name.c_str(), False);
+  tray_selection_ = XInternAtom(x, name.c_str(), False);
   // The server reports a new owner before the tray announces itself to its
   // clients, so the indicator is gone before its own fallback could dock.
   int error_base = 0;
-  if (XFixesQueryExtension(display_, &fixes_event_base_, &error_base)) {
-    XFixesSelectSelectionInput(display_, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), tray_selection_,
+  if (XFixesQueryExtension(x, &fixes_event_base_, &error_base)) {
+    XFixesSelectSelectionInput(x, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), tray_selection_,
                                XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
                                    XFixesSelectionClientCloseNotifyMask);
     gdk_window_add_filter(nullptr, on_x_event, this);
   } else {
     fixes_event_base_ = -1;
   }
-  return XGetSelectionOwner(display_, tray_selection_) != None;
+  return XGetSelectionOwner(x, tray_selection_) != None;
 }
 
 GdkFilterReturn TrayIcon::on_x_event(GdkXEvent* xevent, GdkEvent*, gpointer self) {

@@ -52,7 +52,6 @@ class TrayIcon {
   GtkStatusIcon* status_ = nullptr;
   AppIndicator* indicator_ = nullptr;
   std::string icon_file_;  // the indicator's image, written for its host to read
-  Display* display_ = nullptr;  // X11 only
   Atom tray_selection_ = None;  // _NET_SYSTEM_TRAY_S<screen>
   int fixes_event_base_ = -1;   // the XFixes extension's events, when it is there
   bool tray_present_ = false;

@@ -64,6 +64,10 @@ test_tray_that_starts_after_the_program_takes_the_icon() {
   tray_click 1
   wait_for "the window to show" window_viewable
   [ -z "$(popup_menus)" ] || { echo "the left release opened the menu" >&2; return 1; }
+  # The menu came along: "Выход" ends the program.
+  tray_menu_choose 3
+  program_wait_exit 10
+  expect_eq "$PROGRAM_EXIT" 0 "exit code after Выход"
 }
 
 test_without_any_tray_the_window_is_minimised_instead_of_hidden() {
