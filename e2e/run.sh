@@ -3,6 +3,8 @@
 # private network namespace with only loopback up, starts the test server and a
 # static server of that build and runs e2e/tests/*.test.mjs in Debian's Chromium.
 set -euo pipefail
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$(dirname "$0")/../tools/suite-guard.py" bash "$0" "$@"
 cd "$(dirname "$0")/.."
 
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1

@@ -62,6 +62,15 @@ tray_menu_choose() {
   xdotool key "${keys[@]}" Return
 }
 
+# Starts a page of another origin (lib/SCRIPT) on loopback; sets FOREIGN_PORT.
+# Not in $(...): the teardown ends only what this shell recorded.
+foreign_server_start() {
+  node "$GUI_LIB/$1" >"$SESSION_DIR/foreign.out" &
+  SESSION_PIDS+=($!)
+  wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
+  FOREIGN_PORT=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+}
+
 # (import without a window id would wait for a click.)
 colours_of_window() { [ -n "$1" ] && import -window "$1" png:- 2>/dev/null | convert png:- -format '%k' info:; }
 
@@ -236,11 +245,8 @@ TABLE
 
 test_foreign_origin_gets_no_bridge() {
   session_start
-  node "$GUI_LIB/foreign-server.mjs" >"$SESSION_DIR/foreign.out" &
-  SESSION_PIDS+=($!)
-  wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
-  local port
-  port=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+  foreign_server_start foreign-server.mjs
+  local port=$FOREIGN_PORT
   start_driver
   # The local page itself has the bridge, its page world no handler of its own.
   expect_eq "$(page_js 'return [typeof __WEFT__, typeof (window.webkit && webkit.messageHandlers && webkit.messageHandlers.weft)]')" \

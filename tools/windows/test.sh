@@ -7,6 +7,8 @@
 # Ends with a line "windows: N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$root/tools/suite-guard.py" bash "$0" "$@"
 out=$root/build/windows
 
 bash "$root/tools/windows/build.sh" || { echo "windows: 0 passed, 1 failed"; exit 1; }
