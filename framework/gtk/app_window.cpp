@@ -129,6 +129,7 @@ void AppWindow::show() {
     }
     if (place_->maximized) gtk_window_maximize(window_);
   }
+  hidden_ = false;
   gtk_widget_show(GTK_WIDGET(window_));
 }
 
@@ -143,6 +144,7 @@ void AppWindow::hide() {
     }
     place_ = place;
   }
+  hidden_ = true;
   gtk_widget_hide(GTK_WIDGET(window_));
 }
 void AppWindow::minimize() { gtk_window_iconify(window_); }

@@ -64,6 +64,8 @@ class AppWindow {
 
   void show();
   void hide();
+  // Hidden by hide() and not shown since.
+  bool hidden() const { return hidden_; }
   void minimize();
   void unminimize();
   void focus();
@@ -115,6 +117,7 @@ class AppWindow {
     bool maximized = false;
   };
   std::optional<Place> place_;
+  bool hidden_ = false;
   // Set by start_dragging: the move begins once the pointer leaves the drag
   // threshold, so that the presses of a double click stay the page's.
   bool move_armed_ = false;

@@ -137,6 +137,14 @@ Result<void> GtkBackend::hide(std::string_view label) {
   return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
 }
 
+void GtkBackend::reveal_hidden_windows() {
+  for (const auto& [label, window] : windows_) {
+    if (!window->alive() || !window->hidden()) continue;
+    window->minimize();
+    window->show();
+  }
+}
+
 bool GtkBackend::tray_shown() const {
   return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
 }
@@ -177,6 +185,9 @@ Result<void> GtkBackend::create_tray(const TraySpec& spec) {
                         },
                         [this](const std::string& item) {
                           if (host_) host_->on_menu_event(item);
+                        },
+                        [this] {
+                          if (!tray_shown()) reveal_hidden_windows();
                         }};
   trays_[id] = std::make_unique<TrayIcon>(spec, std::move(handlers));
   return {};

@@ -101,13 +101,20 @@ GdkFilterReturn TrayIcon::on_x_event(GdkXEvent* xevent, GdkEvent*, gpointer self
   if (event->type != tray->fixes_event_base_ + XFixesSelectionNotify) return GDK_FILTER_CONTINUE;
   const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(event);
   if (notify->selection != tray->tray_selection_) return GDK_FILTER_CONTINUE;
-  tray->tray_present_ = notify->owner != None;
+  const bool present = notify->owner != None;
   // The status icon docks again by itself in a tray that comes back.
-  if (tray->tray_present_ && !tray->status_) {
+  if (present && !tray->status_) {
     tray->drop_indicator();
     tray->make_status_icon();
   }
+  tray->set_presence(tray->tray_present_, present);
   return GDK_FILTER_CONTINUE;
+}
+
+void TrayIcon::set_presence(bool& flag, bool value) {
+  const bool was = shown();
+  flag = value;
+  if (shown() != was && handlers_.shown_changed) handlers_.shown_changed();
 }
 
 void TrayIcon::build_menu() {
@@ -194,7 +201,8 @@ void TrayIcon::make_indicator() {
 }
 
 void TrayIcon::on_indicator_connection(AppIndicator*, gboolean connected, gpointer self) {
-  static_cast<TrayIcon*>(self)->indicator_connected_ = connected;
+  auto* tray = static_cast<TrayIcon*>(self);
+  tray->set_presence(tray->indicator_connected_, connected);
 }
 
 void TrayIcon::drop_indicator() {

@@ -20,6 +20,7 @@ namespace weft::gtk {
 struct TrayHandlers {
   std::function<void(const TrayIconEvent&)> icon_event;
   std::function<void(const std::string& item_id)> menu_event;
+  std::function<void()> shown_changed;  // shown() turned
 };
 
 class TrayIcon {
@@ -45,6 +46,8 @@ class TrayIcon {
   void make_status_icon();
   void make_indicator();
   void drop_indicator();
+  // Sets what the desktop shows and says so when shown() turned.
+  void set_presence(bool& flag, bool value);
 
   TraySpec spec_;
   TrayHandlers handlers_;

@@ -46,7 +46,7 @@ window_minimised() {
   local w
   w=$(main_window)
   xprop -id "$w" WM_STATE 2>/dev/null | grep -q 'window state: Iconic' &&
-    xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$w")"
+    xprop -root _NET_CLIENT_LIST | grep -qw "$(printf '0x%x' "$w")"
 }
 
 test_tray_that_starts_after_the_program_takes_the_icon() {
@@ -89,6 +89,19 @@ test_without_any_tray_the_window_is_minimised_instead_of_hidden() {
   wait_for "the window to minimise" window_minimised
   sleep 3  # the page boots and must not show it either
   window_minimised || { echo "the window left its minimised state: $(map_state "$(main_window)")" >&2; return 1; }
+}
+
+test_window_hidden_in_a_tray_that_goes_away_is_minimised() {
+  session_start
+  start_driver
+  wmctrl -c Merovin
+  wait_for "the window to hide" window_hidden
+  # The panel ends (it crashed, say): the window is not left out of reach.
+  kill "$TRAY_PID"
+  wait "$TRAY_PID" 2>/dev/null || true
+  wait_for "the window to minimise" window_minimised
+  xdotool windowactivate "$(main_window)"
+  wait_for "the window to come back" window_viewable
 }
 
 test_window_comes_back_where_it_was() {

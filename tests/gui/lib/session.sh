@@ -36,11 +36,12 @@ session_start() {
   if [ $tray = 1 ]; then tray_start || return 1; fi
 }
 
-# The XEmbed tray (trayer); session_start starts it unless told --no-tray.
+# The XEmbed tray (trayer), its pid in TRAY_PID; session_start starts it unless told --no-tray.
 tray_start() {
   trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     --SetPartialStrut true --expand false >>"$SESSION_DIR/trayer.log" 2>&1 &
-  SESSION_PIDS+=($!)
+  TRAY_PID=$!
+  SESSION_PIDS+=($TRAY_PID)
   wait_for "tray" tray_running
 }
 
