@@ -40,6 +40,7 @@ test-shell: build
 
 test-web: setup
 	@npx tsc --noEmit -p tsconfig.json
+	@npx tsc -p framework
 	@$(GUARDED) npx vitest run
 	@$(GUARDED) npm run --silent test:server
 

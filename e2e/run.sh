@@ -59,7 +59,7 @@ source tools/turn.sh
 turn_secret=$(head -c 18 /dev/urandom | base64)
 start_turn "$TURN_PORT" "$turn_secret" "$E2E_ARTIFACTS" || exit 1
 children+=("$TURN_PID")
-TURN_SECRET=$turn_secret start test-server node e2e/server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
+TURN_SECRET=$turn_secret start test-server node test-server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
 start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root "$WEB_DIR"
 
 # "--run SCRIPT" runs one script (a benchmark) in the same setting instead of the tests.

@@ -57,7 +57,7 @@ else
   echo "relay: none; calls with the default relay setting will fail" >&2
 fi
 
-TURN_SECRET=$turn_secret node "$root/e2e/server/main.mjs" --port "$port" "${turn_options[@]}" >"$log" 2>&1 &
+TURN_SECRET=$turn_secret node "$root/test-server/main.mjs" --port "$port" "${turn_options[@]}" >"$log" 2>&1 &
 server=$!
 pids+=("$server")
 for _ in $(seq 100); do

@@ -46,6 +46,6 @@ if [ ! -f "$brotli_src/c/include/brotli/decode.h" ]; then
 fi
 
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMEROVIN_WERROR=ON -DMEROVIN_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF \
-  -DMEROVIN_BROTLI_SOURCE="$brotli_src" >/dev/null
+  -DMEROVIN_WERROR=ON -DWEFT_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF \
+  -DWEFT_BROTLI_SOURCE="$brotli_src" >/dev/null
 cmake --build "$out" --target merovin merovin_autostart_test
