@@ -1,39 +1,12 @@
 #include "gtk/page_tooltips.hpp"
 
 #include "gtk/local_scripts.hpp"
+#include "page_scripts.hpp"  // generated from page_tooltips.js
 
 namespace weft::gtk {
 namespace {
 
-constexpr const char* kHandler = "weftTooltip";
-
-// While the pointer rests over a title, a change of the page that takes that
-// title from under it (the element removed, hidden or retitled) is told to
-// the native side, once per frame at most.
-constexpr const char* kWatchTitles = R"JS((function () {
-  "use strict";
-  var handler = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.weftTooltip;
-  if (!handler) return;
-  var x = 0, y = 0, shown = "", queued = false;
-  function titleOf(element) {
-    for (; element; element = element.parentElement) if (element.title) return element.title;
-    return "";
-  }
-  addEventListener("mousemove", function (e) { x = e.clientX; y = e.clientY; shown = titleOf(e.target); },
-    { capture: true, passive: true });
-  document.addEventListener("mouseleave", function () { shown = ""; }, { capture: true, passive: true });
-  function check() {
-    queued = false;
-    if (!shown || titleOf(document.elementFromPoint(x, y)) === shown) return;
-    shown = "";
-    handler.postMessage(null);
-  }
-  new MutationObserver(function () {
-    if (!shown || queued) return;
-    queued = true;
-    requestAnimationFrame(check);
-  }).observe(document, { subtree: true, childList: true, attributes: true });
-})();)JS";
+constexpr const char* kHandler = "weftTooltip";  // page_tooltips.js posts to it
 
 // A motion event where the pointer is: the view hit-tests it and drops a
 // tooltip whose element is no longer there.
@@ -68,7 +41,7 @@ void follow_page_tooltips(WebKitWebView* view, const std::string& local_origin) 
   webkit_user_content_manager_register_script_message_handler(content, kHandler);
   g_signal_connect_object(content, (std::string("script-message-received::") + kHandler).c_str(),
                           G_CALLBACK(look_at_pointer), view, static_cast<GConnectFlags>(0));
-  add_local_script(view, local_origin, kWatchTitles);
+  add_local_script(view, local_origin, page_scripts::page_tooltips);
 }
 
 }  // namespace weft::gtk

@@ -2,7 +2,8 @@
 // The web view shows a page's `title` texts as native tooltips, which it
 // updates only when the pointer moves: one whose element goes away (or
 // loses its title) under a resting pointer stayed on screen. A script of the
-// local page notices that change and has the view look at the pointer again.
+// local page (page_tooltips.js) notices that change and has the view look at
+// the pointer again.
 #include <webkit2/webkit2.h>
 
 #include <string>
