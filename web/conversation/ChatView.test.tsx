@@ -199,7 +199,7 @@ describe("Telegram chats", () => {
     expect($(".chat-empty p")!.textContent).toBe("Переписка пуста — напишите первым, сообщение уйдёт в Telegram.");
   });
 
-  it("puts each member's own name and picture on the last message of their run; own messages are 'me'", () => {
+  it("puts each member's own name and picture on the last message of their run; own messages are 'me', and not deletable", () => {
     view({
       friend: null,
       dialog: tgChat({ kind: "group" }),
@@ -207,6 +207,7 @@ describe("Telegram chats", () => {
     });
     expect($$(".msg-row").map((row) => row.className.includes("mine"))).toEqual([false, false, false, true]);
     expect(texts(".msg-avatar-slot")).toEqual(["", "ИК", "НО", ""]); // a blank name falls back to the title
+    expect($("[title='Удалить сообщение']")).toBeNull();
   });
 });
 
