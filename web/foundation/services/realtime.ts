@@ -32,8 +32,9 @@ export type ClientMessage =
   | { type: "call_end"; to: string };
 
 /**
- * What the server pushes, as the decode hands it on: ids are text, and `from`
- * is always the sending user where present.
+ * What the server pushes, as the decode hands it on: the ids of users and
+ * messages are text (a Telegram message stays as the bridge sent it), and
+ * `from` is always the sending user where present.
  */
 export type ServerMessage =
   | { type: "message"; message: MessageRecord }
