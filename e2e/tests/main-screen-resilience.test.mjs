@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { control, useBrowser } from "./browser.mjs";
-import { bubbleTexts, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { bubbleTexts, friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
 
@@ -39,5 +39,34 @@ describe("dropped socket", () => {
     assert.deepEqual(await bubbleTexts(anna.page), ["один", "три", "два"]);
     assert.deepEqual(await bubbleTexts(boris.page), ["один", "три", "два"]);
     assert.equal(await anna.page.locator(".bubble.pending, .bubble.failed").count(), 0);
+  });
+
+  it("what came while the socket was down and the window away is counted until the user is back, then read", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    // Boris looks elsewhere: his window loses the focus.
+    await boris.page.evaluate(() => {
+      document.hasFocus = () => false;
+      window.dispatchEvent(new Event("blur"));
+    });
+    await control.fail("/ws", { status: 503, times: -1 });
+    await control.drop(boris.user.id);
+    await boris.page.locator(".conn.off").waitFor();
+    await sendText(anna.page, boris, "пока тебя не было");
+    await anna.page.locator(".bubble.mine:not(.pending)", { hasText: "пока тебя не было" }).waitFor();
+
+    await control.clearFaults();
+    await control.waitForSockets(boris.user.id);
+    await boris.page.locator(".bubble-body", { hasText: "пока тебя не было" }).waitFor();
+    await friendRow(boris.page, anna.user.id).locator(".badge", { hasText: "1" }).waitFor();
+    assert.equal(await anna.page.locator(".bubble.mine .read-tick").count(), 0);
+
+    await boris.page.evaluate(() => {
+      delete document.hasFocus;
+      window.dispatchEvent(new Event("focus"));
+    });
+    await friendRow(boris.page, anna.user.id).locator(".badge").waitFor({ state: "detached" });
+    await anna.page.locator(".bubble.mine .read-tick").waitFor();
   });
 });

@@ -88,6 +88,22 @@ describe("chat", () => {
     ]);
   });
 
+  it("behind the Telegram chats nothing is read: the source tab counts it, and the own chats showing again read it", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await boris.page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await sendText(anna.page, boris, "Ты тут?");
+    const merovinTab = boris.page.locator(".source-tab", { hasText: "Merovin" });
+    await merovinTab.locator(".badge", { hasText: "1" }).waitFor();
+    assert.equal(await anna.page.locator(".bubble.mine .read-tick").count(), 0);
+    assert.deepEqual((await control.state()).messages.map((m) => !!m.read_at), [false]);
+
+    await merovinTab.click();
+    await anna.page.locator(".bubble.mine .read-tick").waitFor();
+    assert.equal(await boris.page.locator(".source-tab .badge, .sidebar .row .badge").count(), 0);
+  });
+
   it("a profile change of one user shows at the other, and a deletion on both sides", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);

@@ -197,6 +197,45 @@ describe("the open chat", () => {
     await bodies(page).filter({ hasText: "Привет, исправлено" }).waitFor();
     assert.equal(await bodies(page).filter({ hasText: /^Привет!$/ }).count(), 0);
   });
+
+  it("a push to the open chat while the own chats show is counted, not read, until the Telegram chats show again", async () => {
+    const { page, user } = await openTelegram();
+    await openChat(page, "Алиса");
+    await bodies(page).filter({ hasText: "Привет!" }).waitFor();
+    const reads = () => control.requests({ path: "/api/telegram/read" });
+    await control.waitFor(async () => (await reads()).length === 1);
+    await page.locator(".source-tab", { hasText: "Merovin" }).click();
+
+    await control.telegramMessage(user.id, "1001", { body: "Ты тут?" });
+    await page.locator(".source-tab", { hasText: "Telegram" }).locator(".badge", { hasText: "1" }).waitFor();
+    assert.equal((await reads()).length, 1);
+
+    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await bodies(page).last().filter({ hasText: "Ты тут?" }).waitFor();
+    await control.waitFor(async () => (await reads()).length === 2);
+    assert.equal(await page.locator(".source-tab .badge").count(), 0);
+    assert.equal(await row(page, "Алиса").locator(".badge").count(), 0);
+  });
+
+  it("after a reconnection, what was pushed while the socket was down shows in the open chat and the list", async () => {
+    const { page, user } = await openTelegram();
+    await openChat(page, "Алиса");
+    await bodies(page).filter({ hasText: "Привет!" }).waitFor();
+    await control.fail("/ws", { status: 503, times: -1 });
+    await control.drop(user.id);
+    await page.locator(".source-tab", { hasText: "Merovin" }).click();
+    await page.locator(".conn.off").waitFor();
+    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
+    await control.telegramMessage(user.id, "-1002", { body: "Срочная новость" });
+
+    await control.clearFaults();
+    await control.waitForSockets(user.id);
+    await bodies(page).last().filter({ hasText: "Пока тебя не было" }).waitFor();
+    await row(page, "Новости").locator(".badge", { hasText: "1" }).waitFor();
+    assert.equal(await row(page, "Новости").locator(".row-sub").textContent(), "Срочная новость");
+    assert.equal(await row(page, "Алиса").locator(".badge").count(), 0);
+  });
 });
 
 describe("unlinking", () => {

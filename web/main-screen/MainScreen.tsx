@@ -26,15 +26,15 @@ const ignore = () => {};
 
 /** The signed-in window: the sidebar beside the conversation, with the call, dialogs and overlays above. */
 export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
-  const main = useMainState(me);
+  const [source, setSource] = useState<Source>("merovin");
+  const main = useMainState(me, source === "merovin");
   const { friends, chat, setActiveId, pushToast } = main;
   const call = useCall(main.lookupFriend);
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
-  const tg = useTelegram(showError);
+  const tg = useTelegram(showError, source === "telegram");
   const narrow = useNarrow();
   const sidebarWidth = useSidebarWidth();
   const searchRef = useRef<HTMLInputElement>(null);
-  const [source, setSource] = useState<Source>("merovin");
   const [settingsOpen, setSettingsOpen] = useState(false);
   const [profileId, setProfileId] = useState<string | null>(null);
   const [lightboxUrl, setLightboxUrl] = useState<string | null>(null);

@@ -50,9 +50,9 @@ function showNotification(message: MessageRecord, { friends, onOpen }: NotifyOpt
   }
 }
 
-/** away: the chat is not open, or the window does not have the focus. */
-export function alertIncoming(message: MessageRecord, open: boolean, options: NotifyOptions): void {
-  const away = !open || !document.hasFocus();
+/** away: the message is not on screen (its chat is not the conversation shown), or the window does not have the focus. */
+export function alertIncoming(message: MessageRecord, seen: boolean, options: NotifyOptions): void {
+  const away = !seen || !document.hasFocus();
   if (away || getPrefs().messageSoundInActiveChat) void playSound("message");
   if (away) showNotification(message, options);
 }

@@ -7,7 +7,12 @@ import { friend, message } from "./records.fixture";
 const NOW = "2024-03-01T12:00:00.000Z";
 
 /** A context over plain state that records every side effect in order. */
-function harness({ activeId = "anna" as string | null, messages = [] as MessageRecord[], friends = [] as FriendRecord[] } = {}) {
+function harness({
+  activeId = "anna" as string | null,
+  messages = [] as MessageRecord[],
+  friends = [] as FriendRecord[],
+  shown = true,
+} = {}) {
   const state = { messages, friends, effects: [] as string[] };
   const ctx: DispatchContext = {
     meId: "me",
@@ -16,10 +21,11 @@ function harness({ activeId = "anna" as string | null, messages = [] as MessageR
     updateFriends: (change) => (state.friends = change(state.friends)),
     markTyping: (id) => state.effects.push(`typing ${id}`),
     clearTyping: (id) => state.effects.push(`clear ${id}`),
-    reportRead: (id) => state.effects.push(`read ${id}`),
+    onScreen: (id) => shown && id === activeId,
+    markSeen: (id) => state.effects.push(`read ${id}`),
     pushToast: (text, kind) => state.effects.push(`toast ${kind} ${text}`),
     reloadFriends: () => state.effects.push("reload"),
-    alertIncoming: (m, open) => state.effects.push(`alert ${m.id} ${open ? "open" : "away"}`),
+    alertIncoming: (m, seen) => state.effects.push(`alert ${m.id} ${seen ? "seen" : "away"}`),
     now: () => NOW,
   };
   // as the socket hands frames on: decoded, and dropped when they do not decode
@@ -40,7 +46,14 @@ describe("realtime dispatch", () => {
     open.run({ type: "message", message: message("m1") });
     expect(open.state.messages.map((m) => m.id)).toEqual(["m1"]);
     expect(open.state.friends[0].unread).toBe(2);
-    expect(open.state.effects).toEqual(["clear anna", "read anna", "alert m1 open", "clear anna", "read anna", "alert m1 open"]);
+    expect(open.state.effects).toEqual(["clear anna", "read anna", "alert m1 seen", "clear anna", "read anna", "alert m1 seen"]);
+
+    // open behind the Telegram chats, or in a window the user is away from
+    const unseen = harness({ friends: [anna()], shown: false });
+    unseen.run({ type: "message", message: message("m1") });
+    expect(unseen.state.messages.map((m) => m.id)).toEqual(["m1"]);
+    expect(unseen.state.friends[0].unread).toBe(3);
+    expect(unseen.state.effects).toEqual(["clear anna", "alert m1 away"]);
 
     const away = harness({ activeId: "boris", friends: [anna(), boris()] });
     away.run({ type: "message", message: message("m2") });

@@ -15,12 +15,14 @@ export interface DispatchContext {
   updateFriends: (change: (list: FriendRecord[]) => FriendRecord[]) => void;
   markTyping: (id: string) => void;
   clearTyping: (id: string) => void;
-  /** The open chat's incoming message: report it read (when the user can see it). */
-  reportRead: (peerId: string) => void;
+  /** The chat with this peer is the conversation on screen, and the user is at the window. */
+  onScreen: (peerId: string) => boolean;
+  /** What came in the chat on screen has been seen: its count goes and it is reported read. */
+  markSeen: (peerId: string) => void;
   pushToast: (text: string, kind: ToastKind) => void;
   reloadFriends: () => void;
-  /** Sound and notification, after the state changes; `open` = for the open chat. */
-  alertIncoming: (message: MessageRecord, open: boolean) => void;
+  /** Sound and notification, after the state changes; `seen` = on screen now. */
+  alertIncoming: (message: MessageRecord, seen: boolean) => void;
   now?: () => string;
 }
 
@@ -43,15 +45,14 @@ type MainScreenType =
 const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { type: T }>, ctx: DispatchContext) => void } = {
   message({ message }, ctx) {
     const sender = message.sender_id;
-    const open = sender === ctx.activeId();
+    const seen = ctx.onScreen(sender);
     ctx.clearTyping(sender);
-    if (open) {
-      ctx.updateMessages((list) => appendMessage(list, message, FRIEND_CHAT));
-      ctx.reportRead(sender);
-    } else {
-      ctx.updateFriends((list) => bumpUnread(list, sender));
-    }
-    ctx.alertIncoming(message, open);
+    if (sender === ctx.activeId()) ctx.updateMessages((list) => appendMessage(list, message, FRIEND_CHAT));
+    // An open chat out of sight (behind the Telegram chats, in a window the user
+    // is away from) counts the message until the user sees it.
+    if (seen) ctx.markSeen(sender);
+    else ctx.updateFriends((list) => bumpUnread(list, sender));
+    ctx.alertIncoming(message, seen);
   },
   message_ack({ client_id: clientId, message }, ctx) {
     ctx.updateMessages((list) => acknowledge(list, clientId, message, FRIEND_CHAT));

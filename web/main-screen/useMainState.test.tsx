@@ -72,7 +72,7 @@ async function mount(history: Record<string, MessageRecord[]> = {}) {
   const answers: Record<string, unknown> = { "/api/friends": FRIENDS };
   for (const [peer, list] of Object.entries(history)) answers[`/api/messages/${peer}`] = list;
   const server = stubServer(answers);
-  const view = renderHook(() => useMainState(ME));
+  const view = renderHook(({ ownShown }) => useMainState(ME, ownShown), { initialProps: { ownShown: true } });
   await flush();
   return { server, view, state: () => view.result.current };
 }
@@ -154,6 +154,56 @@ describe("main screen state", () => {
     act(() => void window.dispatchEvent(new Event("focus")));
     act(() => void window.dispatchEvent(new Event("focus")));
     expect(readReports(server.calls)).toHaveLength(2);
+  });
+
+  it("behind the Telegram chats the open chat's messages stay unread and unreported until the own chats show", async () => {
+    const { server, state, view } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    expect(readReports(server.calls)).toHaveLength(1);
+    view.rerender({ ownShown: false });
+    push({ type: "message", message: message("n1") });
+    push({ type: "message", message: message("n2") });
+    await flush();
+    expect(state().chat.messages).toHaveLength(2);
+    expect(state().friends[0].unread).toBe(2);
+    expect(readReports(server.calls)).toHaveLength(1);
+    view.rerender({ ownShown: true });
+    await flush();
+    expect(state().friends[0].unread).toBe(0);
+    expect(readReports(server.calls)).toHaveLength(2);
+  });
+
+  it("a chat opened out of sight is reported read once it shows", async () => {
+    const { server, state, view } = await mount({ anna: [] });
+    view.rerender({ ownShown: false });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    expect(readReports(server.calls)).toEqual([]);
+    expect(state().friends[0].unread).toBe(3);
+    view.rerender({ ownShown: true });
+    expect(readReports(server.calls)).toEqual(["/api/messages/anna/read"]);
+    expect(state().friends[0].unread).toBe(0);
+  });
+
+  it("the server's count for the chat on screen is cleared when a friends list brings it, or once the user is back", async () => {
+    const { server, state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    // a reload on screen: the count is cleared (and reported) at once
+    push({ type: "friend_removed" });
+    await flush();
+    expect(state().friends[0].unread).toBe(0);
+    expect(readReports(server.calls)).toHaveLength(2);
+    // a reload while away keeps the count, until the window has the user again
+    present(false);
+    push({ type: "friend_removed" });
+    await flush();
+    expect(state().friends[0].unread).toBe(3);
+    present(true);
+    act(() => void window.dispatchEvent(new Event("focus")));
+    expect(state().friends[0].unread).toBe(0);
+    expect(readReports(server.calls)).toHaveLength(3);
   });
 
   it("sends no read report with read receipts off, yet clears the count locally", async () => {
@@ -258,7 +308,7 @@ describe("main screen state", () => {
       "/api/messages/id/a": new Response(JSON.stringify({ error: "Нельзя" }), { status: 403 }),
       "/api/messages/id/b": new Response("", { status: 500 }),
     });
-    const view = renderHook(() => useMainState(ME));
+    const view = renderHook(() => useMainState(ME, true));
     await flush();
     act(() => view.result.current.requestDelete("a"));
     await flush();
@@ -314,7 +364,7 @@ describe("main screen state", () => {
 
   it("a failed friend operation rejects with the server's text and skips the reload", async () => {
     const server = stubServer({ "/api/friends": [], "/api/friends/request": new Response(JSON.stringify({ error: "Нет такого" }), { status: 404 }) });
-    const view = renderHook(() => useMainState(ME));
+    const view = renderHook(() => useMainState(ME, true));
     await flush();
     await expect(view.result.current.onAddFriend("nobody")).rejects.toThrow("Нет такого");
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);

@@ -3,6 +3,7 @@ import { flushSync } from "react-dom";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
+import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
@@ -14,22 +15,20 @@ import { useTypingMarks } from "./useTypingMarks";
 
 const ignore = () => {};
 
-/** The user is looking at the page: it is shown and has the input focus. */
-const userPresent = () => !document.hidden && document.hasFocus();
-
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,
- * toasts, and the realtime handler that keeps them current.
+ * toasts, and the realtime handler that keeps them current. `ownShown`: the own
+ * chats are the source on screen (not the Telegram chats).
  */
-export function useMainState(me: UserRecord) {
+export function useMainState(me: UserRecord, ownShown: boolean) {
   const [friends, setFriends] = useState<FriendRecord[]>([]);
   const friendsRef = useRef(friends);
   friendsRef.current = friends;
   const [connected, setConnected] = useState(false);
   const { typingIds, markTyping, clearTyping } = useTypingMarks();
   const { toasts, pushToast, dismissToast } = useToasts();
-  // A chat whose read report waits until the user is back at the window.
-  const unreported = useRef<string | null>(null);
+  const ownShownRef = useRef(ownShown);
+  ownShownRef.current = ownShown;
 
   const updateFriends = useCallback((change: (list: FriendRecord[]) => FriendRecord[]) => {
     setFriends((list) => {
@@ -39,36 +38,50 @@ export function useMainState(me: UserRecord) {
     });
   }, []);
 
-  const reloadFriends = useCallback(
-    () =>
-      api.friends().then((list) => {
-        if (Array.isArray(list)) updateFriends(() => list);
-      }, ignore),
+  /** `afterTask`: the report goes once the current task is done, so an arrived row is drawn first. */
+  const markSeen = useCallback(
+    (peerId: string, afterTask = false) => {
+      updateFriends((list) => clearUnread(list, peerId));
+      if (!getPrefs().sendReadReceipts) return;
+      const report = () => void api.markRead(peerId).catch(ignore);
+      if (afterTask) setTimeout(report, 0);
+      else report();
+    },
     [updateFriends],
   );
 
-  /** `afterTask`: the request goes once the current task is done, so an arrived row is drawn first. */
-  const reportRead = useCallback((peerId: string, afterTask = false) => {
-    if (!getPrefs().sendReadReceipts) return;
-    // A window hidden in the tray or in the background has not been read.
-    if (!userPresent()) {
-      unreported.current = peerId;
-      return;
-    }
-    unreported.current = null;
-    const report = () => void api.markRead(peerId).catch(ignore);
-    if (afterTask) setTimeout(report, 0);
-    else report();
-  }, []);
+  // Seen is only what is on screen: the own chats showing, this chat open, the window shown and focused.
+  const activeIdRef = useRef<() => string | null>(() => null);
+  const onScreen = useCallback((peerId: string) => ownShownRef.current && peerId === activeIdRef.current() && userPresent(), []);
+
+  /** The open chat on screen drops what it still counts (arrived out of sight, or in a friends list), reporting it read. */
+  const seeOpenChat = useCallback(
+    (list: FriendRecord[] = friendsRef.current) => {
+      const peer = activeIdRef.current();
+      if (peer === null || !onScreen(peer)) return;
+      if (list.some((f) => f.id === peer && f.unread > 0)) markSeen(peer);
+    },
+    [onScreen, markSeen],
+  );
+
+  const reloadFriends = useCallback(
+    () =>
+      api.friends().then((list) => {
+        if (!Array.isArray(list)) return;
+        updateFriends(() => list);
+        seeOpenChat(list);
+      }, ignore),
+    [updateFriends, seeOpenChat],
+  );
 
   const onOpened = useCallback(
     (peerId: string) => {
-      reportRead(peerId);
-      updateFriends((list) => clearUnread(list, peerId));
+      if (onScreen(peerId)) markSeen(peerId);
     },
-    [reportRead, updateFriends],
+    [onScreen, markSeen],
   );
   const { chat, setActiveId, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
+  activeIdRef.current = activeId;
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
 
@@ -82,7 +95,7 @@ export function useMainState(me: UserRecord) {
         void reloadFriends();
         resync();
         const peer = activeId();
-        if (peer !== null) reportRead(peer);
+        if (peer !== null && onScreen(peer)) markSeen(peer);
       }
       if (open) wasOpen = true;
     };
@@ -98,11 +111,12 @@ export function useMainState(me: UserRecord) {
           updateFriends,
           markTyping,
           clearTyping,
-          reportRead: (peerId) => reportRead(peerId, true),
+          onScreen,
+          markSeen: (peerId) => markSeen(peerId, true),
           pushToast,
           reloadFriends,
-          alertIncoming: (m, open) =>
-            alertIncoming(m, open, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
+          alertIncoming: (m, seen) =>
+            alertIncoming(m, seen, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
         });
       // A message is drawn within the task that brought it, not on the scheduler's later turn.
       if (message.type === "message") flushSync(dispatch);
@@ -114,21 +128,13 @@ export function useMainState(me: UserRecord) {
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, updateFriends, markTyping, clearTyping, reportRead, pushToast, reloadFriends, setActiveId, resync]);
+  }, [me.id, activeId, updateMessages, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
 
-  // Back at the window: report what arrived in the open chat meanwhile.
+  // Back at the window, or the own chats showing again: what the open chat counts is seen now.
+  useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);
   useEffect(() => {
-    const back = () => {
-      const peer = unreported.current;
-      if (peer !== null && peer === activeId() && userPresent()) reportRead(peer);
-    };
-    window.addEventListener("focus", back);
-    document.addEventListener("visibilitychange", back);
-    return () => {
-      window.removeEventListener("focus", back);
-      document.removeEventListener("visibilitychange", back);
-    };
-  }, [activeId, reportRead]);
+    if (ownShown) seeOpenChat();
+  }, [ownShown, seeOpenChat]);
 
   const onAddFriend = useCallback(
     async (username: string) => {

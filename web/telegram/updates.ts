@@ -53,3 +53,13 @@ export function dialogsAfterMessage(
 export function dialogsWithoutUnread(dialogs: TelegramDialogRecord[], id: string): TelegramDialogRecord[] {
   return dialogs.map((dialog) => (sameChat(dialog.id, id) && dialog.unread !== 0 ? { ...dialog, unread: 0 } : dialog));
 }
+
+/**
+ * The open chat after the connection came back: the server's history, which has
+ * what was pushed meanwhile and the newest version of every message, then the
+ * local sends that it does not hold (still pending, or failed for a retry).
+ */
+export function resyncedHistory(history: TelegramMessageRecord[], local: TelegramMessageRecord[]): TelegramMessageRecord[] {
+  const unsent = local.filter((m) => (m.pending || m.failed) && !history.some((h) => sameMessage(h, m)));
+  return [...history, ...unsent];
+}

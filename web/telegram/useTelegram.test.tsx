@@ -50,7 +50,7 @@ function stubServer({ status = LINKED as TelegramStatusRecord | Error, dialogs =
 }
 
 async function mount(onError = vi.fn()) {
-  const hook = renderHook(() => useTelegram(onError));
+  const hook = renderHook(({ shown }) => useTelegram(onError, shown), { initialProps: { shown: true } });
   await act(async () => {});
   return hook;
 }
@@ -61,7 +61,24 @@ async function push(type: "tg_message" | "tg_edited", value: TelegramMessageReco
   });
 }
 
-beforeEach(() => realtime.handlers.clear());
+/** The user at the window (or away from it). */
+function present(is: boolean) {
+  vi.spyOn(document, "hasFocus").mockReturnValue(is);
+  vi.spyOn(document, "hidden", "get").mockReturnValue(!is);
+}
+
+/** The socket opens, goes down and comes back. */
+function reconnect() {
+  act(() => {
+    for (const open of [true, false, true]) for (const listener of [...realtime.statusListeners]) listener(open);
+  });
+}
+
+beforeEach(() => {
+  realtime.handlers.clear();
+  realtime.statusListeners.clear();
+  present(true);
+});
 afterEach(() => cleanup());
 
 describe("status and dialog list", () => {
@@ -193,7 +210,7 @@ describe("realtime messages", () => {
     act(() => hook.result.current.setActiveId("1"));
     await server.answerHistory("1", [message("1", "10")]);
     server.markRead.mockClear();
-    return { server, result: hook.result };
+    return { server, result: hook.result, rerender: hook.rerender };
   }
 
   const photo = file({ id: "tg:2:9", filename: "photo.jpg", mime: "image/jpeg" });
@@ -213,6 +230,51 @@ describe("realtime messages", () => {
     const target = pushed.chat_id === "1" ? one : two;
     expect([one.unread, two.unread]).toEqual(unread);
     expect([target.last_text, target.last_date, target.last_outgoing]).toEqual([lastText, pushed.created_at, lastOutgoing]);
+  });
+
+  it.each([
+    ["behind the own chats", (show: (shown: boolean) => void) => show(false), (show: (shown: boolean) => void) => show(true)],
+    ["in a window the user is away from", () => present(false), () => {
+      present(true);
+      window.dispatchEvent(new Event("focus"));
+    }],
+  ])("%s a push to the open chat is counted, not read, until the chat shows", async (_name, leave, back) => {
+    const { server, result, rerender } = await openChat([dialog("1", { unread: 2 }), dialog("2")]);
+    const show = (shown: boolean) => rerender({ shown });
+    act(() => leave(show));
+    await push("tg_message", message("1", "11"));
+    await push("tg_message", message("1", "12"));
+    expect(result.current.messages.map((m) => m.id)).toEqual(["10", "11", "12"]);
+    expect(result.current.dialogs[0].unread).toBe(2);
+    expect(server.markRead).not.toHaveBeenCalled();
+    act(() => back(show));
+    expect(result.current.dialogs[0].unread).toBe(0);
+    expect(server.markRead.mock.calls).toEqual([["1"]]);
+  });
+
+  it("a dialog list that counts unread messages in the chat on screen is cleared and marked read", async () => {
+    const { server, result } = await openChat([dialog("1"), dialog("2")]);
+    server.dialogs.mockResolvedValueOnce({ dialogs: [dialog("1", { unread: 4 }), dialog("2", { unread: 1 })] });
+    await act(() => result.current.refreshDialogs());
+    expect(result.current.dialogs.map((d) => d.unread)).toEqual([0, 1]);
+    expect(server.markRead.mock.calls).toEqual([["1"]]);
+  });
+
+  it("after a reconnection the dialogs and the open chat's history come again; the server's version wins, unsent sends stay", async () => {
+    const { server, result } = await openChat([dialog("1"), dialog("2")]);
+    server.send.mockRejectedValueOnce(new Error("Нет связи с сервером"));
+    await act(() => result.current.send("не ушло").catch(() => {}));
+    const failed = result.current.messages[1];
+    server.dialogs.mockResolvedValueOnce({ dialogs: [dialog("1", { last_text: "пропущено" }), dialog("2")] });
+    reconnect();
+    await server.answerHistory("1", [message("1", "10", { body: "исправлено" }), message("1", "11", { body: "пропущено" })]);
+    expect(result.current.messages.map((m) => [m.id, m.body, !!m.failed])).toEqual([
+      ["10", "исправлено", false],
+      ["11", "пропущено", false],
+      [failed.id, "не ушло", true],
+    ]);
+    expect(result.current.dialogs[0].last_text).toBe("пропущено");
+    expect(server.dialogs).toHaveBeenCalledTimes(2);
   });
 
   it("a message for a chat not in the list changes nothing in the list", async () => {

@@ -5,6 +5,7 @@ import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, remove
 import type { Conversation } from "../conversation/chatTypes";
 import { api } from "../foundation/services/api";
 import { realtime } from "../foundation/services/realtime";
+import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import type {
   AttachmentRecord,
   TelegramDialogRecord,
@@ -12,7 +13,14 @@ import type {
   TelegramStatusRecord,
 } from "../foundation/types";
 import { dialogConversation } from "./dialogConversation";
-import { attachmentKind, dialogsAfterMessage, dialogsWithoutUnread, sameChat, TELEGRAM_CHAT } from "./updates";
+import {
+  attachmentKind,
+  dialogsAfterMessage,
+  dialogsWithoutUnread,
+  resyncedHistory,
+  sameChat,
+  TELEGRAM_CHAT,
+} from "./updates";
 
 export const DEFAULT_TG_STATUS: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 
@@ -34,8 +42,8 @@ interface TelegramState {
 
 const ignore = () => {};
 
-/** `onError` shows a send's failure to the user. */
-export function useTelegram(onError: (text: string) => void): TelegramState {
+/** `onError` shows a send's failure to the user; `shown`: the Telegram chats are the source on screen. */
+export function useTelegram(onError: (text: string) => void, shown: boolean): TelegramState {
   const [status, setStatus] = useState<TelegramStatusRecord>(DEFAULT_TG_STATUS);
   const [ready, setReady] = useState(false);
   const [dialogs, setDialogs] = useState<TelegramDialogRecord[]>([]);
@@ -50,6 +58,29 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
   const dialogsSeq = useRef(0);
   const wasLinked = useRef(false);
   const started = useRef(false);
+  const shownRef = useRef(shown);
+  shownRef.current = shown;
+  const dialogsRef = useRef(dialogs);
+  dialogsRef.current = dialogs;
+
+  // Seen is only what is on screen: the Telegram chats showing, this chat open, the window shown and focused.
+  const onScreen = useCallback((chatId: string | number) => {
+    const open = activeRef.current;
+    return shownRef.current && open !== null && sameChat(chatId, open) && userPresent();
+  }, []);
+  const markSeen = useCallback((chatId: string) => {
+    setDialogs((list) => dialogsWithoutUnread(list, chatId));
+    api.tgMarkRead(chatId).catch(ignore);
+  }, []);
+  /** The open chat on screen drops what its dialog still counts (arrived out of sight, or in a dialog list). */
+  const seeOpenChat = useCallback(
+    (list: TelegramDialogRecord[] = dialogsRef.current) => {
+      const open = activeRef.current;
+      if (open === null || !onScreen(open)) return;
+      if (list.some((dialog) => sameChat(dialog.id, open) && dialog.unread > 0)) markSeen(open);
+    },
+    [onScreen, markSeen],
+  );
 
   const refreshStatus = useCallback(async () => {
     try {
@@ -69,8 +100,10 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
     } catch {
       // an empty list, nothing reported
     }
-    if (seq === dialogsSeq.current) setDialogs(list);
-  }, []);
+    if (seq !== dialogsSeq.current) return;
+    setDialogs(list);
+    seeOpenChat(list);
+  }, [seeOpenChat]);
 
   useEffect(() => {
     if (started.current) return;
@@ -94,8 +127,7 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
       return;
     }
     setLoading(true);
-    setDialogs((list) => dialogsWithoutUnread(list, id));
-    api.tgMarkRead(id).catch(ignore);
+    if (onScreen(id)) markSeen(id);
     api.tgHistory(id).then(
       (answer) => {
         if (seq !== historySeq.current) return;
@@ -107,7 +139,30 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
         if (seq === historySeq.current) setLoading(false);
       },
     );
-  }, []);
+  }, [onScreen, markSeen]);
+
+  // Back at the window, or the Telegram chats showing again: what the open chat counts is seen now.
+  useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);
+  useEffect(() => {
+    if (shown) seeOpenChat();
+  }, [shown, seeOpenChat]);
+
+  // Nothing is pushed while the socket is down: once it is back, the dialogs and the open chat come again.
+  useEffect(() => {
+    let wasOpen = realtime.isOpen();
+    return realtime.onStatus((open) => {
+      if (open && wasOpen && wasLinked.current) {
+        void refreshDialogs();
+        const chatId = activeRef.current;
+        const seq = historySeq.current;
+        if (chatId !== null)
+          api.tgHistory(chatId).then((answer) => {
+            if (seq === historySeq.current) setMessages((local) => resyncedHistory(answer.messages, local));
+          }, ignore);
+      }
+      if (open) wasOpen = true;
+    });
+  }, [refreshDialogs]);
 
   useEffect(
     () =>
@@ -116,18 +171,18 @@ export function useTelegram(onError: (text: string) => void): TelegramState {
         if (event.type === "tg_message") {
           const added = event.message;
           const isOpen = open !== null && sameChat(added.chat_id, open);
-          if (isOpen) {
-            setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
-            api.tgMarkRead(open).catch(ignore);
-          }
-          setDialogs((list) => dialogsAfterMessage(list, added, isOpen));
+          // the open chat out of sight counts the message until the user sees it
+          const seen = isOpen && onScreen(open);
+          if (isOpen) setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
+          if (seen) api.tgMarkRead(open).catch(ignore);
+          setDialogs((list) => dialogsAfterMessage(list, added, seen));
         } else if (event.type === "tg_edited" && open !== null && sameChat(event.message.chat_id, open)) {
           // an edit counts only in its own chat, and only for a message loaded there
           const edited = event.message;
           setMessages((list) => applyEdit(list, edited));
         }
       }),
-    [],
+    [onScreen],
   );
 
   // `to` binds a send to the chat where it began (an upload that ends after a switch); it is
