@@ -175,6 +175,35 @@ describe("files", () => {
     await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
     assert.equal(await anna.page.locator(".chat .att-file").count(), 0);
   });
+
+  it("an upload that ends after a switch while the socket is down is a failed entry in its own chat, sent by its retry", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const vera = await thirdFriend(anna);
+    await openChat(anna.page, boris);
+    const release = await holdUploads(anna.page);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "plan.txt", mimeType: "text/plain", buffer: Buffer.from("plan") },
+    ]);
+    await anna.page.locator(".upload-chip", { hasText: "plan.txt" }).waitFor();
+    await openChat(anna.page, vera);
+    await control.fail("/ws", { status: 503, times: -1 });
+    await control.drop(anna.user.id);
+    await anna.page.locator(".conn.off").waitFor();
+    release();
+    await anna.page.getByText("Нет связи — файл не отправлен").waitFor();
+    assert.equal(await anna.page.locator(".chat .att-file").count(), 0);
+
+    await openChat(anna.page, boris);
+    const failed = anna.page.locator(".msg-row:has(.bubble.failed)");
+    await failed.locator(".att-file", { hasText: "plan.txt" }).waitFor();
+    await control.clearFaults();
+    await control.waitForSockets(anna.user.id);
+    await failed.getByTitle("Отправить ещё раз").click();
+    const [file] = await waitForMessages("file");
+    assert.equal(file.recipient_id, boris.user.id);
+    await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .att-file", { hasText: "plan.txt" }).waitFor();
+    assert.equal(await anna.page.locator(".bubble.failed").count(), 0);
+  });
 });
 
 describe("paste, drop and the text area", () => {

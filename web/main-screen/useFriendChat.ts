@@ -25,11 +25,16 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const opening = useRef(0);
   const opened = useRef(onOpened);
   opened.current = onOpened;
+  // Failed sends to a chat that was not open (an upload that ended after a switch), shown when it opens.
+  const failedElsewhere = useRef(new Map<string, MessageRecord[]>());
 
   const setActiveId = useCallback((id: string | null) => {
     if (id === current.current.activeId) return;
     const token = ++opening.current;
-    const next = id === null ? CLOSED : { activeId: id, messages: [], loading: true };
+    const kept = id === null ? [] : failedElsewhere.current.get(id) ?? [];
+    if (id !== null) failedElsewhere.current.delete(id);
+    // the history answer is merged in front of them
+    const next = id === null ? CLOSED : { activeId: id, messages: kept, loading: true };
     current.current = next;
     setChat(next);
     if (id === null) return;
@@ -74,8 +79,14 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     }, () => {});
   }, []);
 
+  /** A send to a chat that is not open failed: its entry waits there, with a retry, until the chat opens. */
+  const keepFailed = useCallback((peerId: string, entry: MessageRecord) => {
+    const map = failedElsewhere.current;
+    map.set(peerId, [...(map.get(peerId) ?? []), entry]);
+  }, []);
+
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, updateMessages, activeId, messages, resync };
+  return { chat, setActiveId, updateMessages, keepFailed, activeId, messages, resync };
 }

@@ -401,4 +401,24 @@ describe("main screen state", () => {
     expect(sent).toEqual([expect.objectContaining({ to: "anna", attachment_id: "f1" })]);
     expect(state().chat.messages).toEqual([]);
   });
+
+  it("an attachment that could not go after a switch is a failed entry in its own chat, after its history, with a retry", async () => {
+    const { state } = await mount({ anna: [message("s1")], boris: [] });
+    act(() => state().setActiveId("boris"));
+    await flush();
+    socketOpen = false;
+    const att = { id: "f1", filename: "a.txt", mime: "text/plain", size: 3 };
+    act(() => state().sendAttachment(att, "file", "anna"));
+    expect(state().toasts.map((t) => t.text)).toEqual(["Нет связи — файл не отправлен"]);
+    expect(state().chat.messages).toEqual([]);
+
+    act(() => state().setActiveId("anna"));
+    await flush();
+    const [stored, failed] = state().chat.messages;
+    expect([stored.id, failed.failed, failed.pending, failed.attachment]).toEqual(["s1", true, false, att]);
+    socketOpen = true;
+    act(() => state().retrySend(failed));
+    expect(sent).toEqual([expect.objectContaining({ to: "anna", kind: "file", attachment_id: "f1" })]);
+    expect(state().chat.messages.map((m) => [m.id === failed.id, !!m.pending])).toEqual([[false, false], [false, true]]);
+  });
 });

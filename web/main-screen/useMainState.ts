@@ -80,10 +80,10 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     },
     [onScreen, markSeen],
   );
-  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
+  const { chat, setActiveId, updateMessages, keepFailed, activeId, messages, resync } = useFriendChat(onOpened);
   activeIdRef.current = activeId;
 
-  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
+  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, keepFailed, pushToast });
 
   useEffect(() => {
     void reloadFriends();

@@ -17,6 +17,8 @@ interface SendingDeps {
   activeId: () => string | null;
   messages: () => MessageRecord[];
   updateMessages: (change: (list: MessageRecord[]) => MessageRecord[]) => void;
+  /** Keeps the failed entry of a send to a chat that is not open, for when it opens. */
+  keepFailed: (peerId: string, entry: MessageRecord) => void;
   pushToast: (text: string, kind: ToastKind) => void;
 }
 
@@ -24,24 +26,26 @@ interface SendingDeps {
  * Sending over the socket with an optimistic entry that stays pending until its
  * acknowledgement replaces it; a socket that is not open fails it at once.
  */
-export function useSending({ meId, activeId, messages, updateMessages, pushToast }: SendingDeps) {
+export function useSending({ meId, activeId, messages, updateMessages, keepFailed, pushToast }: SendingDeps) {
   const send = useCallback(
     (to: string | null, body: string, kind: string, attachment: AttachmentRecord | null, failText: string) => {
       if (to === null) return;
       const id = uuid();
+      const entry = optimisticMessage(id, meId, to, body, kind, attachment);
       // An upload that ends after a switch of chats still goes where it started;
       // the open chat's list does not show it.
       const shown = to === activeId();
-      if (shown) updateMessages((list) => [...list, optimisticMessage(id, meId, to, body, kind, attachment)]);
+      if (shown) updateMessages((list) => [...list, entry]);
       const sent = attachment
         ? realtime.send({ type: "message", to, body: "", kind: kind as AttachmentKind, attachment_id: attachment.id, client_id: id })
         : realtime.send({ type: "message", to, body, kind: "text", client_id: id });
       if (!sent) {
         if (shown) updateMessages((list) => markFailed(list, id));
+        else keepFailed(to, { ...entry, pending: false, failed: true });
         pushToast(failText, "error");
       }
     },
-    [meId, activeId, updateMessages, pushToast],
+    [meId, activeId, updateMessages, keepFailed, pushToast],
   );
 
   const sendText = useCallback(
