@@ -42,6 +42,20 @@ async function thirdFriend(anna) {
   return vera;
 }
 
+/** Anna starts an upload of plan.txt in Boris's chat, held at the browser, and opens a third chat. */
+async function uploadThenSwitch() {
+  const { anna, boris } = await twoUsers(browser);
+  const vera = await thirdFriend(anna);
+  await openChat(anna.page, boris);
+  const release = await holdUploads(anna.page);
+  await anna.page.locator('.composer input[type="file"]').setInputFiles([
+    { name: "plan.txt", mimeType: "text/plain", buffer: Buffer.from("plan") },
+  ]);
+  await anna.page.locator(".upload-chip", { hasText: "plan.txt" }).waitFor();
+  await openChat(anna.page, vera);
+  return { anna, boris, release };
+}
+
 describe("voice messages", () => {
   it("records from the microphone and sends a voice message that the peer can play", async () => {
     const { anna, boris } = await twoUsers(browser);
@@ -159,15 +173,7 @@ describe("files", () => {
   });
 
   it("an upload goes to the chat where it started, also after switching chats", async () => {
-    const { anna, boris } = await twoUsers(browser);
-    const vera = await thirdFriend(anna);
-    await openChat(anna.page, boris);
-    const release = await holdUploads(anna.page);
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "plan.txt", mimeType: "text/plain", buffer: Buffer.from("plan") },
-    ]);
-    await anna.page.locator(".upload-chip", { hasText: "plan.txt" }).waitFor();
-    await openChat(anna.page, vera);
+    const { anna, boris, release } = await uploadThenSwitch();
     release();
     const [file] = await waitForMessages("file");
     assert.equal(file.recipient_id, boris.user.id);
@@ -177,15 +183,7 @@ describe("files", () => {
   });
 
   it("an upload that ends after a switch while the socket is down is a failed entry in its own chat, sent by its retry", async () => {
-    const { anna, boris } = await twoUsers(browser);
-    const vera = await thirdFriend(anna);
-    await openChat(anna.page, boris);
-    const release = await holdUploads(anna.page);
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "plan.txt", mimeType: "text/plain", buffer: Buffer.from("plan") },
-    ]);
-    await anna.page.locator(".upload-chip", { hasText: "plan.txt" }).waitFor();
-    await openChat(anna.page, vera);
+    const { anna, boris, release } = await uploadThenSwitch();
     await control.fail("/ws", { status: 503, times: -1 });
     await control.drop(anna.user.id);
     await anna.page.locator(".conn.off").waitFor();

@@ -346,10 +346,11 @@ describe("signalling of the current call", () => {
   });
 
   // A server may leave `from` out of every call message but the offer.
-  test.each([
-    ["with their sender", { from: "u2" }],
+  const SENDERS: [string, { from?: string }][] = [
+    ["with the sender", { from: "u2" }],
     ["without a sender", {}],
-  ])("the current peer's messages %s run the call: answer, candidates, media state, end", async (_title, sender) => {
+  ];
+  test.each(SENDERS)("the current peer's messages %s run the call: answer, candidates, media state, end", async (_title, sender) => {
     c.startCall(BORIS, false);
     await settle();
     receive({ type: "call_ice", ...sender, candidate: { candidate: "early" } });
@@ -367,10 +368,7 @@ describe("signalling of the current call", () => {
     expect(played().at(-1)).toBe("hangup");
   });
 
-  test.each([
-    ["with its sender", { from: "u2" }],
-    ["without a sender", {}],
-  ])("a rejection %s ends the ringing call with its error", async (_title, sender) => {
+  test.each(SENDERS)("a rejection %s ends the ringing call with its error", async (_title, sender) => {
     c.startCall(BORIS, false);
     await settle();
     receive({ type: "call_reject", ...sender });
