@@ -148,6 +148,42 @@ describe("files", () => {
     assert.deepEqual(numbers, [...numbers].sort((a, b) => a - b));
   });
 
+  it("cancelling an upload stops its request, so the server keeps nothing of it, and the pick's next file goes on", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    // a slow uplink, so that the first file is still on its way when it is cancelled
+    const cdp = await anna.page.context().newCDPSession(anna.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false,
+      latency: 0,
+      downloadThroughput: -1,
+      uploadThroughput: 64 * 1024,
+    });
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(1024 * 1024, 1) },
+      { name: "small.txt", mimeType: "text/plain", buffer: Buffer.from("small") },
+    ]);
+    // under way: the server has the request and the chip has moved
+    await control.waitFor(async () => (await control.requests({ path: "/api/upload" })).length === 1, { timeout: 20_000 });
+    await anna.page.locator(".upload-chip", { hasText: /big\.bin([1-9]\d?)%/ }).waitFor();
+    await anna.page.getByLabel("Отменить загрузку").click();
+
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "small.txt");
+    const uploads = await control.waitFor(async () => {
+      const all = await control.requests({ path: "/api/upload" });
+      return all.length === 2 && all.every((r) => r.body) && all;
+    });
+    assert.deepEqual(
+      uploads.map((r) => r.body),
+      [{ aborted: true }, { file: { filename: "small.txt", mime: "text/plain", size: 5 }, duration_ms: null }],
+    );
+    assert.deepEqual((await control.state()).files.map((f) => f.filename), ["small.txt"]);
+    await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
+    assert.equal(await anna.page.locator(".chat .att-file").count(), 1);
+  });
+
   it("refuses a file over 30 MiB with its name and uploads nothing", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);

@@ -85,13 +85,16 @@ export function clearBlobCache(): void {
 
 /**
  * Uploads one file as multipart form data ("file", and "duration_ms" when a
- * duration is given); reports progress as a fraction from 0 to 1.
+ * duration is given); reports progress as a fraction from 0 to 1. Aborting the
+ * signal stops the request where it is, so the server keeps nothing of it, and
+ * fails the upload with an "AbortError".
  */
 export function uploadFile(
   content: Blob,
   filename: string,
   durationMs?: number | null,
   onProgress?: ((fraction: number) => void) | null,
+  signal?: AbortSignal | null,
 ): Promise<AttachmentRecord> {
   const form = new FormData();
   form.append("file", content, filename);
@@ -117,6 +120,16 @@ export function uploadFile(
       }
     };
     xhr.onerror = xhr.onabort = xhr.ontimeout = () => reject(new Error(NO_CONNECTION));
+    if (signal) {
+      const stop = () => {
+        xhr.onabort = null;
+        xhr.abort();
+        reject(new DOMException("Загрузка отменена", "AbortError"));
+      };
+      if (signal.aborted) return stop();
+      signal.addEventListener("abort", stop, { once: true });
+      xhr.onloadend = () => signal.removeEventListener("abort", stop);
+    }
     xhr.send(form);
   });
 }
