@@ -224,6 +224,13 @@ describe("paste, drop and the text area", () => {
     });
     await anna.page.locator(".sidebar").dispatchEvent("dragenter", { dataTransfer: files });
     await anna.page.getByText("Отпустите — отправим Борис").waitFor();
+    // over the whole window, 10 px inside each edge (there is no title bar in a browser)
+    const edges = await anna.page.locator(".drop-hint").evaluate(async (el) => {
+      await Promise.all(el.getAnimations().map((a) => a.finished));
+      const r = el.getBoundingClientRect();
+      return [r.left, r.top, innerWidth - r.right, innerHeight - r.bottom];
+    });
+    assert.deepEqual(edges, [10, 10, 10, 10]);
     await anna.page.locator(".chat-head").dispatchEvent("drop", { dataTransfer: files });
     await anna.page.locator(".drop-hint").waitFor({ state: "detached" });
     const [file] = await waitForMessages("file");
@@ -289,6 +296,33 @@ describe("emoji panel", () => {
       "😮‍💨",
       "😂",
     ]);
+  });
+
+  it("nothing of the chat lies over the open panel: where the jump button is, the panel takes the click", async () => {
+    // without the first load's glide, which a scroll made meanwhile would not outlast
+    const annaStorage = { merovin_prefs: JSON.stringify({ animations: false }) };
+    const { anna, boris } = await twoUsers(browser, { annaStorage });
+    for (let i = 0; i < 60; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `Строка ${i}` });
+    await openChat(anna.page, boris);
+    await bubbles(anna.page).nth(59).waitFor();
+    await anna.page.locator(".messages").evaluate((el) => (el.scrollTop = 0));
+    const jump = anna.page.locator(".jump-btn");
+    await jump.waitFor();
+    await anna.page.getByLabel("Эмодзи").click();
+    const pop = anna.page.locator(".emoji-pop");
+    await pop.waitFor();
+    for (const el of [jump, pop]) await el.evaluate((e) => Promise.all(e.getAnimations().map((a) => a.finished)));
+    const [j, p] = [await jump.boundingBox(), await pop.boundingBox()];
+    const x = j.x + j.width / 2;
+    const y = j.y + j.height / 2;
+    assert.ok(x > p.x && x < p.x + p.width && y > p.y && y < p.y + p.height, "the jump button lies under the panel");
+    const hit = await anna.page.evaluate(
+      ([px, py]) => document.elementFromPoint(px, py)?.closest(".emoji-pop, .jump-btn")?.className,
+      [x, y],
+    );
+    assert.equal(hit, "emoji-pop");
+    await anna.page.mouse.click(x, y);
+    assert.deepEqual([await jump.isVisible(), await pop.isVisible()], [true, true], "the click was the panel's");
   });
 });
 
