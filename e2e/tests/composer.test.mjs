@@ -184,6 +184,27 @@ describe("files", () => {
     assert.equal(await anna.page.locator(".chat .att-file").count(), 1);
   });
 
+  it("sends an SVG as a file that both sides can download, and a picture that cannot be drawn says so", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>';
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "logo.svg", mimeType: "image/svg+xml", buffer: Buffer.from(svg) },
+    ]);
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "logo.svg");
+    for (const page of [anna.page, boris.page]) await page.locator(".chat .att-file", { hasText: "logo.svg" }).waitFor();
+
+    // one sent as a picture before, as the server keeps it: the failure state, no broken image
+    const stored = await control.createFile({ user: boris.user.id, filename: "old.svg", mime: "image/svg+xml", text: svg });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: stored.id });
+    await anna.page.reload();
+    await openChat(anna.page, boris);
+    await anna.page.locator(".chat .att-placeholder", { hasText: "Картинка не загрузилась" }).waitFor();
+    assert.equal(await anna.page.locator(".chat img.att-image").count(), 0);
+  });
+
   it("refuses a file over 30 MiB with its name and uploads nothing", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);

@@ -74,6 +74,22 @@ describe("file uploads", () => {
   });
 
   it.each([
+    ["image/jpeg", "image"],
+    ["image/webp", "image"],
+    ["image/svg+xml", "file"],
+    ["text/plain", "file"],
+    ["", "file"],
+  ])("a file of type %j is sent as %s", async (type, kind) => {
+    const { view } = fakeView();
+    const send = vi.fn();
+    const done = uploadFiles([file("picked", 1, type)], send, view);
+    await flush();
+    pending[0].resolve(attachment("A"));
+    await done;
+    expect(send.mock.calls).toEqual([[attachment("A"), kind]]);
+  });
+
+  it.each([
     [UPLOAD_LIMIT, true],
     [UPLOAD_LIMIT + 1, false],
   ])("a file of %i bytes is uploaded: %s; the next file goes on either way", async (size, uploaded) => {

@@ -1,6 +1,7 @@
 // Uploads of the composer: the files of one pick, paste or drop go one after
 // another, each with its own chip; separate routines run side by side.
 import { uploadFile } from "../../foundation/services/files";
+import { isDrawnPicture } from "../../foundation/services/mediaTypes";
 import type { AttachmentRecord } from "../../foundation/types";
 
 const UPLOAD_LIMIT = 30 * 1024 * 1024;
@@ -15,8 +16,9 @@ function oversizeText(name: string): string {
   return `«${name}» больше 30 МБ — этот файл сервер не примет`;
 }
 
+// A picture that the page would not draw (an SVG) goes as a file, which both sides can download.
 function fileKind(file: File): AttachmentKind {
-  return file.type.startsWith("image/") ? "image" : "file";
+  return isDrawnPicture(file.type) ? "image" : "file";
 }
 
 export interface ChipState {

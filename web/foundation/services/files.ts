@@ -3,19 +3,15 @@
 // progress through one multipart request.
 import { NO_CONNECTION, serverError } from "./api";
 import { noteBlobCacheCleared } from "./blobCacheClears";
+import { mediaType } from "./mediaTypes";
 import { getToken, serverUrl } from "./server";
 import type { AttachmentRecord } from "../types";
 
 const blobCache = new Map<string, Promise<string>>();
 
-// Media keep their type so players and images work; anything else (HTML, SVG,
-// scripts...) becomes opaque bytes, so it can never run as a page of our origin.
+// Media keep their type so players and images work; anything else becomes opaque bytes.
 function safeType(type: string): string {
-  const essence = type.split(";")[0].trim().toLowerCase();
-  if (/^(image|audio|video)\/[a-z0-9.+-]+$/.test(essence) && !essence.includes("svg") && !essence.includes("xml")) {
-    return essence;
-  }
-  return "application/octet-stream";
+  return mediaType(type) ?? "application/octet-stream";
 }
 
 function revokeWhenDone(download: Promise<string>): void {
