@@ -25,8 +25,8 @@ beforeEach(() => {
   upload.mockImplementation(
     (_content: Blob, name: string, durationMs: number | null, progress: (v: number) => void, signal: AbortSignal) =>
       new Promise<AttachmentRecord>((resolve, reject) => {
-        // as the real upload does: an abort fails it at once
-        signal.addEventListener("abort", () => reject(new DOMException("Загрузка отменена", "AbortError")));
+        // as the real upload does: an abort fails it at once (a caller that passes no signal cannot abort)
+        signal?.addEventListener("abort", () => reject(new DOMException("Загрузка отменена", "AbortError")));
         pending.push({ name, durationMs, progress, signal, resolve, reject });
       }),
   );
