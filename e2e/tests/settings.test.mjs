@@ -174,7 +174,10 @@ describe("notification permission", () => {
       const { page } = await signedIn("anna");
       await openSettings(page);
       await openSection(page, "Уведомления");
-      if (initial === "denied") await page.getByText("Система запретила уведомления", { exact: false }).waitFor();
+      // in a browser, the hint names the browser's settings
+      if (initial === "denied") {
+        await page.getByText("Браузер запретил уведомления — разрешите их для Merovin в настройках браузера.").waitFor();
+      }
       await page.getByRole("button", { name: "Разрешить" }).click();
       await toast(page, text);
       const switchShown = await page.getByRole("switch", { name: "Системные уведомления" }).count();
