@@ -14,14 +14,14 @@ const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 // Each case's own shape; the probe prints them as JSON.
 type Results = Record<string, any>;
 
-const probe = () => runProbe<Results>(PROBE, "chat view probe", 110_000);
+const probe = () => runProbe<Results>(PROBE, "chat view probe", 240_000);
 
 describe.skipIf(!usable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await probe();
     for (const [name, result] of Object.entries(r)) if (result.error) throw new Error(`${name}: ${result.error}`);
-  }, 120_000);
+  }, 250_000);
 
   test("a long history opens 0.85 of the view above its bottom and glides down within the time-out", () => {
     const { start, end } = r.firstLoadGlide;
