@@ -85,6 +85,18 @@ describe.skipIf(!usable)("chat view laid out in Chromium", () => {
     expect([wide.actions, hovered]).toEqual(["0", "1"]);
   });
 
+  test("the welcome hero's glow shows after its entrance, and with the animations off", () => {
+    expect([r.heroGlow, r.heroGlowNoAnimations]).toEqual([{ glow: true }, { glow: true }]);
+  });
+
+  test("GIF and video placeholders keep to the narrow window's media width (min(62vw, 230px)) before they load", () => {
+    // 400 px wide: 62vw is 248, so 230; the video's height is its box's (340 × 191), the GIF's its own (320 × 200)
+    expect(r.narrowPlaceholders).toEqual([
+      ["gif", 230, 200],
+      ["video", 230, 191],
+    ]);
+  });
+
   test("at 760 px the narrow rules apply (back button, no hover actions, wider bubbles); at 761 px they do not", () => {
     expect([r.narrowLooks.back, r.narrowLooks.actionsShown, r.narrowLooks.bubbleMax]).toEqual(["grid", "none", "84%"]);
     expect([r.notNarrow.back, r.notNarrow.actionsShown, r.notNarrow.bubbleMax]).toEqual(["none", "flex", "min(600px, 72%)"]);

@@ -24,17 +24,30 @@ const friendOf = (id: string): FriendRecord => ({
   unread: 0,
 });
 
+/** The attachment of a message of `kind`, or none for a text. */
+function attachmentOf(kind: string, serial: number): MessageRecord["attachment"] {
+  switch (kind) {
+    case "image":
+      return { id: "f" + serial, filename: `photo-${serial}.jpg`, mime: "image/jpeg", size: 120_000, width: 1280, height: 960 };
+    case "gif":
+      return { id: "f" + serial, filename: `clip-${serial}.mp4`, mime: "video/mp4", size: 90_000, width: 480, height: 300 };
+    case "video":
+      return { id: "f" + serial, filename: `film-${serial}.mp4`, mime: "video/mp4", size: 900_000, width: 1920, height: 1080 };
+    default:
+      return null;
+  }
+}
+
 let serial = 0;
 function message(sender: string, kind = "text"): MessageRecord {
   serial += 1;
-  const image = kind === "image";
   return {
     id: "m" + serial,
     sender_id: sender,
     recipient_id: sender === "me" ? "peer" : "me",
     body: serial % 4 === 0 ? `Сообщение ${serial}: строка подлиннее, чтобы пузыри были разной высоты и ширины.` : `Сообщение ${serial}`,
     kind,
-    attachment: image ? { id: "f" + serial, filename: `photo-${serial}.jpg`, mime: "image/jpeg", size: 120_000, width: 1280, height: 960 } : null,
+    attachment: attachmentOf(kind, serial),
     created_at: new Date(Date.now() - 3_600_000 + serial * 1000).toISOString(),
     deleted: false,
   };

@@ -182,6 +182,35 @@ try {
     });
     return { wide, hovered, soft };
   });
+  // The welcome hero's glow shows when the page draws differently without it,
+  // once its entrance is over, and at once with the animations off.
+  for (const [name, animations] of [
+    ["heroGlow", true],
+    ["heroGlowNoAnimations", false],
+  ]) {
+    await scenario(name, {}, async (run, page) => {
+      await run((h, on) => (h.setPref("animations", on), h.close()), animations);
+      await run(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+      const box = await page.locator(".hero-empty").boundingBox();
+      const clip = { x: box.x - 60, y: box.y - 40, width: box.width + 120, height: box.height + 80 };
+      const withGlow = await page.screenshot({ clip });
+      await page.addStyleTag({ content: ".hero-empty::before { display: none !important; }" });
+      const without = await page.screenshot({ clip });
+      return { glow: !withGlow.equals(without) };
+    });
+  }
+
+  // Media placeholders keep to the narrow window's bubble: as wide as the media that replace them may be.
+  await scenario("narrowPlaceholders", { width: 400 }, (run) =>
+    run((h) =>
+      ["gif", "video"].map((kind) => {
+        h.open(kind, 1, kind);
+        const r = document.querySelector(".att-placeholder").getBoundingClientRect();
+        return [kind, Math.round(r.width), Math.round(r.height)];
+      }),
+    ),
+  );
+
   await scenario("narrowLooks", { width: 760 }, (run) => run(looks));
   await scenario("notNarrow", { width: 761 }, (run) => run(looks));
 } finally {

@@ -249,6 +249,25 @@ describe("the list", () => {
     expect($$(".typing-dots i")).toHaveLength(3);
   });
 
+  it("relabels its days at midnight while the chat stays open, also after a sleep", () => {
+    vi.useFakeTimers({ now: new Date(2025, 2, 4, 23, 59, 30), toFake: ["setTimeout", "clearTimeout", "Date"] });
+    try {
+      const at = (day: number, hour: number) => new Date(2025, 2, day, hour).toISOString();
+      view({ messages: [msg(1, "u-anna", { created_at: at(3, 12) }), msg(2, "u-anna", { created_at: at(4, 23) })] });
+      expect(texts(".day-sep")).toEqual(["Вчера", "Сегодня"]);
+      act(() => vi.advanceTimersByTime(29_000));
+      expect(texts(".day-sep")).toEqual(["Вчера", "Сегодня"]);
+      act(() => vi.advanceTimersByTime(2_000));
+      expect(texts(".day-sep")).toEqual(["3 марта", "Вчера"]);
+      // a machine that slept through the next midnight: the window's focus catches up
+      vi.setSystemTime(new Date(2025, 2, 6, 9));
+      act(() => void fireEvent.focus(window));
+      expect(texts(".day-sep")).toEqual(["3 марта", "4 марта"]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("keeps an optimistic row when its stored message replaces it", () => {
     const optimistic = msg(9, "u-me", { id: "c9", client_id: "c9", pending: true });
     const h = view({ messages: history(2) });

@@ -8,6 +8,8 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
   // Decided once, when the picture is first shown: a later change of the preference leaves it be.
   const [allowed, setAllowed] = useState(() => getPrefs().autoDownloadImages !== false);
   const { url, failed } = useFileUrl(allowed ? att.id : null);
+  // a file that came but is no picture the browser can draw (an SVG, broken bytes)
+  const [undrawn, setUndrawn] = useState<string | null>(null);
 
   if (!allowed) {
     return (
@@ -17,7 +19,7 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
       </button>
     );
   }
-  if (failed) {
+  if (failed || (url !== null && undrawn === url)) {
     return (
       <div className="att-placeholder">
         <IconImage size={22} />
@@ -28,7 +30,14 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
   if (!url) return <div className="att-placeholder skel" aria-label="Загрузка картинки" />;
   return (
     <span className="att-media">
-      <img className="att-image" src={url} alt={att.filename} loading="lazy" onClick={() => onOpen(url)} />
+      <img
+        className="att-image"
+        src={url}
+        alt={att.filename}
+        loading="lazy"
+        onClick={() => onOpen(url)}
+        onError={() => setUndrawn(url)}
+      />
     </span>
   );
 }

@@ -68,6 +68,14 @@ describe("ImageAttachment", () => {
     expect($("img")).toBeNull();
   });
 
+  it("a file that is no picture the browser can draw shows the failure state, not a broken image", async () => {
+    render(<ImageAttachment att={att({ filename: "logo.svg", mime: "image/svg+xml" })} onOpen={() => {}} />);
+    await settleFile("f1", "blob:svg");
+    fireEvent.error($("img.att-image")!);
+    expect($("img")).toBeNull();
+    expect($(".att-placeholder")!.textContent).toBe("Картинка не загрузилась");
+  });
+
   it("with automatic download off, fetches nothing until asked; a later change of the preference leaves it", async () => {
     setPref("autoDownloadImages", false);
     render(<ImageAttachment att={att()} onOpen={() => {}} />);
