@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "gtk/download_files.hpp"
+#include "weft/download_files.hpp"
 
 namespace weft::gtk {
 

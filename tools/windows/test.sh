@@ -3,7 +3,8 @@
 # runs under Wine against Wine's real registry in a throw-away prefix (from a
 # folder with a blank, as under Program Files), the values it leaves are read
 # back from the prefix's user.reg, merovin.exe's resources are read with
-# icoutils, and merovin.exe is started once (it has no web view to show).
+# icoutils, and merovin.exe is started once with the real loader and no web
+# view runtime.
 # Ends with a line "windows: N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -76,16 +77,17 @@ check "manifest names common controls 6.0.0.0" bash -c \
   "wrestool -x --raw -t 24 '$exe' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"
 check "windowed subsystem" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "no DLLs beyond the system's" bash -c \
-  "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread'"
+  "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread|WebView2Loader'"
 
-# With a console to report to, the program says why it cannot show its window
-# and ends as every fatal start does; started from the desktop it says so in a
-# message box instead.
-cp "$exe" "$install_dir/"
-started=$(wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
+# With the real loader beside it and no web view runtime (Wine has none):
+# with an error output to report to, the program says so there and ends as
+# every fatal start does; started from the desktop it says so in a message
+# box instead. Each run is bounded, so a dialog could not hold the suite.
+cp "$exe" "$out/WebView2Loader.dll" "$install_dir/"
+started=$(timeout 120 wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
 echo "merovin.exe: $started"
-check "merovin.exe reports the missing web view and exits with 101" test "$started" = \
-  $'error while running Merovin: the system web view is not available in this build\nexit 101'
+check "merovin.exe without a web view runtime says so and exits with 101" test "$started" = \
+  $'error while running Merovin: the Microsoft Edge WebView2 Runtime is not installed\nexit 101'
 
 echo "windows: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
