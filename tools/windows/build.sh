@@ -46,6 +46,14 @@ if [ ! -f "$brotli_src/c/include/brotli/decode.h" ]; then
   tar -xzf "$apt_dir"/src/brotli_*.orig.tar.gz -C "$brotli_src" --strip-components=1
 fi
 
+# The event sounds, from the host's generator (the cross-build cannot run its own).
+sounds=$out/host/sounds
+if [ ! -f "$sounds/message.wav" ] || [ -n "$(find "$root/tools/gen-sounds" -newer "$sounds/message.wav" -name '*.cpp')" ]; then
+  mkdir -p "$out/host"
+  g++ -std=c++20 -O2 -I"$root/tools/gen-sounds" "$root"/tools/gen-sounds/*.cpp -o "$out/host/gen-sounds"
+  "$out/host/gen-sounds" "$sounds"
+fi
+
 # The system web view's SDK, restored by tools/setup.sh.
 webview2_sdk=$(bash "$root/tools/webview2/sdk.sh" dir)
 if [ ! -f "$webview2_sdk/include/WebView2.h" ]; then
@@ -54,6 +62,6 @@ if [ ! -f "$webview2_sdk/include/WebView2.h" ]; then
 fi
 
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMEROVIN_WERROR=ON -DMEROVIN_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF \
+  -DMEROVIN_WERROR=ON -DMEROVIN_GTK=OFF -DMEROVIN_WEB=ON -DBUILD_TESTING=OFF -DMEROVIN_GENERATED_SOUNDS="$sounds" \
   -DMEROVIN_BROTLI_SOURCE="$brotli_src" -DMEROVIN_WEBVIEW2_SDK="$webview2_sdk" >/dev/null
-cmake --build "$out" --target merovin merovin_autostart_test
+cmake --build "$out" --target merovin merovin_autostart_test merovin_win32_backend_test

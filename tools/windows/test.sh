@@ -75,6 +75,8 @@ check "file and product version 0.3.0.0" bash -c \
   "wrestool -x --raw -t 16 '$exe' | od -An -tx1 -v | tr -d ' \\n' | grep -q bd04effe00000100030000000000000003000000"
 check "manifest names common controls 6.0.0.0" bash -c \
   "wrestool -x --raw -t 24 '$exe' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"
+check "manifest: per-monitor DPI aware" bash -c \
+  "wrestool -x --raw -t 24 '$exe' | grep -q '<dpiAwareness[^>]*>PerMonitorV2<'"
 check "windowed subsystem" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "no DLLs beyond the system's" bash -c \
   "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread|WebView2Loader'"
