@@ -55,6 +55,8 @@ class AppWindow {
   Result<void> create(HICON small_icon, HICON big_icon);
   // Its web view, which it resizes with itself; then shown as the options say.
   void attach(std::unique_ptr<WebView> view);
+  // The web view's own window now exists: the edge zones go above it.
+  void web_view_ready() { resized(); }
 
   const std::string& label() const { return options_.label; }
   HWND hwnd() const { return hwnd_; }

@@ -7,9 +7,38 @@ namespace {
 
 constexpr wchar_t kClass[] = L"WeftEdgeZone";
 
+LPCWSTR cursor_of(LRESULT border) {
+  switch (border) {
+    case HTLEFT:
+    case HTRIGHT: return IDC_SIZEWE;
+    case HTTOP:
+    case HTBOTTOM: return IDC_SIZENS;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return IDC_SIZENWSE;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+  }
+}
+
+LRESULT border_under_pointer(HWND zone, POINT* at) {
+  ::GetCursorPos(at);
+  return frameless_hit_test(::GetParent(zone), *at, true);
+}
+
 LRESULT CALLBACK zone_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  POINT at{};
   switch (message) {
-    case WM_NCHITTEST: return HTTRANSPARENT;
+    case WM_SETCURSOR:
+      ::SetCursor(::LoadCursorW(nullptr, cursor_of(border_under_pointer(hwnd, &at))));
+      return TRUE;
+    case WM_LBUTTONDOWN: {
+      const LRESULT border = border_under_pointer(hwnd, &at);
+      if (border == HTCLIENT) return 0;
+      ::ReleaseCapture();
+      ::SendMessageW(::GetParent(hwnd), WM_NCLBUTTONDOWN, static_cast<WPARAM>(border), MAKELPARAM(at.x, at.y));
+      return 0;
+    }
     case WM_ERASEBKGND: return 1;
     default: return ::DefWindowProcW(hwnd, message, wparam, lparam);
   }

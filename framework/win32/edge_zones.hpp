@@ -1,9 +1,10 @@
 #pragma once
 // The web view covers the whole of a frameless window and takes every mouse
 // message over it, so the resizing borders would never be found. Four thin,
-// all but transparent child windows lie above it along the edges; they pass
-// each hit test on to the window (HTTRANSPARENT), whose own hit test then
-// finds the border, and the system resizes as over a frame.
+// all but transparent child windows lie above it along the edges: over one,
+// the pointer shows the border's sizing cursor, and a press hands the window
+// the border that the window's own hit test finds there, so the system
+// resizes it as from a frame.
 #include <windows.h>
 
 #include <array>

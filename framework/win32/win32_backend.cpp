@@ -247,7 +247,10 @@ void Win32Backend::open_external_link(const std::string& url) {
   if (auto opened = open_external(url); !opened) ::OutputDebugStringW(to_utf16(opened.error()).c_str());
 }
 
-void Win32Backend::web_view_created(const std::string&, ICoreWebView2* view) { downloads_->attach(view); }
+void Win32Backend::web_view_created(const std::string& label, ICoreWebView2* view) {
+  downloads_->attach(view);
+  if (AppWindow* window = find(label)) window->web_view_ready();
+}
 
 void Win32Backend::web_view_failed(const std::string& label, const std::string& why) {
   // Inside the running loop, as a window that cannot be made is: the start fails.

@@ -130,6 +130,47 @@ TEST(StandInWebView, TheWebViewIsMadeAsTheDescriptionSays) {
   }), 0);
 }
 
+// The web view covers the whole frameless window; along its edges lie the
+// zones that take the pointer from it and hand a press to the window with
+// the border its hit test finds there.
+TEST(StandInWebView, TheFramelessWindowIsResizedAtItsEdgesAndKeepsItsMinimum) {
+  Program program;
+  program.run([](Program& p) {
+    RECT r;
+    ::GetWindowRect(p.window(), &r);
+    RECT client;
+    ::GetClientRect(p.window(), &client);
+    EXPECT_EQ(r.right - r.left, client.right);  // no frame: the client area is the whole window
+    EXPECT_EQ(r.bottom - r.top, client.bottom);
+    EXPECT_EQ(client.right, 1180);  // at 96 DPI, logical pixels are physical ones
+    EXPECT_EQ(client.bottom, 780);
+    const struct {
+      POINT at;
+      LRESULT hit;
+    } cases[] = {
+        {{r.right - 2, r.bottom - 2}, HTBOTTOMRIGHT}, {{r.left + 1, r.top + 1}, HTTOPLEFT},
+        {{r.left + 400, r.top + 2}, HTTOP},           {{r.left + 2, r.top + 300}, HTLEFT},
+        {{r.right - 3, r.top + 300}, HTRIGHT},        {{r.left + 400, r.bottom - 1}, HTBOTTOM},
+        {{r.left + 400, r.top + 300}, HTCLIENT},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(::SendMessageW(p.window(), WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit) << c.at.x << "," << c.at.y;
+      // What lies there: a zone above the page at the edges, the page inside.
+      HWND under = ::WindowFromPoint(c.at);
+      EXPECT_EQ(under == page().page_window(), c.hit == HTCLIENT) << c.at.x << "," << c.at.y;
+    }
+    MINMAXINFO limits{};
+    ::SendMessageW(p.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 900);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 600);
+    // Maximized, the window has no borders to resize by.
+    ::ShowWindow(p.window(), SW_MAXIMIZE);
+    ::GetWindowRect(p.window(), &r);
+    EXPECT_EQ(::SendMessageW(p.window(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 2, r.bottom - 2)), HTCLIENT);
+    p.backend.quit(0);
+  });
+}
+
 TEST(StandInWebView, TheBridgeIsInPlaceBeforeThePageIsAskedFor) {
   Program program;
   program.run([](Program& p) {
