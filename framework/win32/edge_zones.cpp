@@ -35,8 +35,9 @@ LRESULT CALLBACK zone_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam
     case WM_LBUTTONDOWN: {
       const LRESULT border = border_under_pointer(hwnd, &at);
       if (border == HTCLIENT) return 0;
+      // Posted: the system's sizing starts once this press is handled.
       ::ReleaseCapture();
-      ::SendMessageW(::GetParent(hwnd), WM_NCLBUTTONDOWN, static_cast<WPARAM>(border), MAKELPARAM(at.x, at.y));
+      ::PostMessageW(::GetParent(hwnd), WM_NCLBUTTONDOWN, static_cast<WPARAM>(border), MAKELPARAM(at.x, at.y));
       return 0;
     }
     case WM_ERASEBKGND: return 1;
