@@ -4,6 +4,8 @@ SHELL := /bin/bash
 SERVER_PORT ?= 8765
 SERVER_URL ?= http://127.0.0.1:$(SERVER_PORT)
 SUITES := test-shell test-web test-e2e test-gui test-windows
+# Runs a suite that must leave nothing running (the other runners see to it themselves).
+GUARDED := python3 tools/suite-guard.py
 
 .PHONY: setup build run test $(SUITES) bench fuzz
 
@@ -28,18 +30,19 @@ test: setup
 	[ $$failed -eq 0 ]
 
 test-shell: build
-	@ctest --preset default
+	@$(GUARDED) ctest --preset default
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@ctest --preset asan
+	@$(GUARDED) ctest --preset asan
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
-	@ctest --preset fuzz
+	@$(GUARDED) ctest --preset fuzz
 
 test-web: setup
 	@npx tsc --noEmit -p tsconfig.json
-	@npx vitest run
-	@npm run --silent test:server
+	@npx tsc -p framework
+	@$(GUARDED) npx vitest run
+	@$(GUARDED) npm run --silent test:server
 
 test-e2e: setup
 	@bash e2e/run.sh

@@ -1,3 +1,4 @@
+import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
@@ -29,11 +30,23 @@ function bindReactExports(): Plugin {
   };
 }
 
+// The program's version, written once, in CMakeLists.txt's project(): the build
+// that CMake drives hands it over (MEROVIN_VERSION); any other (the unit tests,
+// the browser tests' build, the dev server) reads it from there.
+function programVersion(): string {
+  if (process.env.MEROVIN_VERSION) return process.env.MEROVIN_VERSION;
+  const cmake = readFileSync(new URL("CMakeLists.txt", import.meta.url), "utf8");
+  const version = /^project\(\s*merovin\s+VERSION\s+([0-9.]+)/m.exec(cmake)?.[1];
+  if (!version) throw new Error("CMakeLists.txt: project(merovin VERSION ...) not found");
+  return version;
+}
+
 // The client is built from web/ into build/web, which the shell embeds.
 export default defineConfig({
   root: "web",
   base: "/",
   plugins: [bindReactExports()],
+  define: { __MEROVIN_VERSION__: JSON.stringify(programVersion()) },
   build: {
     outDir: "../build/web",
     emptyOutDir: true,
@@ -47,7 +60,9 @@ export default defineConfig({
   test: {
     root: ".",
     environment: "jsdom",
-    include: ["web/**/*.test.{ts,tsx}"],
+    // the client's unit tests beside their code, and the browser tests' probes
+    // that lay views out in Chromium (each in a namespace with only loopback)
+    include: ["web/**/*.test.{ts,tsx}", "e2e/probes/*.test.ts"],
     // every test starts from real globals, timers and environment
     unstubGlobals: true,
     unstubEnvs: true,

@@ -29,7 +29,7 @@ void round_trip(benchmark::State& state, std::string command, weft::Json args) {
     }
   });
   merovin_app_lib::ShellStart start{backend, {"merovin"}, merovin::config::embedded_assets(),
-                                    merovin::config::generate_context, std::make_unique<MemoryAutostart>()};
+                                    merovin::config::build_description, std::make_unique<MemoryAutostart>()};
   merovin_app_lib::run_shell(std::move(start));
 }
 

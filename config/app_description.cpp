@@ -19,8 +19,8 @@ weft::WindowConfig main_window() {
   return window;
 }
 
-weft::Result<weft::Context> generate_context(weft::EmbeddedAssetTable assets) {
-  auto version = weft::SemVer::parse("0.3.0");
+weft::Result<weft::Context> build_description(weft::EmbeddedAssetTable assets) {
+  auto version = weft::SemVer::parse(MEROVIN_VERSION);  // the CMake project's
   if (!version) return weft::Error{version.error()};
   const weft::Json table = weft::Json::parse(allowed_commands_json(), nullptr, false);
   if (table.is_discarded()) return weft::fail("allowed_commands.json is not valid JSON");

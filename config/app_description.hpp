@@ -9,7 +9,7 @@
 namespace merovin::config {
 
 // Built once at start, around the embedded asset table.
-weft::Result<weft::Context> generate_context(weft::EmbeddedAssetTable assets);
+weft::Result<weft::Context> build_description(weft::EmbeddedAssetTable assets);
 
 weft::WindowConfig main_window();
 

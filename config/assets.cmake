@@ -15,15 +15,17 @@ if(MEROVIN_WEB)
        ${PROJECT_SOURCE_DIR}/web/*.ts ${PROJECT_SOURCE_DIR}/web/*.tsx
        ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.html)
   list(FILTER web_sources EXCLUDE REGEX "\\.test\\.tsx?$")
-  # The address is baked into the script: a change of it must rebuild the client.
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/server-url.txt CONTENT "${MEROVIN_SERVER_URL}\n")
+  # The address and the version are baked into the script: a change of either
+  # must rebuild the client.
+  set(web_settings ${CMAKE_BINARY_DIR}/generated/web-build-settings.txt)
+  file(CONFIGURE OUTPUT ${web_settings} CONTENT "${MEROVIN_SERVER_URL}\n${PROJECT_VERSION}\n")
   add_custom_command(
     OUTPUT ${web_dir}/index.html
-    COMMAND ${CMAKE_COMMAND} -E env VITE_MEROVIN_SERVER_URL=${MEROVIN_SERVER_URL}
+    COMMAND ${CMAKE_COMMAND} -E env VITE_MEROVIN_SERVER_URL=${MEROVIN_SERVER_URL} MEROVIN_VERSION=${PROJECT_VERSION}
             npx vite build --outDir ${web_dir} --emptyOutDir --logLevel warn
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DEPENDS ${web_sources} ${PROJECT_SOURCE_DIR}/package-lock.json ${PROJECT_SOURCE_DIR}/vite.config.ts
-            ${CMAKE_BINARY_DIR}/generated/server-url.txt
+            ${web_settings}
     COMMENT "Building the web client"
     VERBATIM)
   list(APPEND embed_args --web ${web_dir})

@@ -3,6 +3,8 @@
 # private network namespace with only loopback up, starts the test server and a
 # static server of that build and runs e2e/tests/*.test.mjs in Debian's Chromium.
 set -euo pipefail
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$(dirname "$0")/../tools/suite-guard.py" bash "$0" "$@"
 cd "$(dirname "$0")/.."
 
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
@@ -57,7 +59,7 @@ source tools/turn.sh
 turn_secret=$(head -c 18 /dev/urandom | base64)
 start_turn "$TURN_PORT" "$turn_secret" "$E2E_ARTIFACTS" || exit 1
 children+=("$TURN_PID")
-TURN_SECRET=$turn_secret start test-server node e2e/server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
+TURN_SECRET=$turn_secret start test-server node test-server/main.mjs --port "$SERVER_PORT" $(turn_url_options "$TURN_PORT")
 start static-server node e2e/static-server.mjs --port "$STATIC_PORT" --root "$WEB_DIR"
 
 # "--run SCRIPT" runs one script (a benchmark) in the same setting instead of the tests.

@@ -1,5 +1,6 @@
 #include "commands.hpp"
 
+#include "close_to_tray.hpp"
 #include "launch.hpp"
 #include "tray.hpp"
 
@@ -8,10 +9,10 @@ namespace merovin_app_lib {
 bool dispatch_shell_command(weft::Invocation& call) {
   const std::string& name = call.command();
   if (name == "show_main_window") {
-    tray::show_main_window(call.app());
+    show_main_window(call.app());
     call.resolve(nullptr);
   } else if (name == "set_close_to_tray") {
-    auto flag = call.state<tray::CloseToTray>();
+    auto flag = call.state<CloseToTray>();
     if (!flag) {
       call.reject(flag.error());
       return true;

@@ -1,4 +1,4 @@
-#include "shell.hpp"
+#include "program.hpp"
 
 int main() {
   merovin_app_lib::start_shell();

@@ -4,8 +4,9 @@
 #include <exception>
 #include <optional>
 
-#include "launch.hpp"
+#include "close_to_tray.hpp"
 #include "commands.hpp"
+#include "launch.hpp"
 #include "tray.hpp"
 
 namespace merovin_app_lib {
@@ -28,16 +29,18 @@ weft::Result<weft::Context> describe(const DescriptionBuilder& builder, weft::Em
 int run_shell(ShellStart start) {
   weft::Builder builder;
   builder.plugin(std::move(start.autostart))
-      .manage<tray::CloseToTray>(true)
+      .manage<CloseToTray>(true)
       .manage<LaunchArguments>(LaunchArguments{std::move(start.arguments)})
       .invoke_handler(dispatch_shell_command)
-      .setup(tray::setup_tray)
-      .on_window_event(tray::on_close_requested);
+      .setup(setup_tray)
+      .on_window_event(on_close_requested);
 
   std::optional<weft::Result<weft::Context>> described;
   auto started = start.run_thread(kDescriptionStackSize, [&] { described = describe(start.describe, start.assets); });
   if (!started) return weft::report_fatal("unable to create thread with 8MiB stack: " + started.error());
   if (!described || !described->ok()) {
+    // The builder's own report, then the fixed line that marks this failure;
+    // nothing panics here: the description could not be built.
     if (described) std::fputs((described->error() + "\n").c_str(), stderr);
     return weft::report_fatal("the generated weft `Context` panicked during creation");
   }

@@ -26,12 +26,8 @@ struct ShellStart {
   ThreadRunner run_thread = run_on_own_stack;
 };
 
-// The whole program; returns the exit code: the loop's, or 101 after a fatal
-// failure (its message already written to standard error).
+// The shell, from its parts; returns the exit code: the loop's, or 101 after a
+// fatal failure (its message already written to standard error).
 int run_shell(ShellStart start);
-
-// The program with this platform's backend, arguments, assets and start at
-// log-on; ends the process with run_shell's code.
-[[noreturn]] void start_shell();
 
 }  // namespace merovin_app_lib

@@ -2,7 +2,7 @@
 
 #include "launch.hpp"
 
-namespace merovin_app_lib::tray {
+namespace merovin_app_lib {
 
 weft::Result<void> setup_tray(weft::App& app) {
   auto open = weft::MenuItem::create(app, "open", "Открыть Merovin", true);
@@ -51,12 +51,4 @@ void on_tray_icon_event(weft::App& app, const weft::TrayIconEvent& event) {
   if (left_release) show_main_window(app);
 }
 
-void on_close_requested(weft::Window& window, weft::WindowEvent& event) {
-  if (!event.is_close_requested()) return;
-  const CloseToTray* flag = window.app().state<CloseToTray>();
-  if (!flag || !flag->get()) return;  // the close goes ahead
-  event.prevent_close();
-  (void)window.hide();
-}
-
-}  // namespace merovin_app_lib::tray
+}  // namespace merovin_app_lib

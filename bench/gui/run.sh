@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 MEROVIN=$root/build/merovin
 DRIVER=$root/build/tests/gui/merovin-gui-driver
-BARE=$root/build/tools/bare-webview
+BARE=$root/build/tools/bare-webview/bare-webview
 RUNS=${BENCH_RUNS:-5}
 for bin in "$MEROVIN" "$DRIVER" "$BARE"; do
   [ -x "$bin" ] || { echo "bench/gui: missing $bin (make build)"; exit 0; }

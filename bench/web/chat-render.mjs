@@ -5,7 +5,7 @@
 // Each figure is the median of many runs timed inside the page (render,
 // effects and layout; not paint), the two sides taken in turn. Runs in a network namespace with only loopback.
 import { launchChromium } from "../../e2e/chromium.mjs";
-import { serveHarness } from "../../web/conversation/harnessServer.mjs";
+import { serveHarness } from "../../e2e/probes/chat-view-server.mjs";
 
 const APPEND_RUNS = 150;
 const OPEN_RUNS = 40;

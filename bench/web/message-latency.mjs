@@ -4,7 +4,7 @@
 // p50 within a quarter of it and p99 within half.
 import { performance } from "node:perf_hooks";
 import WebSocket from "ws";
-import { restClient, spawnServer } from "../../e2e/server/harness.mjs";
+import { restClient, spawnServer } from "../../test-server/harness.mjs";
 
 const COUNT = 1000;
 const WARM_UP = 50;

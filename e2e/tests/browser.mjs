@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, afterEach, before, beforeEach } from "node:test";
 import { launchChromium } from "../chromium.mjs";
-import { controlClient } from "../server/control-client.mjs";
+import { controlClient } from "../../test-server/control-client.mjs";
 
 export const SERVER = process.env.E2E_SERVER_URL ?? "http://127.0.0.1:47811";
 export const APP = process.env.E2E_APP_URL ?? "http://127.0.0.1:47812";

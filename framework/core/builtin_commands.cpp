@@ -10,8 +10,6 @@
 namespace weft {
 namespace {
 
-constexpr std::string_view kFrameworkVersion = "0.1.0";
-
 Error unavailable(std::string_view set, std::string_view name) {
   return Error{"Command " + std::string(set) + "." + std::string(name) + " is not available to the page"};
 }
@@ -28,7 +26,7 @@ Result<Json> app_command(App::Impl& impl, std::string_view name) {
   if (name == "identifier") return Json(context.identifier);
   if (name == "bundle_type") return Json(nullptr);  // not run from an installer's bundle
   if (name == "supports_multiple_windows") return Json(true);
-  if (name == "weft_version") return Json(std::string(kFrameworkVersion));
+  if (name == "weft_version") return Json(WEFT_VERSION);
   return unavailable("app", name);
 }
 

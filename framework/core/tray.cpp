@@ -2,15 +2,13 @@
 
 namespace weft {
 
-Result<MenuItem> MenuItem::create(App& app, std::string id, std::string text, bool enabled,
-                                  std::string accelerator) {
+// Menu items and menus are data: they reach the backend inside the tray's TraySpec.
+Result<MenuItem> MenuItem::create(App&, std::string id, std::string text, bool enabled, std::string accelerator) {
   if (id.empty()) return fail("a menu item needs an id");
-  MenuItemSpec spec{std::move(id), std::move(text), enabled, std::move(accelerator)};
-  if (auto made = app.backend().create_menu_item(spec); !made) return Error{made.error()};
-  return MenuItem(std::move(spec));
+  return MenuItem(MenuItemSpec{std::move(id), std::move(text), enabled, std::move(accelerator)});
 }
 
-Result<Menu> Menu::with_items(App& app, std::vector<MenuItem> items) {
+Result<Menu> Menu::with_items(App&, std::vector<MenuItem> items) {
   std::vector<MenuItemSpec> specs;
   for (MenuItem& item : items) {
     for (const MenuItemSpec& earlier : specs) {
@@ -18,7 +16,6 @@ Result<Menu> Menu::with_items(App& app, std::vector<MenuItem> items) {
     }
     specs.push_back(item.spec());
   }
-  if (auto made = app.backend().create_menu(specs); !made) return Error{made.error()};
   return Menu(std::move(specs));
 }
 

@@ -2,6 +2,7 @@
 
 #include "gtk/local_scripts.hpp"
 #include "gtk/web_features.hpp"
+#include "page_scripts.hpp"  // generated from silent_notifications.js
 
 namespace weft::gtk {
 namespace {
@@ -9,25 +10,8 @@ namespace {
 constexpr const char* kName = "org.freedesktop.Notifications";
 constexpr const char* kPath = "/org/freedesktop/Notifications";
 
-// WebKit hands the native side a notification's title, body and tag, but not
-// its silent flag: in local documents the page's Notification marks a silent
-// one in the tag it passes on (and still reads back the tag it was given).
+// The page's silent flag, marked in the tag by silent_notifications.js.
 constexpr const char* kSilentMark = "\xE2\x81\xA3silent\xE2\x81\xA3";  // U+2063 around "silent"
-constexpr const char* kMarkSilent = R"JS((function () {
-  "use strict";
-  var Native = window.Notification;
-  if (typeof Native !== "function") return;
-  var mark = "\u2063silent\u2063";
-  window.Notification = class Notification extends Native {
-    constructor(title, options) {
-      var o = Object.assign({}, options || {});
-      var tag = o.tag == null ? "" : String(o.tag);
-      if (o.silent) o.tag = mark + tag;
-      super(title, o);
-      if (o.silent) Object.defineProperty(this, "tag", { value: tag });
-    }
-  };
-})();)JS";
 
 struct ViewLink {
   DesktopNotifications* notifications;
@@ -94,7 +78,7 @@ void DesktopNotifications::attach(WebKitWebView* view, const std::string& label,
     set_web_feature(webkit_web_view_get_settings(view), "Notifications", false);
     return;
   }
-  add_local_script(view, local_origin, kMarkSilent);
+  add_local_script(view, local_origin, page_scripts::silent_notifications);
   auto* link = new ViewLink{this, label};
   g_object_set_data_full(G_OBJECT(view), "weft-notifications", link,
                          [](gpointer p) { delete static_cast<ViewLink*>(p); });

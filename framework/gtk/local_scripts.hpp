@@ -4,9 +4,10 @@
 #include <webkit2/webkit2.h>
 
 #include <string>
+#include <string_view>
 
 namespace weft::gtk {
 
-void add_local_script(WebKitWebView* view, const std::string& local_origin, const char* source);
+void add_local_script(WebKitWebView* view, const std::string& local_origin, std::string_view source);
 
 }  // namespace weft::gtk

@@ -30,7 +30,8 @@ class ScriptReply {
   bool answered_ = false;
 };
 
-// JS expression of the page-world transport function (message) -> Promise<reply>.
+// JS expression of the page-world transport function (message) -> Promise<reply>:
+// page_transport.js, whose calls page_relay.js carries to the handler.
 std::string page_transport_js();
 
 // One raw invocation: its JSON text and the reply to answer it with.

@@ -165,16 +165,6 @@ Result<void> HeadlessBackend::eval(std::string_view label, std::string script) {
   return {};
 }
 
-Result<void> HeadlessBackend::create_menu_item(const MenuItemSpec& item) {
-  if (auto it = menu_item_errors_.find(item.id); it != menu_item_errors_.end()) return fail(it->second);
-  return {};
-}
-
-Result<void> HeadlessBackend::create_menu(const std::vector<MenuItemSpec>&) {
-  if (menu_error_) return fail(*menu_error_);
-  return {};
-}
-
 Result<void> HeadlessBackend::create_tray(const TraySpec& spec) {
   if (tray_error_) return fail(*tray_error_);
   if (trays_.count(spec.id)) return fail("a tray icon " + spec.id + " exists already");

@@ -2,35 +2,11 @@
 
 #include <algorithm>
 
+#include "page_scripts.hpp"  // generated from page_transport.js
+
 namespace weft::win32 {
-namespace {
 
-constexpr const char* kTransport = R"JS((function () {
-  var webview = window.chrome && window.chrome.webview;
-  var pending = new Map(), next = 0;
-  if (webview) {
-    webview.addEventListener("message", function (e) {
-      if (typeof e.data !== "string") return;
-      var cut = e.data.indexOf("\n");
-      var id = Number(e.data.slice(0, cut)), done = pending.get(id);
-      if (cut < 0 || !done) return;
-      pending.delete(id);
-      done(JSON.parse(e.data.slice(cut + 1)));
-    });
-  }
-  return function (message) {
-    if (!webview) return Promise.resolve({ ok: false, error: "the web view has no message channel" });
-    return new Promise(function (resolve) {
-      var id = ++next;
-      pending.set(id, resolve);
-      webview.postMessage(id + "\n" + JSON.stringify(message));
-    });
-  };
-})())JS";
-
-}  // namespace
-
-std::string page_transport_js() { return kTransport; }
+std::string page_transport_js() { return std::string(page_scripts::page_transport); }
 
 std::string local_only(const std::string& script, const std::string& origin) {
   return "if (window.top === window && location.origin === " + Json(origin).dump() + ") {\n" + script + "\n}\n";

@@ -45,7 +45,13 @@ TEST(AppLife, CreatesTheWindowsOfTheDescriptionThenRunsTheHook) {
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->webview.local_origin, b.local_origin());
     EXPECT_EQ(main->webview.url, b.local_origin() + "/index.html");
-    EXPECT_NE(main->webview.init_script.find(b.invoke_key_of("main")), std::string::npos);
+    // The bridge file as it stands, around this backend's transport, with this window's key.
+    const std::string& script = main->webview.init_script;
+    const std::string bridge = file_text(WEFT_SOURCE_DIR "/core/page_bridge.js");
+    ASSERT_NE(bridge.find("__WEFT__"), std::string::npos);
+    EXPECT_NE(script.find(bridge), std::string::npos);
+    EXPECT_NE(script.find(b.page_transport_js()), std::string::npos);
+    EXPECT_NE(script.find(b.invoke_key_of("main")), std::string::npos);
   });
   ASSERT_TRUE(code);
   EXPECT_EQ(code.value(), HeadlessBackend::kStillRunning);

@@ -2,7 +2,9 @@
 // A small application on the headless backend: one window `main`, a page, a
 // few allowed commands, and a test plugin "probe".
 #include <atomic>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <thread>
 
 #include "asset_table.hpp"
@@ -15,6 +17,12 @@ inline AllowedCommands allow(std::initializer_list<const char*> commands, std::v
   AllowedCommands table;
   for (const char* command : commands) table[command].push_back(Grant{windows, {}});
   return table;
+}
+
+// The whole text of a file, as it stands.
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 inline WindowConfig window_named(std::string label) {

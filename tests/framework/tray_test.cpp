@@ -38,12 +38,6 @@ TEST(TrayIcon, BuildingFailsOnAMenuOrIconItCannotMake) {
   };
   auto item = [](App& app, const char* id) { return MenuItem::create(app, id, id, true); };
   const Case cases[] = {
-      {"item", [](HeadlessBackend& b) { b.fail_menu_item("quit", "no memory"); },
-       [&](App& app) -> Result<void> {
-         if (auto made = item(app, "quit"); !made) return Error{made.error()};
-         return {};
-       },
-       "no memory"},
       {"empty id", {}, [&](App& app) -> Result<void> {
          if (auto made = item(app, ""); !made) return Error{made.error()};
          return {};
@@ -55,11 +49,6 @@ TEST(TrayIcon, BuildingFailsOnAMenuOrIconItCannotMake) {
          return {};
        },
        "the menu holds two items with the id a"},
-      {"menu", [](HeadlessBackend& b) { b.fail_menu("menu refused"); }, [&](App& app) -> Result<void> {
-         if (auto menu = Menu::with_items(app, {item(app, "a").value()}); !menu) return Error{menu.error()};
-         return {};
-       },
-       "menu refused"},
       {"tray", [](HeadlessBackend& b) { b.fail_tray_creation("no tray host"); },
        [](App& app) { return TrayIconBuilder("main").build(app); }, "no tray host"},
       {"same tray twice", {}, [](App& app) -> Result<void> {

@@ -62,6 +62,15 @@ tray_menu_choose() {
   xdotool key "${keys[@]}" Return
 }
 
+# Starts a page of another origin (lib/SCRIPT) on loopback; sets FOREIGN_PORT.
+# Not in $(...): the teardown ends only what this shell recorded.
+foreign_server_start() {
+  node "$GUI_LIB/$1" >"$SESSION_DIR/foreign.out" &
+  SESSION_PIDS+=($!)
+  wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
+  FOREIGN_PORT=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+}
+
 # (import without a window id would wait for a click.)
 colours_of_window() { [ -n "$1" ] && import -window "$1" png:- 2>/dev/null | convert png:- -format '%k' info:; }
 
@@ -177,13 +186,9 @@ test_tray_settings_shows_and_emits() {
 
 test_close_quits_when_close_to_tray_off() {
   session_start
+  # The client sends its own preference (on) as it boots, before it asks for
+  # its window, which start_driver waits for: ours comes after it.
   start_driver
-  # The client sends its own preference (on) as it boots: ours must come after it.
-  eventually_eq true "the client has booted" page_js 'return !!document.querySelector(".titlebar")'
-  page_js 'await new Promise(r => setTimeout(r, 300)); return true' >/dev/null
-
-  # The client sends its own preference when it boots: ours must come after it.
-  eventually_eq true "the client has booted" page_js 'return !!document.querySelector(".titlebar")'
   expect_eq "$(page_js 'return await __WEFT__.invoke("set_close_to_tray", {value: false})')" null "answer"
   wmctrl -c Merovin
   program_wait_exit 10
@@ -236,11 +241,8 @@ TABLE
 
 test_foreign_origin_gets_no_bridge() {
   session_start
-  node "$GUI_LIB/foreign-server.mjs" >"$SESSION_DIR/foreign.out" &
-  SESSION_PIDS+=($!)
-  wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
-  local port
-  port=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
+  foreign_server_start foreign-server.mjs
+  local port=$FOREIGN_PORT
   start_driver
   # The local page itself has the bridge, its page world no handler of its own.
   expect_eq "$(page_js 'return [typeof __WEFT__, typeof (window.webkit && webkit.messageHandlers && webkit.messageHandlers.weft)]')" \
@@ -417,7 +419,7 @@ test_without_xembed_tray_falls_back_to_indicator() {
 # Starts the in-memory test server on a free port; sets TEST_SERVER to its address.
 start_test_server() {
   local log=$SESSION_DIR/test-server.log
-  node "$GUI_LIB/../../../e2e/server/main.mjs" --port 0 >"$log" 2>&1 &
+  node "$GUI_LIB/../../../test-server/main.mjs" --port 0 >"$log" 2>&1 &
   SESSION_PIDS+=($!)
   wait_for "the test server" grep -q '^listening on ' "$log"
   TEST_SERVER=$(sed -n 's/^listening on //p' "$log")
@@ -457,6 +459,23 @@ test_settings_switch_start_at_log_on() {
 
   page_js 'document.querySelector("[role=switch][aria-label=\"Автозапуск при входе в систему\"]").click(); return true' >/dev/null
   eventually_eq '"false" none' "switched off" autostart_state
+}
+
+# The version the build used (the CMake project's) is the one the About section names.
+test_about_names_the_program_version() {
+  local version
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$MEROVIN")/CMakeCache.txt")
+  [ -n "$version" ] || { echo "no project version in the build's cache" >&2; return 1; }
+  session_start
+  start_test_server
+  start_driver
+  sign_in_on_test_server
+  page_js 'document.querySelector(".sidebar button[aria-label=\"Настройки\"]").click(); return true' >/dev/null
+  eventually_eq 14 "the settings" page_js 'return document.querySelectorAll(".settings-nav button").length'
+  page_js '[...document.querySelectorAll(".settings-nav button")].find(b => b.textContent === "О программе").click(); return true' >/dev/null
+  eventually_eq "\"$version\"" "the version row" page_js \
+    'const row = [...document.querySelectorAll(".about-rows div")].find(d => d.querySelector("span").textContent === "Версия");
+     return row ? row.querySelector("b").textContent : null'
 }
 
 # Calls in the real program.

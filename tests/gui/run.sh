@@ -8,6 +8,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$root/tools/suite-guard.py" bash "$0" "$@"
 # GUI_BUILD: the build folder whose program and driver are tested (a sanitized one, say).
 build=${GUI_BUILD:-$root/build}
 export MEROVIN=$build/merovin
@@ -19,7 +21,7 @@ for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE"; do
 done
 
 # A case file that does not parse would silently lose its tests: stop instead.
-for part in lib/session.sh lib/program.sh lib/checks.sh cases.sh services.sh; do
+for part in lib/session.sh lib/program.sh lib/checks.sh lib/case.sh cases.sh services.sh; do
   source "$here/$part" || { echo "tests/gui/$part does not load" >&2; exit 1; }
 done
 
@@ -38,24 +40,8 @@ passed=0
 failed=0
 log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
 for t in "${tests[@]}"; do
-  # A subshell per test: its desktop and program end with it, whatever
-  # happens; a test that hangs is stopped after TEST_TIMEOUT seconds.
-  (
-    set -eE
-    trap 'echo "failed: $BASH_COMMAND (${FUNCNAME[0]:-}, line $LINENO)" >&2' ERR
-    trap 'session_stop || exit 1' EXIT
-    "$t"
-  ) >"$log/$t.log" 2>&1 &
-  test_pid=$!
-  # The watchdog keeps off this script's output, and its sleep ends with it:
-  # a reader of that output would otherwise wait for the sleep.
-  (sleep "${TEST_TIMEOUT:-180}" && echo "timed out" >>"$log/$t.log" && kill "$test_pid") >/dev/null 2>&1 &
-  watchdog=$!
-  wait "$test_pid"
-  code=$?
-  pkill -P "$watchdog" 2>/dev/null
-  kill "$watchdog" 2>/dev/null
-  wait "$watchdog" 2>/dev/null
+  code=0
+  run_case "$t" "$log/$t.log" || code=$?
   if [ $code -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok      $t"

@@ -35,18 +35,11 @@ page_download() {
     a.download = $(printf '%s' "$1" | jq -Rs .); document.body.appendChild(a); a.click(); a.remove(); return true" >/dev/null
 }
 
-# Frames a page of another origin (lib/foreign-services.mjs) into the local
-# page, with the iframe attribute ALLOW, and prints what it reported.
+# Frames the page of another origin (foreign_server_start foreign-services.mjs)
+# into the local page, with the iframe attribute ALLOW, and prints what it reported.
 foreign_frame_report() {
-  if [ ! -s "$SESSION_DIR/foreign.out" ]; then
-    node "$GUI_LIB/foreign-services.mjs" >"$SESSION_DIR/foreign.out" &
-    SESSION_PIDS+=($!)
-    wait_for "the foreign server" grep -q listening "$SESSION_DIR/foreign.out"
-  fi
-  local port
-  port=$(awk '{print $3}' "$SESSION_DIR/foreign.out")
   page_js "window.__foreign = null; addEventListener('message', e => { if (e.data && e.data.foreign) __foreign = e.data.foreign });
-    const f = document.createElement('iframe'); f.allow = '$1'; f.src = 'http://127.0.0.1:$port/'; document.body.appendChild(f);
+    const f = document.createElement('iframe'); f.allow = '$1'; f.src = 'http://127.0.0.1:$FOREIGN_PORT/'; document.body.appendChild(f);
     for (let i = 0; i < 200 && !__foreign; i++) await new Promise(r => setTimeout(r, 50));
     f.remove(); return __foreign"
 }
@@ -81,6 +74,7 @@ test_foreign_frame_gets_no_service() {
   session_start
   download_folder_set "$SESSION_DIR/downloads"
   notification_service_start
+  foreign_server_start foreign-services.mjs
   start_driver
   expect_eq "$(foreign_frame_report '')" \
     '["microphone NotAllowedError","camera NotAllowedError","notifications denied","clipboard NotAllowedError"]' \

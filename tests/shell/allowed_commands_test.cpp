@@ -54,7 +54,8 @@ TEST(AllowedCommands, HarmlessQueriesAnswerFromTheDescriptionAndTheWindow) {
   shell.run([](HeadlessBackend& b) {
     const std::pair<const char*, Json> cases[] = {
         {"app.name", "Merovin"},
-        {"app.version", "0.3.0"},
+        {"app.version", MEROVIN_VERSION},
+        {"app.weft_version", MEROVIN_VERSION},
         {"app.identifier", "org.tarvik.merovin"},
         {"window.title", "Merovin"},
         {"window.inner_size", {{"width", 1180}, {"height", 780}}},

@@ -11,7 +11,7 @@ namespace merovin_app_lib::test {
 namespace {
 
 weft::Context description() {
-  auto context = merovin::config::generate_context(merovin::config::embedded_assets());
+  auto context = merovin::config::build_description(merovin::config::embedded_assets());
   EXPECT_TRUE(context) << context.error();
   return std::move(context.value());
 }
@@ -19,7 +19,8 @@ weft::Context description() {
 TEST(Description, IdentityPackageAndTheWindow) {
   const weft::Context c = description();
   EXPECT_EQ(c.product_name, "Merovin");
-  EXPECT_EQ(c.version, (weft::SemVer{0, 3, 0}));
+  EXPECT_EQ(c.version.to_string(), MEROVIN_VERSION);
+  EXPECT_EQ(c.package.version, c.version);
   EXPECT_EQ(c.identifier, "org.tarvik.merovin");
   EXPECT_EQ(c.package.name, "Merovin");
   EXPECT_EQ(c.package.authors, "Merovin");

@@ -45,7 +45,7 @@ struct Shell {
 
   weft::HeadlessBackend backend;
   std::vector<std::string> arguments = {"/opt/merovin/merovin"};
-  DescriptionBuilder describe = merovin::config::generate_context;
+  DescriptionBuilder describe = merovin::config::build_description;
   std::unique_ptr<weft::Plugin> autostart = std::make_unique<MemoryAutostart>();
   ThreadRunner run_thread = run_on_own_stack;
 };

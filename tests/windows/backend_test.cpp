@@ -59,7 +59,7 @@ struct Program {
     page().after_load([this, scenario] { scenario(*this); });
     return merovin_app_lib::run_shell(merovin_app_lib::ShellStart{
         backend, {"C:\\Merovin\\merovin.exe"}, merovin::config::embedded_assets(),
-        merovin::config::generate_context, std::make_unique<NoAutostart>()});
+        merovin::config::build_description, std::make_unique<NoAutostart>()});
   }
 
   HWND window() const { return backend.window_handle("main"); }

@@ -11,6 +11,8 @@
 # counted as skipped. Ends with "windows: N passed, N failed, N skipped".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+# Whatever this suite leaves running fails it: see tools/suite-guard.py.
+[ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$root/tools/suite-guard.py" bash "$0" "$@"
 out=$root/build/windows
 
 bash "$root/tools/windows/build.sh" || { echo "windows: 0 passed, 1 failed"; exit 1; }
@@ -43,12 +45,19 @@ check "six icon images" test "$(grep -c -- '--type=3 ' <<<"$resources")" -eq 6
 # The version block's strings: each name followed by its value.
 version_strings=$(wrestool -x --raw -t 16 "$exe" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -cs '[:print:]' '\n')
 version_string() { grep -x -A1 "$1" <<<"$version_strings" | sed -n 2p; }
-for pair in CompanyName=tarvik FileDescription=Merovin FileVersion=0.3.0 ProductName=Merovin ProductVersion=0.3.0; do
+# The version the build used: the CMake project's.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+for pair in CompanyName=tarvik FileDescription=Merovin FileVersion=$version ProductName=Merovin ProductVersion=$version; do
   check "version string ${pair%%=*} \"${pair#*=}\"" test "$(version_string "${pair%%=*}")" = "${pair#*=}"
 done
-# VS_FIXEDFILEINFO: signature, structure version, then file and product version 0.3.0.0.
-check "file and product version 0.3.0.0" bash -c \
-  "wrestool -x --raw -t 16 '$exe' | od -An -tx1 -v | tr -d ' \\n' | grep -q bd04effe00000100030000000000000003000000"
+# VS_FIXEDFILEINFO: signature, structure version, then the file version and the
+# product version, each two little-endian double words of 16-bit halves
+# (minor, major), (0, patch).
+IFS=. read -r major minor patch <<<"$version"
+le16() { printf '%02x%02x' $(($1 & 255)) $(($1 >> 8)); }
+fixed_version=$(le16 "$minor")$(le16 "$major")$(le16 0)$(le16 "$patch")
+check "file and product version $version.0" bash -c \
+  "wrestool -x --raw -t 16 '$exe' | od -An -tx1 -v | tr -d ' \\n' | grep -q bd04effe00000100$fixed_version$fixed_version"
 check "manifest names common controls 6.0.0.0" bash -c \
   "wrestool -x --raw -t 24 '$exe' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"
 check "manifest: per-monitor DPI aware" bash -c \

@@ -1,16 +1,16 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { api } from "../foundation/api";
-import { resetPrefs, setPref } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
-import { playSound, stopSound } from "../foundation/sounds";
+import { api } from "../foundation/services/api";
+import { resetPrefs, setPref } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
+import { playSound, stopSound } from "../foundation/services/sounds";
 import type { FriendRecord } from "../foundation/types";
 import { CallController } from "./CallController";
 import { CALL_ERRORS } from "./errors";
-import { FakePeerConnection, FakeStream, FakeTrack, installFakeRtc, type fakeDevices } from "./fakeRtc";
+import { FakePeerConnection, FakeStream, FakeTrack, installFakeRtc, type fakeDevices } from "./rtc.fixture";
 
-vi.mock("../foundation/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
-vi.mock("../foundation/api", () => ({ api: { ice: vi.fn() } }));
-vi.mock("../foundation/sounds", () => ({ playSound: vi.fn(), stopSound: vi.fn() }));
+vi.mock("../foundation/services/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
+vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));
+vi.mock("../foundation/services/sounds", () => ({ playSound: vi.fn(), stopSound: vi.fn() }));
 
 const TURN = [{ urls: "turn:127.0.0.1:3478?transport=udp", username: "1:u1", credential: "c" }];
 const friend = (id: string, name = "Борис"): FriendRecord => ({

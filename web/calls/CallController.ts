@@ -2,10 +2,10 @@
 // call, devices, and the link-quality meter. The React hook `useCall` wraps one
 // instance; every asynchronous step reads the current call from these fields,
 // never from rendered state.
-import { api } from "../foundation/api";
-import { getPrefs } from "../foundation/prefs";
-import { realtime, type IceCandidateJson, type RealtimeMessage, type SessionDescription } from "../foundation/realtime";
-import { playSound, stopSound } from "../foundation/sounds";
+import { api } from "../foundation/services/api";
+import { getPrefs } from "../foundation/services/prefs";
+import { realtime, type IceCandidateJson, type RealtimeMessage, type SessionDescription } from "../foundation/services/realtime";
+import { playSound, stopSound } from "../foundation/services/sounds";
 import type { FriendRecord, IceServerEntry } from "../foundation/types";
 import { CALL_ERRORS, isNamed, messageOf } from "./errors";
 import {
@@ -15,12 +15,12 @@ import {
   tuneCameraSender,
   tuneScreenSender,
   videoSender,
-} from "./media";
+} from "./callMedia";
 import { FRESH_COUNTERS, QUALITY_SAMPLE_MS, rateSample, type LossCounters } from "./quality";
 import { NO_REMOTE, type CallPhase, type CallState } from "./types";
 
 /** The data half of `CallState`. */
-export type CallView = Omit<
+type CallView = Omit<
   CallState,
   "startCall" | "acceptCall" | "rejectCall" | "hangUp" | "toggleMute" | "toggleCamera" | "toggleShare" | "clearError"
 >;

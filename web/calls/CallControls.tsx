@@ -6,10 +6,10 @@ import {
   IconScreenShareOff,
   IconVideo,
   IconVideoOff,
-} from "../foundation/icons";
+} from "../foundation/widgets/icons";
 import type { CallState } from "./types";
 
-export type CallControlsProps = Pick<
+type CallControlsProps = Pick<
   CallState,
   "muted" | "cameraOff" | "withVideo" | "sharing" | "toggleMute" | "toggleCamera" | "toggleShare" | "hangUp"
 >;

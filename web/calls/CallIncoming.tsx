@@ -1,7 +1,7 @@
-import { Avatar } from "../foundation/Avatar";
-import { IconHangUp, IconPhone, IconVideo } from "../foundation/icons";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { IconHangUp, IconPhone, IconVideo } from "../foundation/widgets/icons";
 
-export interface CallIncomingProps {
+interface CallIncomingProps {
   name: string;
   color: string;
   avatarId: string | null | undefined;

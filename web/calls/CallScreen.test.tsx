@@ -1,11 +1,11 @@
 import "@testing-library/jest-dom/vitest";
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { resetPrefs, setPref } from "../foundation/prefs";
+import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { IDLE_VIEW } from "./CallController";
 import { CallScreen } from "./CallScreen";
-import { FakeStream, FakeTrack } from "./fakeRtc";
+import { FakeStream, FakeTrack } from "./rtc.fixture";
 import type { CallState } from "./types";
 import { formatElapsed } from "./useCallTimer";
 

@@ -1,7 +1,7 @@
 import type { CSSProperties } from "react";
-import { Avatar } from "../foundation/Avatar";
-import { IconMic, IconMicOff, IconScreenShare } from "../foundation/icons";
-import { usePrefs } from "../foundation/prefs";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { IconMic, IconMicOff, IconScreenShare } from "../foundation/widgets/icons";
+import { usePrefs } from "../foundation/services/prefs";
 import type { UserRecord } from "../foundation/types";
 import { CallControls } from "./CallControls";
 import { CallIncoming } from "./CallIncoming";
@@ -10,9 +10,10 @@ import { useAudioLevel } from "./useAudioLevel";
 import { useCallTimer } from "./useCallTimer";
 import { useStreamRef } from "./useStreamRef";
 import { useVideoLive } from "./useVideoLive";
+import "./calls.css";
 
 /** A level above this marks a tile as speaking. */
-export const SPEAKING_LEVEL = 0.12;
+const SPEAKING_LEVEL = 0.12;
 const UNKNOWN_NAME = "Пользователь";
 const UNKNOWN_COLOR = "#6d5efc";
 
@@ -33,7 +34,7 @@ function statusText(call: CallState): string {
   return texts[call.phase];
 }
 
-export interface CallScreenProps {
+interface CallScreenProps {
   call: CallState;
   me: UserRecord;
 }

@@ -1,4 +1,5 @@
-// One Web Audio context for the whole page, shared by every level meter.
+// One Web Audio context for the call screen's speaking meters, kept for the
+// page's life (the composer's recording meter opens and closes one of its own).
 let sharedAudioContext: AudioContext | null = null;
 
 export function getAudioContext(): AudioContext | null {

@@ -4,7 +4,7 @@ export type CallPhase = "idle" | "ringing-out" | "ringing-in" | "connecting" | "
 export type CallQuality = "good" | "fair" | "poor";
 
 /** The peer's media as its `call_media` messages last reported it. */
-export interface RemoteMedia {
+interface RemoteMedia {
   screen: boolean;
   camera: boolean;
   muted: boolean;

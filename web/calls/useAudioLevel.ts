@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { meterLevel } from "../foundation/services/audioLevel";
 import { getAudioContext } from "./audioContext";
 
 const FFT_SIZE = 512;
@@ -6,16 +7,8 @@ const SMOOTHING = 0.6;
 const GAIN = 3.4;
 const DECAY = 0.86;
 
-/** Root mean square of one frame of time-domain bytes, scaled and held with a decay. */
-export function nextLevel(samples: Uint8Array, previous: number): number {
-  let sum = 0;
-  for (const byte of samples) {
-    const value = (byte - 128) / 128;
-    sum += value * value;
-  }
-  const rms = Math.sqrt(sum / samples.length);
-  return Math.max(Math.min(1, rms * GAIN), previous * DECAY);
-}
+/** The speaking level from one frame of time-domain bytes, at most 1. */
+const nextLevel = (samples: Uint8Array, previous: number) => Math.min(1, meterLevel(samples, previous, GAIN, DECAY));
 
 /** The speaking level of the stream's audio, 0 to 1, measured once per animation frame. */
 export function useAudioLevel(stream: MediaStream | null, enabled: boolean): number {

@@ -1,15 +1,15 @@
 import { act, renderHook } from "@testing-library/react";
 import { StrictMode } from "react";
 import { beforeEach, expect, test, vi } from "vitest";
-import { api } from "../foundation/api";
-import { realtime, type RealtimeHandler } from "../foundation/realtime";
+import { api } from "../foundation/services/api";
+import { realtime, type RealtimeHandler } from "../foundation/services/realtime";
 import type { FriendRecord } from "../foundation/types";
-import { installFakeRtc } from "./fakeRtc";
+import { installFakeRtc } from "./rtc.fixture";
 import { useCall } from "./useCall";
 
-vi.mock("../foundation/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
-vi.mock("../foundation/api", () => ({ api: { ice: vi.fn() } }));
-vi.mock("../foundation/sounds", () => ({ playSound: vi.fn(async () => {}), stopSound: vi.fn() }));
+vi.mock("../foundation/services/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
+vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));
+vi.mock("../foundation/services/sounds", () => ({ playSound: vi.fn(async () => {}), stopSound: vi.fn() }));
 
 const handlers = new Set<RealtimeHandler>();
 const deliver = (message: Record<string, unknown>) => act(() => handlers.forEach((h) => h(message)));

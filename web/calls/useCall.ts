@@ -1,5 +1,5 @@
 import { useEffect, useMemo, useState } from "react";
-import { realtime } from "../foundation/realtime";
+import { realtime } from "../foundation/services/realtime";
 import { CallController, type LookupFriend } from "./CallController";
 import type { CallState } from "./types";
 

@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 
-export const TIMER_TICK_MS = 500;
+const TIMER_TICK_MS = 500;
 
 const twoDigits = (n: number) => String(n).padStart(2, "0");
 

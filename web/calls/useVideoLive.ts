@@ -1,6 +1,6 @@
 import { useEffect, useState } from "react";
 
-export const VIDEO_LIVE_POLL_MS = 600;
+const VIDEO_LIVE_POLL_MS = 600;
 
 function videoLive(stream: MediaStream | null): boolean {
   const track = stream?.getVideoTracks()[0];

@@ -1,8 +1,8 @@
 import type { CSSProperties } from "react";
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import type { FriendRecord } from "../foundation/types";
 
-export const STARTERS = ["Привет 👋", "Как дела?", "Свободен сейчас?"];
+const STARTERS = ["Привет 👋", "Как дела?", "Свободен сейчас?"];
 
 /** A conversation without messages: who it is with, and in own chats a few phrases to begin with. */
 export function ChatEmpty({ friend, title, onSendText }: { friend: FriendRecord | null; title: string; onSendText: (text: string) => void }) {

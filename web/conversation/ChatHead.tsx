@@ -1,5 +1,5 @@
-import { Avatar } from "../foundation/Avatar";
-import { IconArrowLeft, IconInfo, IconPhone, IconVideo } from "../foundation/icons";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { IconArrowLeft, IconInfo, IconPhone, IconVideo } from "../foundation/widgets/icons";
 import type { FriendRecord } from "../foundation/types";
 import { TELEGRAM_COLOR, type TelegramChat } from "./chatTypes";
 

@@ -1,12 +1,12 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetPrefs, setPref } from "../foundation/prefs";
+import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, MessageRecord, TelegramMessageRecord, UserRecord } from "../foundation/types";
 import { ChatView, type ChatViewProps } from "./ChatView";
 import type { TelegramChat } from "./chatTypes";
-import { holdFiles } from "./testFiles";
+import { holdFiles } from "../foundation/services/files.fixture";
 
-vi.mock("../foundation/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
+vi.mock("../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
 
 const me: UserRecord = { id: "u-me", username: "me", display_name: "Дорин", bio: "", avatar_color: "#6d5efc", created_at: "" };
 const friend = (extra: Partial<FriendRecord> = {}): FriendRecord => ({

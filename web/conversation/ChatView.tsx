@@ -1,20 +1,21 @@
 import { useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
-import { IconArrowDown } from "../foundation/icons";
-import { usePrefs, wallpaperCss } from "../foundation/prefs";
+import { IconArrowDown } from "../foundation/widgets/icons";
+import { usePrefs, wallpaperCss } from "../foundation/services/prefs";
 import type { AttachmentRecord, FriendRecord, UserRecord } from "../foundation/types";
 import { ChatEmpty } from "./ChatEmpty";
 import { ChatHead } from "./ChatHead";
 import { ChatHero } from "./ChatHero";
 import { TELEGRAM_COLOR, type ChatMessage, type TelegramChat } from "./chatTypes";
-import { Composer, type AttachmentKind } from "./Composer";
-import { MessageStream } from "./MessageStream";
-import { describeRows } from "./rows";
-import type { RowContext } from "./StreamChunk";
-import { useChatScroll } from "./useChatScroll";
-import { useGrowth } from "./useGrowth";
+import { Composer, type AttachmentKind } from "./composer/Composer";
+import { MessageStream } from "./list/MessageStream";
+import { describeRows } from "./list/rows";
+import type { RowContext } from "./list/StreamChunk";
+import { useChatScroll } from "./list/useChatScroll";
+import { useGrowth } from "./list/useGrowth";
+import "./conversation.css";
 
-export const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
-export const JUMP_BADGE_CAP = 99;
+const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
+const JUMP_BADGE_CAP = 99;
 const TILED_WALLPAPERS = new Set(["mesh", "dots"]);
 
 export interface ChatViewProps {

@@ -25,7 +25,7 @@ export interface FriendRecord extends UserRecord {
   unread: number;
 }
 
-export type MessageKind =
+type MessageKind =
   | "text"
   | "image"
   | "voice"
@@ -83,7 +83,7 @@ export interface IceAnswer {
 
 // Telegram bridge records.
 
-export interface TelegramAccount {
+interface TelegramAccount {
   first_name: string;
   username?: string | null;
   phone?: string | null;

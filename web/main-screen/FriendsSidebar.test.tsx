@@ -1,9 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { createRef } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { getPrefs, resetPrefs, setPref } from "../foundation/prefs";
+import { getPrefs, resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord } from "../foundation/types";
-import { ME, friend } from "./fixtures";
+import { ME, friend } from "./records.fixture";
 import { FriendsSidebar, type FriendsSidebarProps } from "./FriendsSidebar";
 
 const FRIENDS: FriendRecord[] = [

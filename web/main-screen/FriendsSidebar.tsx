@@ -1,5 +1,5 @@
 import { memo, useMemo, useState, type ReactNode, type RefObject } from "react";
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import {
   IconChat,
   IconCheck,
@@ -9,14 +9,15 @@ import {
   IconSearch,
   IconUserPlus,
   IconUsers,
-} from "../foundation/icons";
+} from "../foundation/widgets/icons";
 import type { FriendRecord, SearchUserRecord, UserRecord } from "../foundation/types";
-import { useNarrow } from "../foundation/useNarrow";
+import { useNarrow } from "../foundation/widgets/useNarrow";
 import { badgeText } from "./friends";
-import { buildSections, emptyState, type Section } from "./sections";
+import { buildSections, emptyState, type Section } from "./sidebarSections";
 import { SidebarResizer } from "./SidebarResizer";
 import { SourceTabs, type Source } from "./SourceTabs";
 import { usePeopleSearch } from "./usePeopleSearch";
+import "./sidebar.css";
 
 export interface FriendsSidebarProps {
   me: UserRecord;
@@ -36,7 +37,7 @@ export interface FriendsSidebarProps {
   onSource: (source: Source) => void;
 }
 
-export const isMac = () => /mac/i.test(navigator.userAgent);
+const isMac = () => /mac/i.test(navigator.userAgent);
 const ignore = () => {};
 
 /** Memoised: a message in the open chat changes nothing here. */

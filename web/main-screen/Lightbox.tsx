@@ -1,6 +1,7 @@
-import { IconClose } from "../foundation/icons";
+import { IconClose } from "../foundation/widgets/icons";
+import "./lightbox.css";
 
-export interface LightboxProps {
+interface LightboxProps {
   url: string;
   onClose: () => void;
 }

@@ -1,8 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetPrefs } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
-import { ME, friend } from "./fixtures";
+import { resetPrefs } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
+import { ME, friend } from "./records.fixture";
 import { MainScreen } from "./MainScreen";
 
 const ANSWERS: Record<string, unknown> = {

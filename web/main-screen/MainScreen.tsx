@@ -2,13 +2,13 @@ import { useCallback, useRef, useState } from "react";
 import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
-import { ContextMenu } from "../conversation/ContextMenu";
+import { ContextMenu } from "../conversation/menu/ContextMenu";
 import type { TelegramChat } from "../conversation/chatTypes";
-import type { MainScreenProps } from "../foundation/App";
-import { inShellAnyPlatform } from "../foundation/shell";
-import { Toasts } from "../foundation/Toasts";
+import type { MainScreenProps } from "../foundation/screens/App";
+import { inShellAnyPlatform } from "../foundation/services/shell";
+import { Toasts } from "../foundation/widgets/Toasts";
 import type { MessageRecord } from "../foundation/types";
-import { useNarrow } from "../foundation/useNarrow";
+import { useNarrow } from "../foundation/widgets/useNarrow";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { TelegramSidebar } from "../telegram/TelegramSidebar";
 import { useTelegram } from "../telegram/useTelegram";
@@ -20,6 +20,7 @@ import type { Source } from "./SourceTabs";
 import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
 import { useWindowKeys } from "./useWindowKeys";
+import "./main-screen.css";
 
 const ignore = () => {};
 

@@ -1,6 +1,6 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { friend } from "./fixtures";
+import { friend } from "./records.fixture";
 import { lastSeenAgo, memberSinceDate, presenceText } from "./presence";
 import { ProfileModal } from "./ProfileModal";
 

@@ -1,13 +1,14 @@
 import type { CSSProperties } from "react";
-import { Avatar } from "../foundation/Avatar";
-import { BannerImage } from "../foundation/BannerImage";
-import { safeColor } from "../foundation/colors";
-import { IconPhone, IconTrash, IconVideo } from "../foundation/icons";
-import { Modal } from "../foundation/Modal";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { BannerImage } from "../foundation/widgets/BannerImage";
+import { safeColor } from "../foundation/widgets/colors";
+import { IconPhone, IconTrash, IconVideo } from "../foundation/widgets/icons";
+import { Modal } from "../foundation/widgets/Modal";
 import type { FriendRecord } from "../foundation/types";
 import { memberSinceDate, presenceText } from "./presence";
+import "./profile.css";
 
-export interface ProfileModalProps {
+interface ProfileModalProps {
   friend: FriendRecord;
   onClose: () => void;
   onCall: (video: boolean) => void;

@@ -7,7 +7,7 @@ import {
   clampSidebarWidth,
   getPrefs,
   setPref,
-} from "../foundation/prefs";
+} from "../foundation/services/prefs";
 
 const STEP = 8;
 const BIG_STEP = 32;

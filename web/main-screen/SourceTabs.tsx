@@ -1,9 +1,10 @@
-import { IconChat, IconTelegram } from "../foundation/icons";
+import { IconChat, IconTelegram } from "../foundation/widgets/icons";
 import { badgeText } from "./friends";
+import "./sidebar.css";
 
 export type Source = "merovin" | "telegram";
 
-export interface SourceTabsProps {
+interface SourceTabsProps {
   source: Source;
   merovinUnread: number;
   telegramUnread: number;

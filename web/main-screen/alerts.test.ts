@@ -1,13 +1,13 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { MessageRecord } from "../foundation/types";
-import { friend, message } from "./fixtures";
+import { friend, message } from "./records.fixture";
 
 const playSound = vi.fn(async () => {});
 const showMainWindow = vi.fn();
-vi.mock("../foundation/sounds", () => ({ playSound }));
-vi.mock("../foundation/shell", () => ({ showMainWindow }));
+vi.mock("../foundation/services/sounds", () => ({ playSound }));
+vi.mock("../foundation/services/shell", () => ({ showMainWindow }));
 const { alertIncoming, notificationText } = await import("./alerts");
-const { resetPrefs, setPref } = await import("../foundation/prefs");
+const { resetPrefs, setPref } = await import("../foundation/services/prefs");
 
 /** A stand-in for the platform's Notification that keeps every instance. */
 function fakeNotification(permission: string, { throws = false } = {}) {

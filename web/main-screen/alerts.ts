@@ -1,8 +1,8 @@
 // Sound and system notification for an incoming message, judged by the
 // preferences of the moment and by whether the user can see the chat.
-import { getPrefs } from "../foundation/prefs";
-import { showMainWindow } from "../foundation/shell";
-import { playSound } from "../foundation/sounds";
+import { getPrefs } from "../foundation/services/prefs";
+import { showMainWindow } from "../foundation/services/shell";
+import { playSound } from "../foundation/services/sounds";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 
 export function notificationText(message: MessageRecord): string {
@@ -18,13 +18,13 @@ export function notificationText(message: MessageRecord): string {
   }
 }
 
-export interface NotifyOptions {
+interface NotifyOptions {
   friends: FriendRecord[];
   /** Runs on a click, after the window was brought forward. */
   onOpen: (senderId: string) => void;
 }
 
-export function showNotification(message: MessageRecord, { friends, onOpen }: NotifyOptions): void {
+function showNotification(message: MessageRecord, { friends, onOpen }: NotifyOptions): void {
   const prefs = getPrefs();
   if (!prefs.desktopNotifications) return;
   const Notify = typeof window === "undefined" ? undefined : window.Notification;

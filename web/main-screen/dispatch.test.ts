@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { dispatchRealtime, type DispatchContext } from "./dispatch";
-import { friend, message } from "./fixtures";
+import { friend, message } from "./records.fixture";
 
 const NOW = "2024-03-01T12:00:00.000Z";
 

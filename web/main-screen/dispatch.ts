@@ -1,7 +1,7 @@
 // The main screen's share of the realtime socket: one row per message type it
 // takes. A value of the wrong shape is ignored whole: it changes nothing.
-import type { RealtimeMessage } from "../foundation/realtime";
-import type { ToastKind } from "../foundation/Toasts";
+import type { RealtimeMessage } from "../foundation/services/realtime";
+import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
 import { bumpUnread, mergeUser, setOnline } from "./friends";
 import { acknowledge, appendMessage, markDeleted, markRead } from "./messages";
@@ -39,7 +39,8 @@ function asUser(v: unknown): UserRecord | null {
 
 const userName = (user: UserRecord) => String(user.display_name ?? user.username ?? "");
 
-const ROWS: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
+// What the main screen does with each type of message it takes from the socket.
+const HANDLER_BY_TYPE: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
   message(m, ctx) {
     const message = asMessage(m.message);
     if (!message) return;
@@ -110,6 +111,6 @@ const ROWS: Record<string, (m: Fields, ctx: DispatchContext) => void> = {
 
 export function dispatchRealtime(message: RealtimeMessage, ctx: DispatchContext): void {
   if (!isObject(message) || typeof message.type !== "string") return;
-  if (!Object.hasOwn(ROWS, message.type)) return;
-  ROWS[message.type](message, ctx);
+  if (!Object.hasOwn(HANDLER_BY_TYPE, message.type)) return;
+  HANDLER_BY_TYPE[message.type](message, ctx);
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { message } from "./fixtures";
+import { message } from "./records.fixture";
 import { acknowledge, appendMessage, mergeHistory, optimisticMessage, reconcileHistory } from "./messages";
 
 const ids = (list: { id: string }[]) => list.map((m) => m.id);

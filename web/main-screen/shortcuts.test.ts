@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { friend } from "./fixtures";
+import { friend } from "./records.fixture";
 import { judgeKey, type KeyState } from "./shortcuts";
 
 const FRIENDS = [

@@ -21,7 +21,7 @@ export type KeyAction =
   | { kind: "close-lightbox" }
   | { kind: "close-chat" };
 
-export interface KeyDecision {
+interface KeyDecision {
   action: KeyAction;
   preventDefault: boolean;
 }

@@ -1,12 +1,12 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { resetPrefs, setPref } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
+import { resetPrefs, setPref } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
-import { friend, ME, message } from "./fixtures";
+import { friend, ME, message } from "./records.fixture";
 import { useMainState } from "./useMainState";
 
-vi.mock("../foundation/sounds", () => ({ playSound: async () => {} }));
+vi.mock("../foundation/services/sounds", () => ({ playSound: async () => {} }));
 
 interface Call {
   method: string;

@@ -1,8 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { flushSync } from "react-dom";
-import { api } from "../foundation/api";
-import { getPrefs } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
+import { api } from "../foundation/services/api";
+import { getPrefs } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
@@ -15,7 +15,7 @@ import { useTypingMarks } from "./useTypingMarks";
 const ignore = () => {};
 
 /** The user is looking at the page: it is shown and has the input focus. */
-export const userPresent = () => !document.hidden && document.hasFocus();
+const userPresent = () => !document.hidden && document.hasFocus();
 
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,

@@ -1,9 +1,9 @@
 import { useCallback, useRef, useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
 import { mergeHistory, reconcileHistory } from "./messages";
 
-export interface OwnChat {
+interface OwnChat {
   activeId: string | null;
   messages: MessageRecord[];
   loading: boolean;

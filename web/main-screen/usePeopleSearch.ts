@@ -1,9 +1,9 @@
 import { useEffect, useRef, useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { SearchUserRecord } from "../foundation/types";
 
 /** The pause in typing after which the server is asked. */
-export const SEARCH_DELAY_MS = 250;
+const SEARCH_DELAY_MS = 250;
 
 /**
  * People search for a trimmed query of two characters or more, asked after a

@@ -1,16 +1,16 @@
 import { useCallback } from "react";
-import { api } from "../foundation/api";
-import { getPrefs } from "../foundation/prefs";
-import { realtime } from "../foundation/realtime";
-import type { ToastKind } from "../foundation/Toasts";
+import { api } from "../foundation/services/api";
+import { getPrefs } from "../foundation/services/prefs";
+import { realtime } from "../foundation/services/realtime";
+import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 import { markFailed, optimisticMessage, removeMessage } from "./messages";
 import { uuid } from "./uuid";
 
-export type AttachmentKind = "image" | "voice" | "file";
+type AttachmentKind = "image" | "voice" | "file";
 const ATTACHMENT_KINDS = new Set<string>(["image", "voice", "file"]);
 
-export interface SendingDeps {
+interface SendingDeps {
   meId: string;
   activeId: () => string | null;
   messages: () => MessageRecord[];

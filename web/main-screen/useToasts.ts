@@ -1,8 +1,8 @@
 import { useCallback, useRef, useState } from "react";
-import type { ToastKind, ToastRecord } from "../foundation/Toasts";
+import type { ToastKind, ToastRecord } from "../foundation/widgets/Toasts";
 
 /** At most this many toasts show; a newer one pushes the oldest out at once. */
-export const MAX_TOASTS = 4;
+const MAX_TOASTS = 4;
 
 export function useToasts() {
   const [toasts, setToasts] = useState<ToastRecord[]>([]);

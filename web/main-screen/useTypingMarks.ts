@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 
 /** How long a typing mark shows after the last "typing" from that user. */
-export const TYPING_MS = 3000;
+const TYPING_MS = 3000;
 
 /** Users whose typing mark is showing; each mark ends 3 s after its last renewal. */
 export function useTypingMarks() {

@@ -1,8 +1,8 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { setServerUrl } from "../foundation/server";
-import { AboutSection, platformName } from "./AboutSection";
-import { ME } from "./testFixtures";
+import { setServerUrl } from "../foundation/services/server";
+import { AboutSection, aboutPlatform } from "./AboutSection";
+import { ME } from "./page.fixture";
 
 afterEach(() => {
   cleanup();
@@ -18,7 +18,7 @@ describe("about card", () => {
       row.querySelector("b")!.textContent,
     ]);
     expect(rows).toEqual([
-      ["Версия", "0.2.0"],
+      ["Версия", __MEROVIN_VERSION__],
       ["Сервер", "chat.example.org:8443"],
       ["Аккаунт", "@anna"],
       ["Платформа", "Windows"],
@@ -32,6 +32,6 @@ describe("about card", () => {
     ["Mozilla/5.0 (Windows NT 10.0; Win64; x64)", "Windows"],
     ["Mozilla/5.0 (X11; Linux x86_64)", "Windows"],
   ])("%s reads %s", (agent, name) => {
-    expect(platformName(agent)).toBe(name);
+    expect(aboutPlatform(agent)).toBe(name);
   });
 });

@@ -1,20 +1,18 @@
-import { serverUrl } from "../foundation/server";
+import { serverUrl } from "../foundation/services/server";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 
-/** The version the about card names; the client's own, not the program's. */
-export const CLIENT_VERSION = "0.2.0";
-
-export function platformName(userAgent: string): string {
+/** What the about card names as the platform: Android for an Android agent, else Windows, the system the program is made for. */
+export function aboutPlatform(userAgent: string): string {
   return /android/i.test(userAgent) ? "Android" : "Windows";
 }
 
 export function AboutSection({ me }: { me: UserRecord }) {
   const rows: [string, string][] = [
-    ["Версия", CLIENT_VERSION],
+    ["Версия", __MEROVIN_VERSION__],
     ["Сервер", serverUrl().replace(/^https?:\/\//i, "")],
     ["Аккаунт", "@" + me.username],
-    ["Платформа", platformName(navigator.userAgent)],
+    ["Платформа", aboutPlatform(navigator.userAgent)],
     ["Шифрование", "TLS + Argon2"],
     ["Звонки", "WebRTC + TURN"],
   ];

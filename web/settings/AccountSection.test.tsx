@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import { AccountSection, registrationDate } from "./AccountSection";
-import { ME, freshPage } from "./testFixtures";
+import { ME, freshPage } from "./page.fixture";
 import { usePasswordChange } from "./usePasswordChange";
 
 freshPage();

@@ -1,4 +1,4 @@
-import { IconLogout } from "../foundation/icons";
+import { IconLogout } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { SettingRow } from "./SettingRow";
@@ -11,7 +11,7 @@ export function registrationDate(createdAt: string): string {
   return date.toLocaleDateString("ru-RU", { day: "2-digit", month: "2-digit", year: "numeric" });
 }
 
-export interface AccountSectionProps {
+interface AccountSectionProps {
   me: UserRecord;
   password: PasswordChange;
   onLogout: () => void;

@@ -1,8 +1,8 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { getPrefs, setPref } from "../foundation/prefs";
+import { getPrefs, setPref } from "../foundation/services/prefs";
 import { AppearanceSection } from "./AppearanceSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

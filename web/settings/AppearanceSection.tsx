@@ -1,4 +1,4 @@
-import { ACCENTS, THEMES, WALLPAPERS, setPref, usePrefs } from "../foundation/prefs";
+import { ACCENTS, THEMES, WALLPAPERS, setPref, usePrefs } from "../foundation/services/prefs";
 import { Card } from "./Card";
 import { PercentText, percentOf } from "./percent";
 import { PrefSwitchRow } from "./PrefSwitchRow";

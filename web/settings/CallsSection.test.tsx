@@ -1,8 +1,8 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { getPrefs } from "../foundation/prefs";
+import { getPrefs } from "../foundation/services/prefs";
 import { CallsSection } from "./CallsSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

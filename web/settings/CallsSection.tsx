@@ -1,4 +1,4 @@
-import { setPref, usePrefs } from "../foundation/prefs";
+import { setPref, usePrefs } from "../foundation/services/prefs";
 import { Card } from "./Card";
 import { PrefSwitchRow } from "./PrefSwitchRow";
 import { SegmentedRow } from "./SegmentedRow";

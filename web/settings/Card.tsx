@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-export interface CardProps {
+interface CardProps {
   title?: ReactNode;
   hint?: ReactNode;
   pad?: boolean;

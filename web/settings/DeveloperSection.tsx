@@ -1,9 +1,9 @@
-import { IconTrash } from "../foundation/icons";
+import { IconTrash } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { SettingRow } from "./SettingRow";
 
-export interface DeveloperSectionProps {
+interface DeveloperSectionProps {
   me: UserRecord;
   serverDraft: string;
   setServerDraft: (text: string) => void;

@@ -1,4 +1,4 @@
-export interface ImageActionsProps {
+interface ImageActionsProps {
   uploadLabel: string;
   busy: boolean;
   /** Whether there is a picture to remove. */

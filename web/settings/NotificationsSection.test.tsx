@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { getPrefs } from "../foundation/prefs";
+import { getPrefs } from "../foundation/services/prefs";
 import { NotificationsSection } from "./NotificationsSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 import { useNotifyPermission } from "./useNotifyPermission";
 
 freshPage();

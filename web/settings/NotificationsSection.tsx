@@ -3,7 +3,7 @@ import { PrefSwitchRow } from "./PrefSwitchRow";
 import { SettingRow } from "./SettingRow";
 import type { NotifyPermission } from "./useNotifyPermission";
 
-export interface NotificationsSectionProps {
+interface NotificationsSectionProps {
   notifyPermission: NotifyPermission;
   requestNotifyPermission: () => void;
 }

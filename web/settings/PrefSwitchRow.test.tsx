@@ -2,7 +2,7 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import type { ComponentType } from "react";
 import { describe, expect, it } from "vitest";
-import { getPrefs, setPref } from "../foundation/prefs";
+import { getPrefs, setPref } from "../foundation/services/prefs";
 import { AppearanceSection } from "./AppearanceSection";
 import { CallsSection } from "./CallsSection";
 import { ChatSection } from "./ChatSection";
@@ -10,7 +10,7 @@ import { NotificationsSection } from "./NotificationsSection";
 import type { BooleanPref } from "./PrefSwitchRow";
 import { PrivacySection } from "./PrivacySection";
 import { StartupSection } from "./StartupSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

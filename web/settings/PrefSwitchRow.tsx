@@ -1,11 +1,11 @@
 import type { ReactNode } from "react";
-import { setPref, usePrefs, type PrefsRecord } from "../foundation/prefs";
+import { setPref, usePrefs, type PrefsRecord } from "../foundation/services/prefs";
 import { SettingRow } from "./SettingRow";
 import { Switch } from "./Switch";
 
 export type BooleanPref = { [K in keyof PrefsRecord]: PrefsRecord[K] extends boolean ? K : never }[keyof PrefsRecord];
 
-export interface PrefSwitchRowProps {
+interface PrefSwitchRowProps {
   title: string;
   hint?: ReactNode;
   field: BooleanPref;

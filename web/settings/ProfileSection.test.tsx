@@ -1,10 +1,10 @@
 import { act, fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { UserRecord } from "../foundation/types";
 import { ProfileSection } from "./ProfileSection";
-import { ME, freshPage } from "./testFixtures";
+import { ME, freshPage } from "./page.fixture";
 import { useProfileEditor } from "./useProfileEditor";
 
 freshPage();

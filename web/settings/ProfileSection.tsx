@@ -1,6 +1,6 @@
-import { Avatar } from "../foundation/Avatar";
-import { BannerImage } from "../foundation/BannerImage";
-import { IconCamera } from "../foundation/icons";
+import { Avatar } from "../foundation/widgets/Avatar";
+import { BannerImage } from "../foundation/widgets/BannerImage";
+import { IconCamera } from "../foundation/widgets/icons";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
 import { ImageActions } from "./ImageActions";
@@ -8,9 +8,9 @@ import { Swatch } from "./Swatch";
 import { useFilePicker } from "./useFilePicker";
 import { BIO_MAX, NAME_MAX, type ProfileEditor } from "./useProfileEditor";
 
-export const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
+const AVATAR_COLORS = ["#6d5efc", "#ec4899", "#14b8a6", "#f59e0b", "#b14ef5", "#f04452", "#10b981", "#3b82f6"];
 
-export interface ProfileSectionProps {
+interface ProfileSectionProps {
   me: UserRecord;
   editor: ProfileEditor;
 }

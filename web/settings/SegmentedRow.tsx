@@ -2,7 +2,7 @@ import type { ReactNode } from "react";
 import { Segmented, type SegmentedProps } from "./Segmented";
 import { SettingRow } from "./SettingRow";
 
-export interface SegmentedRowProps extends SegmentedProps {
+interface SegmentedRowProps extends SegmentedProps {
   title: ReactNode;
   hint?: ReactNode;
 }

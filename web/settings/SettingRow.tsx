@@ -1,6 +1,6 @@
 import type { ReactNode } from "react";
 
-export interface SettingRowProps {
+interface SettingRowProps {
   title: ReactNode;
   hint?: ReactNode;
   /** A value shown on the right, figures in tabular digits when `tnum`. */

@@ -1,9 +1,9 @@
 import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { fakeBridge, Rejection, setPage } from "../foundation/testBridge";
+import { fakeBridge, Rejection, setPage } from "../foundation/services/shell.fixture";
 import type { TelegramStatusRecord } from "../foundation/types";
 import type { SettingsScreenProps } from "./SettingsScreen";
-import { ME } from "./testFixtures";
+import { ME } from "./page.fixture";
 
 const TG: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 

@@ -1,9 +1,9 @@
 import { useState } from "react";
-import { blobCacheSize } from "../foundation/files";
-import { Modal } from "../foundation/Modal";
-import { usePrefs } from "../foundation/prefs";
-import { DEFAULT_SERVER_URL, serverUrl, setServerUrl } from "../foundation/server";
-import { inShell } from "../foundation/shell";
+import { blobCacheSize } from "../foundation/services/files";
+import { Modal } from "../foundation/widgets/Modal";
+import { usePrefs } from "../foundation/services/prefs";
+import { DEFAULT_SERVER_URL, serverUrl, setServerUrl } from "../foundation/services/server";
+import { inShell } from "../foundation/services/shell";
 import type { TelegramStatusRecord, UserRecord } from "../foundation/types";
 import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";
@@ -15,7 +15,7 @@ import type { Notice } from "./notice";
 import { NotificationsSection } from "./NotificationsSection";
 import { PrivacySection } from "./PrivacySection";
 import { ProfileSection } from "./ProfileSection";
-import { navGroups, sectionById, type SectionId } from "./sections";
+import { navGroups, sectionById, type SectionId } from "./settingsSections";
 import { ShortcutsSection } from "./ShortcutsSection";
 import { SoundSection } from "./SoundSection";
 import { StartupSection } from "./StartupSection";
@@ -27,6 +27,7 @@ import { useMediaDevices } from "./useMediaDevices";
 import { useNotifyPermission } from "./useNotifyPermission";
 import { usePasswordChange } from "./usePasswordChange";
 import { useProfileEditor } from "./useProfileEditor";
+import "./settings.css";
 
 export interface SettingsScreenProps {
   me: UserRecord;

@@ -1,6 +1,6 @@
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
-import { DESKTOP_AGENT, setPage } from "../foundation/testBridge";
+import { DESKTOP_AGENT, setPage } from "../foundation/services/shell.fixture";
 
 afterEach(cleanup);
 

@@ -1,10 +1,10 @@
 import { Card } from "./Card";
 
 /** The command modifier's label, judged once when the page loads. */
-export const SHORTCUT_MOD =
+const SHORTCUT_MOD =
   typeof navigator !== "undefined" && /mac/i.test(navigator.userAgent) ? "⌘" : "Ctrl";
 
-export const SHORTCUTS: readonly { keys: readonly string[]; label: string }[] = [
+const SHORTCUTS: readonly { keys: readonly string[]; label: string }[] = [
   { keys: [SHORTCUT_MOD, "K"], label: "Перейти к поиску" },
   { keys: ["Alt", "↑"], label: "Предыдущий чат" },
   { keys: ["Alt", "↓"], label: "Следующий чат" },

@@ -1,6 +1,6 @@
 import type { CSSProperties } from "react";
 
-export interface SliderProps {
+interface SliderProps {
   min: number;
   max: number;
   step?: number;
@@ -10,7 +10,7 @@ export interface SliderProps {
 }
 
 /** The share of the track left of the thumb, which the range style paints in the accent. */
-export function sliderFill(value: number, min: number, max: number): string {
+function sliderFill(value: number, min: number, max: number): string {
   return ((value - min) / (max - min)) * 100 + "%";
 }
 

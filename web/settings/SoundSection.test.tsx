@@ -1,8 +1,8 @@
 import { act, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
-import { getPrefs } from "../foundation/prefs";
+import { getPrefs } from "../foundation/services/prefs";
 import { SoundSection } from "./SoundSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

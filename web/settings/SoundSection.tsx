@@ -1,7 +1,7 @@
 import { useRef } from "react";
-import { IconClose, IconPlay } from "../foundation/icons";
-import { setPref, usePrefs } from "../foundation/prefs";
-import { previewSound, stopAllSounds, type SoundId } from "../foundation/sounds";
+import { IconClose, IconPlay } from "../foundation/widgets/icons";
+import { setPref, usePrefs } from "../foundation/services/prefs";
+import { previewSound, stopAllSounds, type SoundId } from "../foundation/services/sounds";
 import { PercentText, percentOf } from "./percent";
 import { Card } from "./Card";
 import { SOUND_EVENTS, pickCustomSound, removeCustomSound, useCustomSoundIds } from "./customSounds";

@@ -3,7 +3,7 @@ import { PrefSwitchRow } from "./PrefSwitchRow";
 import { SettingRow } from "./SettingRow";
 import { Switch } from "./Switch";
 
-export interface StartupSectionProps {
+interface StartupSectionProps {
   autostartOn: boolean;
   autostartBusy: boolean;
   toggleAutostart: () => void;

@@ -1,10 +1,10 @@
 import { fireEvent, render, screen } from "@testing-library/react";
 import { useState } from "react";
 import { describe, expect, it, vi } from "vitest";
-import * as files from "../foundation/files";
-import { customSound, getPrefs, setCustomSound, setPref } from "../foundation/prefs";
+import * as files from "../foundation/services/files";
+import { customSound, getPrefs, setCustomSound, setPref } from "../foundation/services/prefs";
 import { StorageSection } from "./StorageSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

@@ -1,11 +1,11 @@
-import { clearBlobCache } from "../foundation/files";
-import { IconTrash } from "../foundation/icons";
-import { resetPrefs } from "../foundation/prefs";
+import { clearBlobCache } from "../foundation/services/files";
+import { IconTrash } from "../foundation/widgets/icons";
+import { resetPrefs } from "../foundation/services/prefs";
 import { Card } from "./Card";
 import type { Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 
-export interface StorageSectionProps {
+interface StorageSectionProps {
   cacheCount: number;
   setCacheCount: (count: number) => void;
   onNotice: Notice;

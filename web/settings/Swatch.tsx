@@ -1,4 +1,4 @@
-export interface SwatchProps {
+interface SwatchProps {
   /** The CSS background, a gradient of the colour. */
   background: string;
   title: string;

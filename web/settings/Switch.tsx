@@ -1,4 +1,4 @@
-export interface SwitchProps {
+interface SwitchProps {
   on: boolean;
   onToggle: () => void;
   label: string;

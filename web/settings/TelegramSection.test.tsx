@@ -2,7 +2,7 @@ import { act, fireEvent, render, screen } from "@testing-library/react";
 import { describe, expect, it, vi } from "vitest";
 import type { TelegramStatusRecord } from "../foundation/types";
 import { TelegramSection } from "./TelegramSection";
-import { freshPage } from "./testFixtures";
+import { freshPage } from "./page.fixture";
 
 freshPage();
 

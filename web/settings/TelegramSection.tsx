@@ -1,11 +1,11 @@
-import { IconLogout } from "../foundation/icons";
+import { IconLogout } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
 import { TelegramLogin } from "../telegram/TelegramLogin";
 import { Card } from "./Card";
 import { failureText, type Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 
-export interface TelegramSectionProps {
+interface TelegramSectionProps {
   tgStatus: TelegramStatusRecord;
   tgChats: number;
   onTgLinked: () => void;

@@ -1,5 +1,9 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { IMAGE_TOO_SMALL, NO_CANVAS, avatarCrop, bannerCrop, cropAvatar } from "./crop";
+import { avatarCrop, bannerCrop, cropAvatar } from "./crop";
+
+// Written out here, so that a change of them in the code shows in this test.
+const NO_CANVAS = "canvas недоступен";
+const IMAGE_TOO_SMALL = "Картинка слишком маленькая — выберите побольше";
 
 describe("crop arithmetic", () => {
   it.each([

@@ -2,15 +2,15 @@
 // centred 16:6 rectangle at most 1280 px wide, avatars to the centred square at
 // most 512 px a side. Neither is ever enlarged.
 
-export const BANNER_RATIO = 16 / 6;
-export const BANNER_MAX_WIDTH = 1280;
-export const AVATAR_MAX_SIDE = 512;
-export const IMAGE_TOO_SMALL = "Картинка слишком маленькая — выберите побольше";
-export const NO_CANVAS = "canvas недоступен";
-export const ENCODE_FAILED = "Не удалось обработать изображение";
+const BANNER_RATIO = 16 / 6;
+const BANNER_MAX_WIDTH = 1280;
+const AVATAR_MAX_SIDE = 512;
+const IMAGE_TOO_SMALL = "Картинка слишком маленькая — выберите побольше";
+const NO_CANVAS = "canvas недоступен";
+const ENCODE_FAILED = "Не удалось обработать изображение";
 
 /** The source rectangle (sx, sy, sw, sh) and the size of the picture drawn from it. */
-export interface CropPlan {
+interface CropPlan {
   sx: number;
   sy: number;
   sw: number;
@@ -46,7 +46,7 @@ export function avatarCrop(w: number, h: number): CropPlan {
 }
 
 /** Decodes the file, draws the planned cut and encodes it as JPEG. */
-export async function cropImage(
+async function cropImage(
   file: Blob,
   plan: (w: number, h: number) => CropPlan,
   quality: number,

@@ -1,13 +1,12 @@
 import { describe, expect, it, vi } from "vitest";
-import { customSound, setCustomSound } from "../foundation/prefs";
-import {
-  CUSTOM_SOUND_MAX_BYTES,
-  SOUND_NO_ROOM,
-  SOUND_TOO_BIG,
-  pickCustomSound,
-  removeCustomSound,
-} from "./customSounds";
-import { freshPage } from "./testFixtures";
+import { customSound, setCustomSound } from "../foundation/services/prefs";
+import { pickCustomSound, removeCustomSound } from "./customSounds";
+import { freshPage } from "./page.fixture";
+
+// Written out here, so that a change of them in the code shows in this test.
+const SOUND_NO_ROOM = "Не хватает места для звука — выберите файл поменьше или верните стандартные";
+const SOUND_TOO_BIG = "Файл больше 2 МБ — выберите покороче";
+const CUSTOM_SOUND_MAX_BYTES = 2 * 1024 * 1024;
 
 freshPage();
 

@@ -2,8 +2,8 @@
 // data: URL beside the preferences; a file that does not fit leaves the sound
 // that was there before.
 import { useSyncExternalStore } from "react";
-import { customSound, setCustomSound, subscribePrefs } from "../foundation/prefs";
-import { forgetSound, type SoundId } from "../foundation/sounds";
+import { customSound, setCustomSound, subscribePrefs } from "../foundation/services/prefs";
+import { forgetSound, type SoundId } from "../foundation/services/sounds";
 import type { Notice } from "./notice";
 
 export const SOUND_EVENTS: readonly { id: SoundId; label: string }[] = [
@@ -14,10 +14,10 @@ export const SOUND_EVENTS: readonly { id: SoundId; label: string }[] = [
   { id: "hangup", label: "Звонок завершён" },
 ];
 
-export const CUSTOM_SOUND_MAX_BYTES = 2 * 1024 * 1024;
-export const SOUND_TOO_BIG = "Файл больше 2 МБ — выберите покороче";
-export const SOUND_UNREADABLE = "Не удалось прочитать файл";
-export const SOUND_NO_ROOM = "Не хватает места для звука — выберите файл поменьше или верните стандартные";
+const CUSTOM_SOUND_MAX_BYTES = 2 * 1024 * 1024;
+const SOUND_TOO_BIG = "Файл больше 2 МБ — выберите покороче";
+const SOUND_UNREADABLE = "Не удалось прочитать файл";
+const SOUND_NO_ROOM = "Не хватает места для звука — выберите файл поменьше или верните стандартные";
 
 function readAsDataUrl(file: Blob): Promise<string> {
   return new Promise((resolve, reject) => {

@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { isAutostartEnabled, setAutostart } from "../foundation/shell";
+import { isAutostartEnabled, setAutostart } from "../foundation/services/shell";
 import { failureText, type Notice } from "./notice";
 
 /** The shell's start-at-log-on state: off until the shell has answered, then as read back. */

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import type { Notice } from "./notice";
 
 /** The time of one whole GET of the signed-in user, in whole milliseconds. */

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { setPref } from "../foundation/prefs";
+import { setPref } from "../foundation/services/prefs";
 import type { Notice } from "./notice";
 
 export type NotifyPermission = NotificationPermission | "unsupported";

@@ -1,10 +1,10 @@
 import { useState } from "react";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import { failureText } from "./notice";
 
-export const PASSWORD_MIN = 6;
+const PASSWORD_MIN = 6;
 
-export interface PasswordResult {
+interface PasswordResult {
   ok: boolean;
   text: string;
 }

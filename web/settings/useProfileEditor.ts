@@ -2,13 +2,13 @@
 // are taken from the user once; whether they are unsaved is judged against the
 // current user, so after a save the button reads "Всё сохранено".
 import { useState } from "react";
-import { api, type ProfilePatch } from "../foundation/api";
-import { forgetAvatar, uploadFile } from "../foundation/files";
+import { api, type ProfilePatch } from "../foundation/services/api";
+import { forgetAvatar, uploadFile } from "../foundation/services/files";
 import type { UserRecord } from "../foundation/types";
 import { cropAvatar, cropBanner } from "./crop";
 import { failureText, type Notice } from "./notice";
 
-export type ImageKind = "avatar" | "banner";
+type ImageKind = "avatar" | "banner";
 
 const IMAGE_CHANGES: Record<
   ImageKind,

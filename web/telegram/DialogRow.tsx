@@ -1,17 +1,17 @@
 // One chat of the Telegram dialog list.
-import { Avatar } from "../foundation/Avatar";
+import { Avatar } from "../foundation/widgets/Avatar";
 import { badgeText } from "../main-screen/friends";
-import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/icons";
+import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord } from "../foundation/types";
 import { dialogColor, dialogLastText } from "./dialogs";
 
-export const DIALOG_KIND_ICONS: Record<TelegramDialogRecord["kind"], IconComponent> = {
+const DIALOG_KIND_ICONS: Record<TelegramDialogRecord["kind"], IconComponent> = {
   user: IconTelegram,
   group: IconUsers,
   channel: IconMegaphone,
 };
 
-export interface DialogRowProps {
+interface DialogRowProps {
   dialog: TelegramDialogRecord;
   active: boolean;
   onSelect: (id: string) => void;

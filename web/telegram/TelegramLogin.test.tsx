@@ -1,7 +1,7 @@
 import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { api } from "../foundation/api";
+import { api } from "../foundation/services/api";
 import { TelegramLogin } from "./TelegramLogin";
 
 function setup(awaiting: "" | "code" | "password" = "", compact = false) {

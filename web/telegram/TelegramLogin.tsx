@@ -1,13 +1,14 @@
 // Links a Telegram account on the server in up to three steps: phone number,
 // login code and, when the account has one, its cloud password.
 import { useEffect, useRef, useState, type InputHTMLAttributes, type ReactNode } from "react";
-import { api } from "../foundation/api";
-import { IconLock, IconTelegram } from "../foundation/icons";
+import { api } from "../foundation/services/api";
+import { IconLock, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
+import "./telegram.css";
 
-export type LoginStep = "phone" | "code" | "password";
+type LoginStep = "phone" | "code" | "password";
 
-export interface TelegramLoginProps {
+interface TelegramLoginProps {
   status: Pick<TelegramStatusRecord, "awaiting">;
   onLinked: () => void;
   onNotice: (text: string, isError?: boolean) => void;

@@ -2,7 +2,7 @@ import { act, cleanup, render, screen } from "@testing-library/react";
 import userEvent from "@testing-library/user-event";
 import { renderToStaticMarkup } from "react-dom/server";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/icons";
+import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
 import { TelegramSidebar, type TelegramSidebarProps } from "./TelegramSidebar";
 import { DEFAULT_TG_STATUS } from "./useTelegram";

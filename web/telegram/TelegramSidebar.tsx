@@ -1,12 +1,13 @@
 // The left column while Telegram chats are shown: a note when the server has no
 // Telegram keys, the sign-in form, or the linked account's dialog list.
 import { useMemo, useState, type ReactNode } from "react";
-import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/icons";
+import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
 import { DialogRow } from "./DialogRow";
 import { dialogQuery, filterDialogs } from "./dialogs";
 import { SourceTabs, type Source } from "../main-screen/SourceTabs";
 import { TelegramLogin } from "./TelegramLogin";
+import "./telegram.css";
 
 export interface TelegramSidebarProps {
   status: TelegramStatusRecord;

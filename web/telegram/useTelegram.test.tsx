@@ -1,7 +1,7 @@
 import { act, cleanup, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { api } from "../foundation/api";
-import { realtime } from "../foundation/realtime";
+import { api } from "../foundation/services/api";
+import { realtime } from "../foundation/services/realtime";
 import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord, TelegramStatusRecord } from "../foundation/types";
 import { DEFAULT_TG_STATUS, useTelegram } from "./useTelegram";
 

@@ -1,8 +1,8 @@
 // The Telegram controller: the one owner of the bridge's state on the client
 // (status, dialogs, the open chat's messages) and of every operation on it.
 import { useCallback, useEffect, useRef, useState } from "react";
-import { api } from "../foundation/api";
-import { realtime, type RealtimeMessage } from "../foundation/realtime";
+import { api } from "../foundation/services/api";
+import { realtime, type RealtimeMessage } from "../foundation/services/realtime";
 import type {
   AttachmentRecord,
   TelegramDialogRecord,
@@ -20,11 +20,9 @@ import {
   upsertMessage,
 } from "./updates";
 
-export { attachmentKind };
-
 export const DEFAULT_TG_STATUS: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 
-export interface TelegramState {
+interface TelegramState {
   status: TelegramStatusRecord;
   dialogs: TelegramDialogRecord[];
   activeId: string | null;

@@ -1,6 +1,6 @@
 #pragma once
 // The one interface between the backend-neutral core and a platform backend
-// (headless/, gtk/, later win32/). The core owns every decision (permission
+// (headless/, gtk/, win32/). The core owns every decision (permission
 // checks, routing, event fan-out, asset answers); a backend only turns platform
 // happenings into calls on BackendHost and carries out the operations below.
 // Every BackendHost call and every Backend operation except post() happens on
@@ -137,7 +137,9 @@ class Backend {
   // The scheme and host the embedded assets are served under; the page's origin.
   virtual std::string local_origin() const = 0;
   // How the page-side bridge sends a message: a JS expression for a function
-  // (message object) -> Promise<{ok, value|error}>. Part of the injected script.
+  // (message object) -> Promise<{ok, value|error}>, kept as a script file of
+  // the backend (gtk/page_transport.js). The core puts it into the bridge
+  // (page_bridge_script), which WebviewSetup::init_script carries.
   virtual std::string page_transport_js() const = 0;
 
   // Prepares the platform (a backend without a display fails here).
@@ -168,11 +170,6 @@ class Backend {
   virtual Result<WindowState> window_state(std::string_view label) const = 0;
   // Runs script in the window's page (used to deliver events and replies).
   virtual Result<void> eval(std::string_view label, std::string script) = 0;
-
-  // Menu items and menus are data (they travel in TraySpec); a backend that
-  // makes native objects for them early may refuse one here.
-  virtual Result<void> create_menu_item(const MenuItemSpec&) { return {}; }
-  virtual Result<void> create_menu(const std::vector<MenuItemSpec>&) { return {}; }
 
   // Tray icons, addressed by id.
   virtual Result<void> create_tray(const TraySpec& spec) = 0;

@@ -50,8 +50,6 @@ class HeadlessBackend final : public Backend {
   Result<void> start_dragging(std::string_view label) override;
   Result<WindowState> window_state(std::string_view label) const override;
   Result<void> eval(std::string_view label, std::string script) override;
-  Result<void> create_menu_item(const MenuItemSpec& item) override;
-  Result<void> create_menu(const std::vector<MenuItemSpec>& items) override;
   Result<void> create_tray(const TraySpec& spec) override;
   Result<void> remove_tray(std::string_view id) override;
   Result<void> open_external(std::string_view url) override;
@@ -62,8 +60,6 @@ class HeadlessBackend final : public Backend {
   void fail_init(std::string error) { init_error_ = std::move(error); }
   void fail_window_creation(std::string error) { window_error_ = std::move(error); }
   void fail_tray_creation(std::string error) { tray_error_ = std::move(error); }
-  void fail_menu(std::string error) { menu_error_ = std::move(error); }
-  void fail_menu_item(std::string id, std::string error) { menu_item_errors_[std::move(id)] = std::move(error); }
   // op: "show", "hide", "minimize", "unminimize", "set_focus", "maximize", "unmaximize", "close", "eval".
   void fail_operation(std::string op, std::string error) { op_errors_[std::move(op)] = std::move(error); }
 
@@ -152,8 +148,8 @@ class HeadlessBackend final : public Backend {
   std::vector<std::string> opened_links_;
   std::vector<std::shared_ptr<Slot>> slots_;
 
-  std::optional<std::string> init_error_, window_error_, tray_error_, menu_error_;
-  std::map<std::string, std::string, std::less<>> menu_item_errors_, op_errors_;
+  std::optional<std::string> init_error_, window_error_, tray_error_;
+  std::map<std::string, std::string, std::less<>> op_errors_;
 };
 
 }  // namespace weft

@@ -1,6 +1,7 @@
 #pragma once
 // The page-side script object `window.__WEFT__` that the framework injects into
-// documents of the local origin only. The web client detects the shell by it.
+// documents of the local origin only (framework/core/page_bridge.js, embedded
+// at build time). The web client detects the shell by it.
 //
 // Page API:
 //   __WEFT__.label                         the window's label, e.g. "main"
@@ -25,9 +26,10 @@ namespace weft {
 // the document's origin are the backend's to fill in.
 Result<PageMessage> parse_page_message(std::string_view text);
 
-// transport_js: a JS expression for a function (message) -> Promise<reply>,
-// where message is {key, cmd, args} and reply is {ok: true, value} or
-// {ok: false, error}. Supplied by the backend (Backend::page_transport_js).
+// The bridge around the backend's transport, for one window. transport_js: a
+// JS expression for a function (message) -> Promise<reply>, where message is
+// {key, cmd, args} and reply is {ok: true, value} or {ok: false, error}.
+// Supplied by the backend (Backend::page_transport_js).
 std::string page_bridge_script(std::string_view invoke_key, std::string_view window_label,
                                std::string_view transport_js);
 

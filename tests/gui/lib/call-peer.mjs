@@ -4,7 +4,7 @@
 //   node call-peer.mjs offer SERVER   Boris calls Anna and waits 20 s for her answer;
 //                                     prints "rejected", "answered" or "no answer"
 import WebSocket from "ws";
-import { controlClient } from "../../../e2e/server/control-client.mjs";
+import { controlClient } from "../../../test-server/control-client.mjs";
 
 const [command, server] = process.argv.slice(2);
 const control = controlClient(server);

@@ -1,0 +1,116 @@
+// A page that lays the chat view out in a real browser, for the scrolling
+// tests and the render benchmark: chat-view-server.mjs bundles it, and they drive
+// it through `window.ChatHarness`.
+import { flushSync } from "react-dom";
+import { createRoot } from "react-dom/client";
+// the style sheet as the page has it: the foundation's rules, the chat view's own, then the rules that change them
+import "../../web/foundation/styles/foundation.css";
+import { setPref } from "../../web/foundation/services/prefs";
+import type { FriendRecord, MessageRecord, UserRecord } from "../../web/foundation/types";
+import { ChatView, type ChatViewProps } from "../../web/conversation/ChatView";
+import "../../web/foundation/styles/adaptive.css";
+
+const me: UserRecord = { id: "me", username: "me", display_name: "Я", bio: "", avatar_color: "#6d5efc", created_at: "" };
+const friendOf = (id: string): FriendRecord => ({
+  ...me,
+  id,
+  username: id,
+  display_name: "Собеседник " + id,
+  status: "accepted",
+  direction: "outgoing",
+  online: true,
+  last_seen: "",
+  unread: 0,
+});
+
+let serial = 0;
+function message(sender: string, kind = "text"): MessageRecord {
+  serial += 1;
+  const image = kind === "image";
+  return {
+    id: "m" + serial,
+    sender_id: sender,
+    recipient_id: sender === "me" ? "peer" : "me",
+    body: serial % 4 === 0 ? `Сообщение ${serial}: строка подлиннее, чтобы пузыри были разной высоты и ширины.` : `Сообщение ${serial}`,
+    kind,
+    attachment: image ? { id: "f" + serial, filename: `photo-${serial}.jpg`, mime: "image/jpeg", size: 120_000, width: 1280, height: 960 } : null,
+    created_at: new Date(Date.now() - 3_600_000 + serial * 1000).toISOString(),
+    deleted: false,
+  };
+}
+
+const nothing = () => {};
+const root = createRoot(document.getElementById("root")!);
+let props: ChatViewProps = {
+  me,
+  friend: null,
+  messages: [],
+  loading: false,
+  typing: false,
+  callBusy: false,
+  onSendText: nothing,
+  onSendAttachment: nothing,
+  onTyping: nothing,
+  onDelete: nothing,
+  onRetry: nothing,
+  onCall: nothing,
+  onError: nothing,
+  onBack: nothing,
+  onOpenProfile: nothing,
+  onOpenImage: nothing,
+};
+
+function show(next: Partial<ChatViewProps>) {
+  props = { ...props, ...next };
+  flushSync(() => root.render(<ChatView {...props} />));
+}
+
+const list = () => document.querySelector<HTMLElement>(".messages")!;
+
+/** Where the list stands now. */
+export function state() {
+  const el = list();
+  return {
+    fromBottom: el.scrollHeight - el.scrollTop - el.clientHeight,
+    scrollTop: el.scrollTop,
+    clientHeight: el.clientHeight,
+    scrollHeight: el.scrollHeight,
+    jump: document.querySelector(".jump-btn")?.textContent ?? null,
+  };
+}
+
+/** Opens a chat: its history loads first, then `count` messages arrive at once. */
+export function open(chat: string, count: number, kind = "text") {
+  show({ friend: friendOf(chat), loading: true, messages: [] });
+  show({ loading: false, messages: Array.from({ length: count }, (_, i) => message(i % 3 === 2 ? "me" : chat, kind)) });
+}
+
+/** Leaves the conversation for the welcome hero. */
+export function close() {
+  show({ friend: null, messages: [] });
+}
+
+let base: MessageRecord[] = [];
+/** Remembers the list as it stands, to return to it with `restore`. */
+export function keep() {
+  base = props.messages as MessageRecord[];
+}
+export function restore() {
+  show({ messages: base });
+}
+
+export function append(count: number, sender: "me" | "peer" = "peer") {
+  const from = sender === "me" ? "me" : props.friend!.id;
+  show({ messages: [...props.messages, ...Array.from({ length: count }, () => message(from))] });
+}
+
+export function typing(on: boolean) {
+  show({ typing: on });
+}
+
+export function scrollToFromBottom(distance: number) {
+  const el = list();
+  el.scrollTop = el.scrollHeight - el.clientHeight - distance;
+}
+
+export { setPref };

@@ -1,0 +1,84 @@
+// @vitest-environment node
+// The framework's page scripts in a real Chromium, as a backend injects them:
+// what the page sees of the bridge (framework/core/page_bridge.js) around a
+// stand-in transport, the GTK transport and relay around a stand-in message
+// handler, and the GTK local-media shim. Runs in a network namespace with only loopback.
+import { existsSync } from "node:fs";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { beforeAll, describe, expect, test } from "vitest";
+import { runProbe } from "./run-probe.mjs";
+
+const PROBE = join(dirname(fileURLToPath(import.meta.url)), "page-scripts.probe.mjs");
+const CHROMIUM = "/usr/bin/chromium";
+const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
+
+// Each case's own shape; the probe prints them as JSON.
+type Results = Record<string, any>;
+
+describe.skipIf(!usable)("page scripts in Chromium", () => {
+  let r: Results;
+  beforeAll(async () => {
+    r = await runProbe<Results>(PROBE, "page scripts probe", 90_000);
+  }, 100_000);
+
+  test("the bridge is in place before the page's own scripts, with its window's label, and cannot be replaced", () => {
+    expect(r.bridge).toMatchObject({ pageSawBridge: "object", label: "main", kept: true });
+    expect(r.twice).toEqual({ label: "main", key: "k".repeat(64) });
+  });
+
+  test("invoke resolves with the answer and rejects with the error text", () => {
+    const { value, noArgs, nothing, refused, bare, sentFirst } = r.bridge;
+    expect(sentFirst).toEqual({ key: "k".repeat(64), cmd: "value", args: { a: [1, 2] } });
+    expect(value).toEqual({ value: { echoed: { a: [1, 2] } } });
+    expect(noArgs).toEqual({ value: { echoed: {} } });
+    expect(nothing).toEqual({ value: null });
+    expect(refused).toEqual({ error: "Command refused: not allowed", type: "string" });
+    expect(bare).toEqual({ error: "invoke failed", type: "string" });
+    expect(r.bridge.later).toEqual(["later.first", "later.second"]);
+  });
+
+  test("events reach their listeners; an ended listener is forgotten and unsubscribed once", () => {
+    const { got, sent, errors } = r.events;
+    expect(got).toEqual({ a: [{ n: 1 }], b: [{ n: 1 }, { n: 2 }], other: [] });
+    expect(errors).toEqual(["listener failed", "listener failed"]);
+    expect(sent).toEqual([
+      { cmd: "event.listen", args: { event: "tick", handler: 1 } },
+      { cmd: "event.listen", args: { event: "tick", handler: 2 } },
+      { cmd: "event.listen", args: { event: "tick", handler: 3 } },
+      { cmd: "event.listen", args: { event: "tock", handler: 4 } },
+      { cmd: "event.unlisten", args: { event: "tick", handler: 1 } },
+      { cmd: "event.emit", args: { event: "tick", payload: { n: 3 } } },
+      { cmd: "event.emit", args: { event: "bare", payload: null } },
+    ]);
+    expect(r.reloaded).toEqual({ heard: false, sent: 0 });
+  });
+
+  test("a primary press on the drag region drags, a double click toggles maximize; other presses do nothing", () => {
+    expect(r.drag).toEqual({
+      press: ["window.start_dragging"],
+      doubleClick: ["window.start_dragging", "window.internal_toggle_maximize"],
+      secondary: [],
+      child: [],
+    });
+  });
+
+  test("GTK: calls cross the relay and their answers come back to their own calls, in any order", () => {
+    const { answers, posted } = r.gtk;
+    expect(answers).toEqual([{ value: "first" }, { value: "second" }, { error: "Error: handler gone" }]);
+    expect(posted).toEqual([
+      { key: "k".repeat(64), cmd: "first", args: { n: 1 } },
+      { key: "k".repeat(64), cmd: "second", args: {} },
+      { key: "k".repeat(64), cmd: "broken", args: {} },
+    ]);
+  });
+
+  test("GTK: a local address plays from its bytes, the latest one asked for wins; another address is left alone", () => {
+    expect(r.media).toEqual({
+      latest: { data: true, fast: true, kept: true },
+      setAttribute: true,
+      constructed: true,
+      foreign: "https://elsewhere.invalid/x.wav",
+    });
+  });
+});

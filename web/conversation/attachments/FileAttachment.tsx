@@ -1,0 +1,34 @@
+import { IconDownload, IconFile } from "../../foundation/widgets/icons";
+import type { AttachmentRecord } from "../../foundation/types";
+import { fileExt, formatSize } from "./attachmentFormat";
+import { useFileUrl } from "./useFileUrl";
+
+const INACTIVE = { pointerEvents: "none", opacity: 0.4 } as const;
+
+export function FileAttachment({ att }: { att: AttachmentRecord }) {
+  const { url } = useFileUrl(att.id);
+  const ext = fileExt(att.filename);
+  return (
+    <div className="att-file">
+      <span className="att-icon">
+        <IconFile size={19} />
+        {ext && <span className="att-ext">{ext}</span>}
+      </span>
+      <span className="att-file-text">
+        <strong>{att.filename}</strong>
+        <span>{formatSize(att.size)}</span>
+      </span>
+      <a
+        className="icon-btn"
+        href={url ?? undefined}
+        download={att.filename}
+        title="Скачать"
+        aria-label={`Скачать ${att.filename}`}
+        aria-disabled={url ? undefined : true}
+        style={url ? undefined : INACTIVE}
+      >
+        <IconDownload size={17} />
+      </a>
+    </div>
+  );
+}

@@ -1,0 +1,34 @@
+import { useState } from "react";
+import { getPrefs } from "../../foundation/services/prefs";
+import { IconImage } from "../../foundation/widgets/icons";
+import type { AttachmentRecord } from "../../foundation/types";
+import { useFileUrl } from "./useFileUrl";
+
+export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen: (url: string) => void }) {
+  // Decided once, when the picture is first shown: a later change of the preference leaves it be.
+  const [allowed, setAllowed] = useState(() => getPrefs().autoDownloadImages !== false);
+  const { url, failed } = useFileUrl(allowed ? att.id : null);
+
+  if (!allowed) {
+    return (
+      <button type="button" className="att-placeholder" onClick={() => setAllowed(true)}>
+        <IconImage size={22} />
+        Показать картинку
+      </button>
+    );
+  }
+  if (failed) {
+    return (
+      <div className="att-placeholder">
+        <IconImage size={22} />
+        <span className="small">Картинка не загрузилась</span>
+      </div>
+    );
+  }
+  if (!url) return <div className="att-placeholder skel" aria-label="Загрузка картинки" />;
+  return (
+    <span className="att-media">
+      <img className="att-image" src={url} alt={att.filename} loading="lazy" onClick={() => onOpen(url)} />
+    </span>
+  );
+}

@@ -1,0 +1,82 @@
+import { Fragment, memo } from "react";
+import type { ChatMessage } from "../chatTypes";
+import { MessageBubble } from "../message/MessageBubble";
+import type { RowInfo } from "./rows";
+
+/** What every row of a conversation shares; one object while none of it changes. */
+export interface RowContext {
+  timeFormat: string;
+  telegram: boolean;
+  title: string;
+  peerColor: string;
+  friendAvatarId: string | null;
+  onDelete?: (id: string) => void;
+  onRetry: (message: ChatMessage) => void;
+  onOpenImage: (url: string) => void;
+}
+
+interface StreamChunkProps {
+  messages: readonly ChatMessage[];
+  rows: readonly RowInfo[];
+  start: number;
+  end: number;
+  context: RowContext;
+}
+
+function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
+  const opening = rows[start].separator;
+  const drawn = [];
+  for (let i = start; i < end; i++) {
+    const message = messages[i];
+    const row = rows[i];
+    const tgMessage = context.telegram && "sender_name" in message ? message : null;
+    drawn.push(
+      <Fragment key={row.key}>
+        {i > start && row.separator && <div className="day-sep">{row.separator}</div>}
+        <MessageBubble
+          message={message}
+          mine={row.mine}
+          grouped={row.grouped}
+          fresh={row.fresh}
+          timeFormat={context.timeFormat}
+          showAvatar={row.showAvatar}
+          peerName={tgMessage?.sender_name || context.title}
+          peerColor={context.peerColor}
+          peerAvatarId={context.telegram ? (tgMessage?.sender_avatar_id ?? null) : context.friendAvatarId}
+          onDelete={context.onDelete}
+          onRetry={context.onRetry}
+          onOpenImage={context.onOpenImage}
+        />
+      </Fragment>,
+    );
+  }
+  return (
+    <>
+      {opening && <div className="day-sep">{opening}</div>}
+      <div className="msg-run">{drawn}</div>
+    </>
+  );
+}
+
+const sameRow = (a: RowInfo, b: RowInfo) =>
+  a.key === b.key &&
+  a.separator === b.separator &&
+  a.grouped === b.grouped &&
+  a.mine === b.mine &&
+  a.showAvatar === b.showAvatar &&
+  a.fresh === b.fresh;
+
+function sameRun(a: StreamChunkProps, b: StreamChunkProps): boolean {
+  if (a.context !== b.context || a.end - a.start !== b.end - b.start) return false;
+  for (let k = 0; k < a.end - a.start; k++) {
+    if (a.messages[a.start + k] !== b.messages[b.start + k] || !sameRow(a.rows[a.start + k], b.rows[b.start + k])) return false;
+  }
+  return true;
+}
+
+/**
+ * A run of rows, drawn again only when one of its messages or row details
+ * changed. The separator of its first row stands before its box; one inside it
+ * (a day boundary that moved under rows already drawn) sticks within the run only.
+ */
+export const StreamChunk = memo(Rows, sameRun);

@@ -1,0 +1,168 @@
+// The message list's scrolling: it follows its bottom while the user is there,
+// counts what arrives while they read further up, and lands on the bottom of a
+// conversation when it opens (with a short glide unless motion is unwanted).
+import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from "react";
+import type { Growth } from "./useGrowth";
+
+const BOTTOM_SLACK = 90;
+const FIRST_LOAD_START = 0.85;
+const FIRST_LOAD_TIMEOUT_MS = 900;
+
+const reducedMotion = () =>
+  typeof window.matchMedia === "function" && window.matchMedia("(prefers-reduced-motion: reduce)").matches;
+
+interface ChatScrollInput {
+  list: RefObject<HTMLDivElement>;
+  chatId: string | null;
+  messages: readonly unknown[];
+  loading: boolean;
+  typing: boolean;
+  animations: boolean;
+  growth: Growth;
+  /** The last message is the user's own. */
+  lastIsMine: boolean;
+}
+
+export function useChatScroll({ list, chatId, messages, loading, typing, animations, growth, lastIsMine }: ChatScrollInput) {
+  const stuck = useRef(true);
+  const animating = useRef(false);
+  const positioned = useRef<string | null>(null);
+  const [atBottom, setAtBottom] = useState(true);
+  const [newCount, setNewCount] = useState(0);
+
+  // The list's height when it was last sent to its bottom or last scrolled: a scroll
+  // that comes with another height (a clamp after a picture's placeholder went, say)
+  // is layout, not the user leaving the bottom.
+  const seenHeight = useRef(0);
+  const toBottom = useCallback(
+    (smooth = false) => {
+      const el = list.current;
+      if (!el) return;
+      seenHeight.current = el.scrollHeight;
+      if (smooth) el.scrollTo({ top: el.scrollHeight, behavior: "smooth" });
+      else el.scrollTop = el.scrollHeight;
+    },
+    [list],
+  );
+  const settle = useCallback(() => {
+    stuck.current = true;
+    setAtBottom(true);
+    setNewCount(0);
+  }, []);
+  const stick = useCallback(() => {
+    settle();
+    toBottom();
+  }, [settle, toBottom]);
+
+  // Follow: a changed list stays on its bottom while the user is there. Scrolled
+  // with the next frame, before it is painted: a scroll here would lay the list
+  // out before the new row is even in the page. A first-load glide follows itself.
+  useLayoutEffect(() => {
+    if (!stuck.current) return;
+    const frame = requestAnimationFrame(() => stuck.current && !animating.current && toBottom());
+    return () => cancelAnimationFrame(frame);
+  }, [messages, toBottom]);
+
+  // Typing: bring the typing row into view.
+  useLayoutEffect(() => {
+    if (typing && stuck.current) toBottom(true);
+  }, [typing, toBottom]);
+
+  // First-load positioning, once per visit of a chat.
+  useLayoutEffect(() => {
+    const el = list.current;
+    if (!el || !chatId || loading || positioned.current === chatId) return;
+    positioned.current = chatId;
+    const visible = el.clientHeight;
+    const max = el.scrollHeight - visible;
+    if (max <= 0 || !animations || reducedMotion()) {
+      toBottom();
+      return;
+    }
+    animating.current = true;
+    el.scrollTop = max - Math.min(FIRST_LOAD_START * visible, max);
+    const frame = requestAnimationFrame(() => {
+      toBottom(true);
+      // Listened for only from here: the jump to the start above ends a scroll of its own.
+      el.addEventListener("scrollend", finish);
+    });
+    const timer = setTimeout(finish, FIRST_LOAD_TIMEOUT_MS);
+    const interrupt = () => {
+      el.scrollTop = el.scrollTop; // halts the smooth scroll where it is
+      finish();
+    };
+    el.addEventListener("wheel", interrupt, { passive: true });
+    el.addEventListener("touchstart", interrupt, { passive: true });
+    function release() {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+      el!.removeEventListener("scrollend", finish);
+      el!.removeEventListener("wheel", interrupt);
+      el!.removeEventListener("touchstart", interrupt);
+      animating.current = false;
+    }
+    function finish() {
+      release();
+      settle();
+    }
+    return release;
+  }, [list, chatId, loading, messages.length, animations, toBottom, settle]);
+
+  // Media: a picture or video that comes in after its row was laid out grows the
+  // list under a user who is at the bottom; keep them there (or retarget the glide).
+  // The growth is watched, not the load events: a renderer may show the picture
+  // only in a later render, after its load event has passed.
+  const empty = messages.length === 0;
+  useEffect(() => {
+    const el = list.current;
+    if (!el || typeof ResizeObserver === "undefined") return;
+    const follow = () => {
+      if (animating.current) toBottom(true);
+      else if (stuck.current) toBottom();
+    };
+    const observer = new ResizeObserver(follow);
+    for (const child of Array.from(el.children)) observer.observe(child);
+    return () => observer.disconnect();
+  }, [list, chatId, loading, empty, toBottom]);
+
+  // Chat change: start on the bottom. A first-load glide that has just begun
+  // ends there by itself, so it is not cut short by a jump.
+  useEffect(() => {
+    if (animating.current) settle();
+    else stick();
+  }, [chatId, settle, stick]);
+
+  // Growth: an own message always brings the list down; others are counted while away.
+  const lastIsMineRef = useRef(lastIsMine);
+  lastIsMineRef.current = lastIsMine;
+  useEffect(() => {
+    if (growth.grew <= 0) return;
+    if (lastIsMineRef.current) {
+      if (animating.current) settle();
+      else stick();
+    } else if (!stuck.current) {
+      setNewCount((count) => count + growth.grew);
+    }
+  }, [growth, stick]);
+
+  const onScroll = useCallback(() => {
+    const el = list.current;
+    if (!el || animating.current) return;
+    const seen = seenHeight.current;
+    seenHeight.current = el.scrollHeight;
+    // still showing the old bottom: the content changed under a user who stayed there
+    const layout = seen > 0 && el.scrollHeight !== seen && el.scrollTop + el.clientHeight >= seen - 1;
+    if (layout && stuck.current) {
+      toBottom();
+      return;
+    }
+    const near = el.scrollHeight - el.scrollTop - el.clientHeight < BOTTOM_SLACK;
+    stuck.current = near;
+    setAtBottom(near);
+    if (near) setNewCount(0);
+  }, [list, toBottom]);
+
+  const jump = useCallback(() => toBottom(true), [toBottom]);
+
+  return { atBottom, newCount, onScroll, jump };
+}

@@ -1,0 +1,51 @@
+// Inline code and links inside a run of message text. Every piece becomes a
+// React text node or element: the text is never read as markup.
+import type { ReactNode } from "react";
+
+const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
+const LINK_TAIL_RE = /[.,;:!?)\]}»]+$/;
+
+const OPENERS: Record<string, string> = { ")": "(", "]": "[", "}": "{" };
+const count = (text: string, char: string) => text.split(char).length - 1;
+
+/**
+ * A matched address split into the link and the punctuation that follows it in
+ * the sentence. A closing bracket that closes one opened inside the address
+ * belongs to it ("…/wiki/Merge_(version_control)").
+ */
+export function cutLink(matched: string): [link: string, tail: string] {
+  let tail = LINK_TAIL_RE.exec(matched)?.[0] ?? "";
+  let link = matched.slice(0, matched.length - tail.length);
+  while (tail && OPENERS[tail[0]] && count(link, OPENERS[tail[0]]) > count(link, tail[0])) {
+    link += tail[0];
+    tail = tail.slice(1);
+  }
+  return [link, tail];
+}
+
+export function renderInline(text: string): ReactNode[] {
+  const nodes: ReactNode[] = [];
+  let last = 0;
+  for (const match of text.matchAll(INLINE_RE)) {
+    const start = match.index ?? 0;
+    if (start > last) nodes.push(text.slice(last, start));
+    if (match[1]) {
+      nodes.push(
+        <code key={start} className="md-code-inline">
+          {match[1].slice(1, -1)}
+        </code>,
+      );
+    } else {
+      const [link, tail] = cutLink(match[2]);
+      nodes.push(
+        <a key={start} className="md-link" href={link} target="_blank" rel="noreferrer noopener">
+          {link}
+        </a>,
+      );
+      if (tail) nodes.push(tail);
+    }
+    last = start + match[0].length;
+  }
+  if (last < text.length) nodes.push(text.slice(last));
+  return nodes;
+}

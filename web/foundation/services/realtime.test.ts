@@ -1,0 +1,275 @@
+import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi } from "vitest";
+import NodeWebSocket from "ws";
+import { controlClient } from "../../../test-server/control-client.mjs";
+import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
+import { RealtimeSocket, type RealtimeMessage } from "./realtime";
+import { setServerUrl } from "./server";
+
+// A socket whose life the test drives: open(), receive(), remoteClose().
+class FakeSocket {
+  static all: FakeSocket[] = [];
+  static refuse = false;
+  readyState = 0;
+  sent: unknown[] = [];
+  closeCalls = 0;
+  onopen: (() => void) | null = null;
+  onmessage: ((e: { data: unknown }) => void) | null = null;
+  onclose: (() => void) | null = null;
+  onerror: (() => void) | null = null;
+  constructor(readonly url: string) {
+    if (FakeSocket.refuse) throw new SyntaxError(`cannot open ${url}`);
+    FakeSocket.all.push(this);
+  }
+  send(text: string) {
+    this.sent.push(JSON.parse(text));
+  }
+  close() {
+    this.closeCalls += 1;
+    this.readyState = 2;
+  }
+  open() {
+    this.readyState = 1;
+    this.onopen?.();
+  }
+  receive(data: unknown) {
+    this.onmessage?.({ data });
+  }
+  remoteClose() {
+    this.readyState = 3;
+    this.onclose?.();
+  }
+}
+
+const latest = () => FakeSocket.all[FakeSocket.all.length - 1];
+
+describe("realtime socket (driven)", () => {
+  let rt: RealtimeSocket;
+  let status: boolean[];
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    FakeSocket.all = [];
+    FakeSocket.refuse = false;
+    vi.stubGlobal("WebSocket", FakeSocket);
+    setServerUrl("https://chat.example:8443");
+    rt = new RealtimeSocket();
+    status = [];
+    rt.onStatusChange = (open) => status.push(open);
+  });
+  afterEach(() => {
+    rt.disconnect();
+    vi.useRealTimers();
+  });
+
+  /** Lets every opened socket fail at once and answers the delays between attempts. */
+  function outage(attempts: number): number[] {
+    const delays: number[] = [];
+    for (let i = 0; i < attempts; i++) {
+      const before = FakeSocket.all.length;
+      latest().remoteClose();
+      const start = Date.now();
+      vi.advanceTimersToNextTimer();
+      expect(FakeSocket.all.length).toBe(before + 1);
+      delays.push(Date.now() - start);
+    }
+    return delays;
+  }
+
+  test("the token stands percent-encoded in the address", () => {
+    rt.connect("a b&c/=");
+    expect(latest().url).toBe("wss://chat.example:8443/ws?token=a%20b%26c%2F%3D");
+  });
+
+  test("back-off: 1, 2, 4, 8, then 15 s for ever; one successful opening starts again at 1 s", () => {
+    rt.connect("t");
+    expect(outage(7)).toEqual([1000, 2000, 4000, 8000, 15000, 15000, 15000]);
+    expect(status).toEqual([false, false, false, false, false, false, false]);
+    latest().open();
+    expect(status.at(-1)).toBe(true);
+    expect(outage(2)).toEqual([1000, 2000]);
+  });
+
+  test("a socket that cannot even be created counts as a close and is retried", () => {
+    FakeSocket.refuse = true;
+    rt.connect("t");
+    expect(status).toEqual([false]);
+    FakeSocket.refuse = false;
+    vi.advanceTimersByTime(999);
+    expect(FakeSocket.all).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(FakeSocket.all).toHaveLength(1);
+  });
+
+  test("an error closes the socket, and its close arms the retry", () => {
+    rt.connect("t");
+    latest().onerror?.();
+    expect(latest().closeCalls).toBe(1);
+    latest().remoteClose();
+    vi.advanceTimersByTime(1000);
+    expect(FakeSocket.all).toHaveLength(2);
+  });
+
+  test("a ping every 25 s while open, whatever else is sent", () => {
+    rt.connect("t");
+    const ws = latest();
+    ws.open();
+    vi.advanceTimersByTime(10_000);
+    expect(rt.send({ type: "typing", to: "u2" })).toBe(true);
+    vi.advanceTimersByTime(14_999);
+    expect(ws.sent).toEqual([{ type: "typing", to: "u2" }]);
+    vi.advanceTimersByTime(1);
+    vi.advanceTimersByTime(25_000);
+    expect(ws.sent).toEqual([{ type: "typing", to: "u2" }, { type: "ping" }, { type: "ping" }]);
+    ws.remoteClose();
+    vi.advanceTimersByTime(60_000);
+    expect(ws.sent).toHaveLength(3);
+  });
+
+  test("send while connecting is refused, and the message never goes out later", () => {
+    rt.connect("t");
+    expect(rt.send({ type: "typing", to: "u2" })).toBe(false);
+    latest().open();
+    expect(latest().sent).toEqual([]);
+    expect(rt.send({ type: "typing", to: "u2" })).toBe(true);
+  });
+
+  test("frames reach every handler once, in order; bad frames reach none and break nothing", () => {
+    const seen: string[] = [];
+    const first = (m: RealtimeMessage) => seen.push("first:" + String(m.type));
+    const faulty = () => {
+      throw new Error("handler bug");
+    };
+    const last = (m: RealtimeMessage) => seen.push("last:" + String(m.type));
+    const logged = vi.spyOn(console, "error").mockImplementation(() => {});
+    rt.on(first);
+    rt.on(first);
+    rt.on(faulty);
+    const remove = rt.on(last);
+    rt.connect("t");
+    const ws = latest();
+    ws.open();
+
+    ws.receive("not json");
+    ws.receive(new ArrayBuffer(2));
+    ws.receive('{"type":"read"}');
+    remove();
+    ws.receive('{"type":"typing","from":"u2"}');
+    ws.receive("7");
+
+    expect(seen).toEqual(["first:read", "last:read", "first:typing", "first:undefined"]);
+    expect(logged).toHaveBeenCalledTimes(3);
+    expect(rt.send({ type: "ping" })).toBe(true);
+  });
+
+  test("disconnect while a retry waits cancels it for good", () => {
+    rt.connect("t");
+    latest().remoteClose();
+    rt.disconnect();
+    vi.advanceTimersByTime(120_000);
+    expect(FakeSocket.all).toHaveLength(1);
+  });
+
+  test("disconnect while open closes; that close reports false and arms nothing", () => {
+    rt.connect("t");
+    const ws = latest();
+    ws.open();
+    rt.disconnect();
+    expect(ws.closeCalls).toBe(1);
+    expect(rt.send({ type: "ping" })).toBe(false);
+    ws.remoteClose();
+    expect(status).toEqual([true, false]);
+    vi.advanceTimersByTime(120_000);
+    expect(FakeSocket.all).toHaveLength(1);
+    expect(ws.sent).toEqual([]);
+  });
+
+  test("connect replaces an existing socket; the old one's late events change nothing", () => {
+    const seen: unknown[] = [];
+    rt.on((m) => seen.push(m.type));
+    rt.connect("t1");
+    const old = latest();
+    old.open();
+    rt.connect("t2");
+    const current = latest();
+    expect(old.closeCalls).toBe(1);
+    expect(current).not.toBe(old);
+    current.open();
+    status = [];
+
+    old.receive('{"type":"read"}');
+    old.remoteClose();
+    expect(status).toEqual([]);
+    expect(seen).toEqual([]);
+    vi.advanceTimersByTime(25_000);
+    expect(current.sent).toEqual([{ type: "ping" }]);
+    vi.advanceTimersByTime(60_000);
+    expect(FakeSocket.all).toHaveLength(2);
+  });
+
+  test("a close of a disconnected socket that arrives after a new connect reports nothing", () => {
+    rt.connect("t1");
+    const old = latest();
+    old.open();
+    rt.disconnect();
+    rt.connect("t2");
+    status = [];
+    old.remoteClose();
+    expect(status).toEqual([]);
+    latest().open();
+    expect(status).toEqual([true]);
+    expect(FakeSocket.all).toHaveLength(2);
+  });
+
+  test("connect while a retry waits opens at once and cancels the wait", () => {
+    rt.connect("t");
+    latest().remoteClose();
+    rt.connect("t");
+    expect(FakeSocket.all).toHaveLength(2);
+    vi.advanceTimersByTime(60_000);
+    expect(FakeSocket.all).toHaveLength(2);
+  });
+});
+
+describe("realtime socket against the test server", () => {
+  let server: SpawnedServer;
+  beforeAll(async () => {
+    server = await spawnServer();
+  });
+  afterAll(() => server?.stop());
+  // jsdom's own WebSocket mixes event classes of two realms under Vitest; the ws
+  // package is a complete client with the same interface.
+  beforeEach(() => {
+    vi.stubGlobal("WebSocket", NodeWebSocket);
+  });
+
+  test("opens with the token, receives pushes, sends, and reconnects after a drop", async () => {
+    const control = controlClient(server.url);
+    const anna = await control.createUser("anna");
+    const boris = await control.createUser("boris");
+    await control.befriend("anna", "boris");
+    setServerUrl(server.url);
+    const rt = new RealtimeSocket();
+    const status: boolean[] = [];
+    const received: RealtimeMessage[] = [];
+    rt.onStatusChange = (open) => status.push(open);
+    rt.on((m) => received.push(m));
+    try {
+      rt.connect(anna.token);
+      await vi.waitFor(() => expect(status).toEqual([true]));
+
+      await control.push("anna", { type: "error", error: "Проверка" });
+      await vi.waitFor(() => expect(received).toContainEqual({ type: "error", error: "Проверка" }));
+
+      expect(rt.send({ type: "message", to: boris.user.id, body: "Привет", kind: "text", client_id: "c1" })).toBe(true);
+      await vi.waitFor(() => expect(received.find((m) => m.type === "message_ack")).toMatchObject({ client_id: "c1" }));
+
+      await control.drop("anna");
+      await vi.waitFor(() => expect(status).toEqual([true, false, true]), { timeout: 5000 });
+      expect(await control.sockets("anna")).toBe(1);
+    } finally {
+      rt.disconnect();
+    }
+    await vi.waitFor(() => expect(status).toEqual([true, false, true, false]));
+    expect(await control.sockets("anna")).toBe(0);
+  });
+});
