@@ -64,11 +64,11 @@ struct Program {
 
   HWND window() const { return backend.window_handle("main"); }
 
-  // The invoke key, as the bridge script carries it into the page.
+  // The invoke key, as the bridge script hands it to the page (install(transport, key, label)).
   static std::string key() {
     const std::string script = to_utf8(page().document_scripts().at(0));
     std::smatch found;
-    if (!std::regex_search(script, found, std::regex(R"re(var key = "([^"]+)";)re"))) return {};
+    if (!std::regex_search(script, found, std::regex(R"re(install\(transport, "([^"]+)",)re"))) return {};
     return found[1];
   }
 
