@@ -356,11 +356,14 @@ std::set<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
-// Only the files this case makes are read and removed: the download folder
-// may be a user's own (Wine links it into the home folder).
+// Only the files this case makes are read and removed, and only in a folder
+// that tools/windows/test.sh marked as a test's own: Wine links the download
+// folder into the home folder, which may be a user's.
 TEST(StandInWebView, ADownloadLandsInTheDownloadFolderUnderASafeFreeName) {
   const fs::path folder = fs::path(to_utf16(weft::win32::download_folder()));
   ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(fs::exists(folder / "merovin-test-folder"))
+      << "refusing to write into " << folder.string() << ": not a download folder made for a test";
   const std::string own = "merovin-download-test.txt";
   ASSERT_FALSE(fs::exists(folder / own)) << "left from an earlier run: " << (folder / own).string();
   std::ofstream(folder / own) << "the user's own";

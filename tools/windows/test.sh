@@ -67,12 +67,14 @@ check "no DLLs beyond the system's" bash -c \
   "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread|WebView2Loader'"
 
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/merovin-windows-XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/merovin-windows-XXXXXX") && [ -d "$work" ] ||
+  { echo "windows: no folder for the run"; failed=$((failed + 1)); finish; }
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine links the prefix's Desktop, Documents and Downloads to the home folder:
 # a home of this run's own, so that nothing reaches a user's files.
-export HOME=$work/home
-mkdir -p "$WINEPREFIX" "$HOME"
+source "$root/tools/windows/confine.sh"
+mkdir -p "$WINEPREFIX" && confined_home "$work" ||
+  { echo "windows: no home for the run"; failed=$((failed + 1)); finish; }
 unset DISPLAY WAYLAND_DISPLAY
 # Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
 server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
@@ -101,6 +103,7 @@ $can_run_wine || {
 
 echo "windows: preparing a Wine prefix"
 wineboot --init >/dev/null 2>&1
+confine_prefix "$work" || { failed=$((failed + 1)); finish; }
 install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
 mkdir -p "$install_dir"
 cp "$out/merovin_autostart_test.exe" "$install_dir/"
@@ -137,6 +140,8 @@ wine_check "merovin.exe without a runtime says so and exits with 101" test "$sta
 # A desktop for the rest: the server started without one goes first.
 wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
 session_start || { echo "windows: no X desktop for the window cases"; failed=$((failed + 1)); finish; }
+# The desktop's session gives a home of its own; Wine keeps this run's.
+confined_home "$work" && confine_prefix "$work" || { failed=$((failed + 1)); finish; }
 standin="$WINEPREFIX/drive_c/standin"
 mkdir -p "$standin"
 cp "$out"/standin/* "$standin/"
@@ -163,4 +168,5 @@ if [ "${WINDOWS_TRAY:-}" = 1 ]; then
 else
   echo "windows: the tray's click cases run with WINDOWS_TRAY=1"
 fi
+wine_check "the prefix still reaches nothing outside the run" confine_prefix "$work"
 finish
