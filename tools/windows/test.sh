@@ -95,7 +95,9 @@ $can_run_wine || {
   for name in "start-at-log-on test program under Wine" "Run value: the quoted path and --autostart" \
               "approval value: 02 and eleven zero bytes" "merovin.exe without a runtime says so and exits with 101" \
               "Windows backend against the stand-in web view" "real window: size, place, no frame" \
-              "real window: resized at its edges" "real window: close hides it to the tray"; do
+              "real window: resized at its edges" "real window: close hides it to the tray" \
+              "tray: left click shows the window" "tray: right click opens the menu only" "tray: Открыть Merovin" \
+              "tray: Настройки" "tray: Выход ends with 0" "the prefix still reaches nothing outside the run"; do
     wine_check "$name" false
   done
   finish
@@ -156,17 +158,10 @@ real_window_start 'C:\gui' || { echo "windows: merovin.exe showed no window"; ca
 wine_check "real window: size, place, no frame" case_window_size_place_and_frame
 wine_check "real window: resized at its edges" case_edges_resize
 wine_check "real window: close hides it to the tray" case_close_hides_to_tray
-# Clicks on Wine's icon in trayer's panel are not yet reliable here: in some
-# runs, once the window was hidden, no click reached the icon at all. Until
-# that is understood they run on request only (WINDOWS_TRAY=1).
-if [ "${WINDOWS_TRAY:-}" = 1 ]; then
-  wine_check "tray: left click shows the window" case_left_click_shows
-  wine_check "tray: right click opens the menu only" case_right_click_opens_menu_only
-  wine_check "tray: Открыть Merovin" case_open_item_shows
-  wine_check "tray: Настройки" case_settings_item_shows
-  wine_check "tray: Выход ends with 0" case_quit_item_ends_with_0
-else
-  echo "windows: the tray's click cases run with WINDOWS_TRAY=1"
-fi
+wine_check "tray: left click shows the window" case_left_click_shows
+wine_check "tray: right click opens the menu only" case_right_click_opens_menu_only
+wine_check "tray: Открыть Merovin" case_open_item_shows
+wine_check "tray: Настройки" case_settings_item_shows
+wine_check "tray: Выход ends with 0" case_quit_item_ends_with_0
 wine_check "the prefix still reaches nothing outside the run" confine_prefix "$work"
 finish
