@@ -48,6 +48,7 @@ export function ChatHead({ friend, tg, title, typing, callBusy, onBack, onOpenPr
         avatarId={friend.avatar_id}
         online={friend.online}
         size={40}
+        label={`Профиль: ${friend.display_name}`}
         onClick={onOpenProfile}
       />
       <button type="button" className="chat-head-text" onClick={onOpenProfile}>
