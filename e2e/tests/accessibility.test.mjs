@@ -1,7 +1,7 @@
 // What assistive technology and weak eyes meet in the whole client: axe-core's
 // rules for names and roles on every screen a user reaches (the main screen,
-// a chat with every kind of message, the call screen, each settings section),
-// and the contrast of the key hints in every theme.
+// the Telegram source, a chat with every kind of message, the call screen,
+// each settings section), and the contrast of the key hints in every theme.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -57,7 +57,7 @@ async function annaAndPeople() {
   await openSignedIn(await extraPage(browser), people.boris.token);
   await control.waitForSockets(people.boris.user.id);
   const page = await openSignedIn(browser.page, anna.token);
-  return { anna, people, page };
+  return { people, page };
 }
 
 /** One message of every kind from Boris, and Anna's own text with code and a link, stored before she opens the chat. */
@@ -111,6 +111,16 @@ describe("every control has a name", () => {
     await page.locator(".source-tab", { hasText: "Telegram" }).click();
     await page.getByLabel("Номер телефона").waitFor();
     await assertNamed(page, "the Telegram sign-in");
+  });
+
+  it("in the Telegram source: its dialog list and an open chat", async () => {
+    const { user, token } = await control.createUser({ username: "dorin", display_name: "Дорин" });
+    await control.telegram(user.id, { linked: true });
+    const page = await openSignedIn(browser.page, token);
+    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await page.locator(".sidebar .row", { hasText: "Алиса" }).click();
+    await page.locator(".chat .bubble-body", { hasText: "Привет!" }).waitFor();
+    await assertNamed(page, "a Telegram chat");
   });
 
   it("in a chat with every kind of message, while its files load and once they are in, with its menus open", async () => {
