@@ -8,7 +8,7 @@ import { createRequire } from "node:module";
 import { describe, it } from "node:test";
 import { wave } from "../wave.mjs";
 import { control, extraPage, openSignedIn, useBrowser } from "./browser.mjs";
-import { CALL_FLAGS, callPage, openCall, waitPhase } from "./calls.mjs";
+import { CALL_FLAGS, openCall, twoCallers, waitPhase } from "./calls.mjs";
 import { openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
 
@@ -157,13 +157,8 @@ describe("every control has a name", () => {
   });
 
   it("on the call screen: calling, ringing, in a voice call and with the camera on", async () => {
-    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
-    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
-    await control.befriend(anna.user.id, boris.user.id);
-    const annaPage = await openSignedIn(await callPage(browser.page), anna.token);
-    const borisPage = await openSignedIn(await callPage(await extraPage(browser)), boris.token);
-    await control.waitForSockets(anna.user.id);
-    await control.waitForSockets(boris.user.id);
+    const { anna, boris } = await twoCallers(browser);
+    const [annaPage, borisPage] = [anna.page, boris.page];
 
     await openCall(annaPage, boris, false);
     await waitPhase(annaPage, "ringing-out");
