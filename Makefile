@@ -47,14 +47,18 @@ test-web: setup
 test-e2e: setup
 	@bash e2e/run.sh
 
-# Then again with the program and driver under ASan and UBSan. The indicator
-# fallback stays out of that run: without a session bus, libayatana-appindicator
-# crashes inside itself under the sanitizers' allocator; the plain run keeps it.
+# Then again with the program and driver under ASan and UBSan. The cases that
+# start without an XEmbed tray (the indicator fallback) stay out of that run:
+# libayatana-appindicator crashes inside itself there under the sanitizers'
+# allocator, with or without a session bus; the plain run keeps them.
+GUI_NO_TRAY_CASES := test_without_xembed_tray_falls_back_to_indicator \
+  test_tray_that_starts_after_the_program_takes_the_icon \
+  test_without_any_tray_the_window_is_minimised_instead_of_hidden
 test-gui: build
 	@bash tests/gui/run.sh
 	@cmake --preset asan-gui >/dev/null
 	@cmake --build --preset asan-gui
-	@GUI_BUILD=build/asan-gui GUI_SKIP=test_without_xembed_tray_falls_back_to_indicator ASAN_OPTIONS=detect_leaks=0 \
+	@GUI_BUILD=build/asan-gui GUI_SKIP="$(GUI_NO_TRAY_CASES)" ASAN_OPTIONS=detect_leaks=0 \
 	  bash tests/gui/run.sh
 
 test-windows: setup

@@ -7,7 +7,8 @@ import { createRoot } from "react-dom/client";
 import "../../web/foundation/styles/foundation.css";
 import { setPref } from "../../web/foundation/services/prefs";
 import type { FriendRecord, MessageRecord, UserRecord } from "../../web/foundation/types";
-import { ChatView, type ChatViewProps } from "../../web/conversation/ChatView";
+import { ChatView } from "../../web/conversation/ChatView";
+import { friendConversation } from "../../web/main-screen/friendConversation";
 import "../../web/foundation/styles/adaptive.css";
 
 const me: UserRecord = { id: "me", username: "me", display_name: "Я", bio: "", avatar_color: "#6d5efc", created_at: "" };
@@ -41,28 +42,38 @@ function message(sender: string, kind = "text"): MessageRecord {
 
 const nothing = () => {};
 const root = createRoot(document.getElementById("root")!);
-let props: ChatViewProps = {
-  me,
-  friend: null,
-  messages: [],
-  loading: false,
-  typing: false,
-  callBusy: false,
-  onSendText: nothing,
-  onSendAttachment: nothing,
-  onTyping: nothing,
-  onDelete: nothing,
-  onRetry: nothing,
-  onCall: nothing,
-  onError: nothing,
-  onBack: nothing,
-  onOpenProfile: nothing,
-  onOpenImage: nothing,
-};
 
-function show(next: Partial<ChatViewProps>) {
+/** The open friend chat and what its owner holds. */
+interface Shown {
+  friend: FriendRecord | null;
+  messages: MessageRecord[];
+  loading: boolean;
+  typing: boolean;
+}
+let props: Shown = { friend: null, messages: [], loading: false, typing: false };
+
+function show(next: Partial<Shown>) {
   props = { ...props, ...next };
-  flushSync(() => root.render(<ChatView {...props} />));
+  const { friend, messages, loading, typing } = props;
+  const conversation =
+    friend &&
+    friendConversation(friend, {
+      meId: me.id,
+      messages,
+      loading,
+      typing,
+      sendText: nothing,
+      sendAttachment: nothing,
+      retrySend: nothing,
+      requestDelete: nothing,
+      sendTyping: nothing,
+      startCall: nothing,
+      openProfile: nothing,
+      close: nothing,
+    });
+  flushSync(() =>
+    root.render(<ChatView me={me} conversation={conversation} callBusy={false} onError={nothing} onOpenImage={nothing} />),
+  );
 }
 
 const list = () => document.querySelector<HTMLElement>(".messages")!;
@@ -93,7 +104,7 @@ export function close() {
 let base: MessageRecord[] = [];
 /** Remembers the list as it stands, to return to it with `restore`. */
 export function keep() {
-  base = props.messages as MessageRecord[];
+  base = props.messages;
 }
 export function restore() {
   show({ messages: base });

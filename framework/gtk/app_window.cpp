@@ -119,8 +119,34 @@ void AppWindow::apply_options(GdkPixbuf* icon) {
 
 const std::string& AppWindow::page_origin() const { return committed_origin_; }
 
-void AppWindow::show() { gtk_widget_show(GTK_WIDGET(window_)); }
-void AppWindow::hide() { gtk_widget_hide(GTK_WIDGET(window_)); }
+void AppWindow::show() {
+  // Shown again, the window comes back where it was, not where a new one would go.
+  if (place_ && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
+    gtk_window_set_position(window_, GTK_WIN_POS_NONE);
+    if (place_->width > 0) {
+      gtk_window_move(window_, place_->x, place_->y);
+      gtk_window_resize(window_, place_->width, place_->height);
+    }
+    if (place_->maximized) gtk_window_maximize(window_);
+  }
+  hidden_ = false;
+  gtk_widget_show(GTK_WIDGET(window_));
+}
+
+void AppWindow::hide() {
+  if (gtk_widget_get_visible(GTK_WIDGET(window_))) {
+    Place place = place_.value_or(Place{});
+    place.maximized = gtk_window_is_maximized(window_);
+    // A maximised window keeps the place it had before, if any.
+    if (!place.maximized) {
+      gtk_window_get_position(window_, &place.x, &place.y);
+      gtk_window_get_size(window_, &place.width, &place.height);
+    }
+    place_ = place;
+  }
+  hidden_ = true;
+  gtk_widget_hide(GTK_WIDGET(window_));
+}
 void AppWindow::minimize() { gtk_window_iconify(window_); }
 void AppWindow::unminimize() { gtk_window_deiconify(window_); }
 void AppWindow::maximize() { gtk_window_maximize(window_); }

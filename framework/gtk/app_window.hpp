@@ -64,6 +64,8 @@ class AppWindow {
 
   void show();
   void hide();
+  // Hidden by hide() and not shown since.
+  bool hidden() const { return hidden_; }
   void minimize();
   void unminimize();
   void focus();
@@ -109,6 +111,13 @@ class AppWindow {
     guint32 time = 0;
   };
   std::optional<Press> held_press_;
+  // Where the window was when it was last hidden (width 0: not known).
+  struct Place {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool maximized = false;
+  };
+  std::optional<Place> place_;
+  bool hidden_ = false;
   // Set by start_dragging: the move begins once the pointer leaves the drag
   // threshold, so that the presses of a double click stay the page's.
   bool move_armed_ = false;

@@ -1,14 +1,14 @@
 #include "gtk/desktop_notifications.hpp"
 
+#include <memory>
+#include <vector>
+
 #include "gtk/local_scripts.hpp"
 #include "gtk/web_features.hpp"
 #include "page_scripts.hpp"  // generated from silent_notifications.js
 
 namespace weft::gtk {
 namespace {
-
-constexpr const char* kName = "org.freedesktop.Notifications";
-constexpr const char* kPath = "/org/freedesktop/Notifications";
 
 // The page's silent flag, marked in the tag by silent_notifications.js.
 constexpr const char* kSilentMark = "\xE2\x81\xA3silent\xE2\x81\xA3";  // U+2063 around "silent"
@@ -18,27 +18,6 @@ struct ViewLink {
   std::string label;
 };
 
-bool service_present(GDBusConnection* bus) {
-  auto ask = [bus](const char* method, GVariant* args) {
-    return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                       method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
-  };
-  bool present = false;
-  if (GVariant* owned = ask("NameHasOwner", g_variant_new("(s)", kName))) {
-    g_variant_get(owned, "(b)", &present);
-    g_variant_unref(owned);
-  }
-  if (GVariant* names = present ? nullptr : ask("ListActivatableNames", nullptr)) {
-    GVariantIter* iter = nullptr;
-    const char* name = nullptr;
-    g_variant_get(names, "(as)", &iter);
-    while (!present && g_variant_iter_next(iter, "&s", &name)) present = g_str_equal(name, kName);
-    g_variant_iter_free(iter);
-    g_variant_unref(names);
-  }
-  return present;
-}
-
 std::string window_title(WebKitWebView* view) {
   GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
   const char* title = GTK_IS_WINDOW(top) ? gtk_window_get_title(GTK_WINDOW(top)) : nullptr;
@@ -47,34 +26,43 @@ std::string window_title(WebKitWebView* view) {
 
 }  // namespace
 
+// One notification on its way to the service.
 struct DesktopNotifications::Request {
-  DesktopNotifications* owner;
   WebKitNotification* notification;  // a reference of its own
   std::string label;
   std::string tag;
+  guint32 replaces;
+  bool closed = false;  // by the page, before the service answered
+  gulong closed_handler = 0;
+
+  Request(WebKitNotification* n, std::string l, std::string t, guint32 r)
+      : notification(WEBKIT_NOTIFICATION(g_object_ref(n))), label(std::move(l)), tag(std::move(t)), replaces(r) {
+    closed_handler = g_signal_connect(notification, "closed", G_CALLBACK(+[](WebKitNotification*, gpointer self) {
+                                        static_cast<Request*>(self)->closed = true;
+                                      }),
+                                      this);
+  }
+  ~Request() {
+    g_signal_handler_disconnect(notification, closed_handler);
+    g_object_unref(notification);
+  }
+  Request(const Request&) = delete;
+  Request& operator=(const Request&) = delete;
 };
 
-DesktopNotifications::DesktopNotifications(BringBack bring_back) : bring_back_(std::move(bring_back)) {
-  bus_ = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  available_ = bus_ && service_present(bus_);
-  if (!available_) return;
-  cancellable_ = g_cancellable_new();
-  subscription_ = g_dbus_connection_signal_subscribe(bus_, kName, kName, nullptr, kPath, nullptr,
-                                                     G_DBUS_SIGNAL_FLAGS_NONE, on_signal, this, nullptr);
-}
+DesktopNotifications::DesktopNotifications(NotificationService& service, BringBack bring_back)
+    : service_(service), bring_back_(std::move(bring_back)) {}
 
 DesktopNotifications::~DesktopNotifications() {
-  if (cancellable_) {
-    g_cancellable_cancel(cancellable_);
-    g_object_unref(cancellable_);
+  if (closing_source_) g_source_remove(closing_source_);
+  while (!shown_.empty()) {
+    service_.forget(shown_.begin()->first);
+    release(shown_.begin()->first);
   }
-  if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-  while (!shown_.empty()) forget(shown_.begin()->first);
-  if (bus_) g_object_unref(bus_);
 }
 
 void DesktopNotifications::attach(WebKitWebView* view, const std::string& label, const std::string& local_origin) {
-  if (!available_) {
+  if (!service_.available()) {
     set_web_feature(webkit_web_view_get_settings(view), "Notifications", false);
     return;
   }
@@ -95,44 +83,33 @@ void DesktopNotifications::show(WebKitWebView* view, WebKitNotification* notific
   std::string tag = webkit_notification_get_tag(notification) ? webkit_notification_get_tag(notification) : "";
   const bool silent = tag.rfind(kSilentMark, 0) == 0;
   if (silent) tag.erase(0, std::string_view(kSilentMark).size());
+  // WebKit closes a shown notification with the same tag just before it
+  // shows the new one: that one is replaced instead of closed.
   guint32 replaces = 0;
-  for (const auto& [id, entry] : shown_) {
-    if (!tag.empty() && entry.tag == tag) replaces = id;
+  for (auto& [id, entry] : shown_) {
+    if (tag.empty() || entry.tag != tag) continue;
+    replaces = id;
+    entry.closing = false;
   }
-  GVariantBuilder actions, hints;
-  g_variant_builder_init(&actions, G_VARIANT_TYPE("as"));
-  g_variant_builder_add(&actions, "s", "default");
-  g_variant_builder_add(&actions, "s", "");
-  g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
-  g_variant_builder_add(&hints, "{sv}", "suppress-sound", g_variant_new_boolean(silent));
   const char* title = webkit_notification_get_title(notification);
   const char* body = webkit_notification_get_body(notification);
-  auto* request = new Request{this, WEBKIT_NOTIFICATION(g_object_ref(notification)), label, tag};
-  g_dbus_connection_call(bus_, kName, kPath, kName, "Notify",
-                         g_variant_new("(susssasa{sv}i)", window_title(view).c_str(), replaces, "", title ? title : "",
-                                       body ? body : "", &actions, &hints, -1),
-                         G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, -1, cancellable_, on_shown, request);
+  NotificationService::Message message{window_title(view), title ? title : "", body ? body : "", "", silent};
+  auto request = std::make_shared<Request>(notification, label, tag, replaces);
+  service_.notify(message, replaces, this, [this, request](guint32 id) { shown(*request, id); });
 }
 
-void DesktopNotifications::on_shown(GObject* bus, GAsyncResult* result, gpointer data) {
-  auto* request = static_cast<Request*>(data);
-  GError* error = nullptr;
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, &error);
-  if (reply) {
-    guint32 id = 0;
-    g_variant_get(reply, "(u)", &id);
-    g_variant_unref(reply);
-    request->owner->shown(*request, id);
-  } else if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    g_warning("the notification was not shown: %s", error->message);
+void DesktopNotifications::shown(const Request& request, guint32 id) {
+  // A server that showed a new one beside the old: the old one goes.
+  if (request.replaces && request.replaces != id && shown_.count(request.replaces)) {
+    service_.close(request.replaces);
+    release(request.replaces);
   }
-  g_clear_error(&error);
-  g_object_unref(request->notification);
-  delete request;
-}
-
-void DesktopNotifications::shown(Request& request, guint32 id) {
-  forget(id);  // the one it replaced
+  if (!id) return;
+  release(id);  // the one it replaced
+  if (request.closed) {
+    service_.close(id);
+    return;
+  }
   Shown entry{WEBKIT_NOTIFICATION(g_object_ref(request.notification)), request.label, request.tag, 0};
   entry.closed_handler = g_signal_connect(entry.notification, "closed", G_CALLBACK(on_page_closed), this);
   shown_[id] = std::move(entry);
@@ -140,26 +117,31 @@ void DesktopNotifications::shown(Request& request, guint32 id) {
 
 void DesktopNotifications::on_page_closed(WebKitNotification* notification, gpointer self) {
   auto* notifications = static_cast<DesktopNotifications*>(self);
-  for (const auto& [id, entry] : notifications->shown_) {
+  for (auto& [id, entry] : notifications->shown_) {
     if (entry.notification != notification) continue;
-    g_dbus_connection_call(notifications->bus_, kName, kPath, kName, "CloseNotification", g_variant_new("(u)", id),
-                           nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr, nullptr);
-    notifications->forget(id);
+    // Not at once: a new notification with its tag may be on its way to take its place.
+    entry.closing = true;
+    if (!notifications->closing_source_) {
+      notifications->closing_source_ = g_idle_add(
+          [](gpointer self) {
+            static_cast<DesktopNotifications*>(self)->close_pending();
+            return G_SOURCE_REMOVE;
+          },
+          notifications);
+    }
     return;
   }
 }
 
-void DesktopNotifications::on_signal(GDBusConnection*, const char*, const char*, const char*, const char* signal,
-                                     GVariant* parameters, gpointer self) {
-  auto* notifications = static_cast<DesktopNotifications*>(self);
-  guint32 id = 0;
-  if (g_str_equal(signal, "ActionInvoked") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)"))) {
-    const char* action = nullptr;
-    g_variant_get(parameters, "(u&s)", &id, &action);
-    if (g_str_equal(action, "default")) notifications->clicked(id);
-  } else if (g_str_equal(signal, "NotificationClosed") && g_variant_is_of_type(parameters, G_VARIANT_TYPE("(uu)"))) {
-    g_variant_get(parameters, "(uu)", &id, nullptr);
-    notifications->forget(id);
+void DesktopNotifications::close_pending() {
+  closing_source_ = 0;
+  std::vector<guint32> closing;
+  for (const auto& [id, entry] : shown_) {
+    if (entry.closing) closing.push_back(id);
+  }
+  for (guint32 id : closing) {
+    service_.close(id);
+    release(id);
   }
 }
 
@@ -167,12 +149,16 @@ void DesktopNotifications::clicked(guint32 id) {
   auto it = shown_.find(id);
   if (it == shown_.end()) return;
   const std::string label = it->second.label;
+  WebKitNotification* notification = WEBKIT_NOTIFICATION(g_object_ref(it->second.notification));
   // The window first: the page's handler may move its focus.
   bring_back_(label);
-  webkit_notification_clicked(it->second.notification);
+  webkit_notification_clicked(notification);
+  g_object_unref(notification);
 }
 
-void DesktopNotifications::forget(guint32 id) {
+void DesktopNotifications::gone(guint32 id) { release(id); }
+
+void DesktopNotifications::release(guint32 id) {
   auto it = shown_.find(id);
   if (it == shown_.end()) return;
   g_signal_handler_disconnect(it->second.notification, it->second.closed_handler);

@@ -5,6 +5,7 @@
 
 #include "gtk/download_files.hpp"
 #include "gtk/download_names.hpp"
+#include "gtk/launch_app.hpp"
 #include "gtk/uri_origin.hpp"
 
 namespace weft::gtk {
@@ -28,14 +29,19 @@ std::string join(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-Downloads::Downloads(WebKitWebContext* context, std::string local_origin)
-    : context_(context), local_origin_(std::move(local_origin)) {
+Downloads::Downloads(WebKitWebContext* context, std::string local_origin, NotificationService& notifications,
+                     std::string app_name)
+    : context_(context),
+      local_origin_(std::move(local_origin)),
+      notifications_(notifications),
+      app_name_(std::move(app_name)) {
   handler_ = g_signal_connect(context_, "download-started", G_CALLBACK(on_started), this);
 }
 
 Downloads::~Downloads() {
   g_signal_handler_disconnect(context_, handler_);
   for (Job* job : jobs_) job->owner = nullptr;
+  for (guint32 id : told_) notifications_.forget(id);
 }
 
 std::string Downloads::folder() {
@@ -84,6 +90,7 @@ gboolean Downloads::on_destination(WebKitDownload* download, gchar* suggested, g
   std::string temp = join(folder, ".download-XXXXXX.part");
   const int fd = g_mkstemp(temp.data());
   if (fd < 0) {
+    job.failed = true;
     webkit_download_cancel(download);
     return TRUE;
   }
@@ -101,11 +108,14 @@ void Downloads::on_failed(WebKitDownload*, GError*, gpointer data) {
 
 void Downloads::on_finished(WebKitDownload*, gpointer data) {
   auto& job = *static_cast<Job*>(data);
-  if (job.temp_path.empty()) return;
-  if (job.failed || !job.owner) {
-    g_unlink(job.temp_path.c_str());
-  } else {
-    job.owner->place(job);
+  if (!job.temp_path.empty() && (job.failed || !job.owner)) g_unlink(job.temp_path.c_str());
+  // Nothing is said once the program is going away.
+  if (job.owner) {
+    if (job.failed || job.temp_path.empty()) {
+      job.owner->tell(false, job.name);
+    } else {
+      job.owner->place(job);
+    }
   }
   job.temp_path.clear();
   if (job.owner) job.owner->release(job);
@@ -128,7 +138,39 @@ void Downloads::release(Job& job) {
 
 void Downloads::place(Job& job) {
   auto placed = move_into_place(job.temp_path, job.final_path, job.folder, job.name, reserved());
-  if (!placed) g_warning("%s", placed.error().c_str());
+  if (!placed) {
+    g_warning("%s", placed.error().c_str());
+    tell(false, job.name);
+    return;
+  }
+  char* name = g_path_get_basename(placed.value().c_str());
+  tell(true, name);
+  g_free(name);
+}
+
+void Downloads::tell(bool done, const std::string& name) {
+  NotificationService::Message message{app_name_, done ? "Файл скачан" : "Не удалось скачать файл", name,
+                                       "Открыть папку", false};
+  notifications_.notify(message, 0, done ? this : nullptr, [this, done](guint32 id) {
+    if (id && done) told_.insert(id);
+  });
+}
+
+void Downloads::clicked(guint32 id) {
+  if (!told_.count(id)) return;
+  const std::string dir = folder();
+  char* uri = g_filename_to_uri(dir.c_str(), nullptr, nullptr);
+  GAppInfo* app = uri ? g_app_info_get_default_for_type("inode/directory", FALSE) : nullptr;
+  if (!app) {
+    g_warning("no application is set to open the download folder");
+  } else if (auto opened = launch_app(app, uri); !opened) {
+    g_warning("%s", opened.error().c_str());
+  }
+  if (app) g_object_unref(app);
+  g_free(uri);
+  // The server usually closes it on a click; if not, it has done its job.
+  notifications_.close(id);
+  told_.erase(id);
 }
 
 }  // namespace weft::gtk

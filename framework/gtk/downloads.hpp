@@ -4,19 +4,25 @@
 // under a safe, free name. A download is written under a hidden temporary
 // name beside its final one and moved there, without replacing anything, only
 // once it is complete: a failed one leaves nothing under a final name.
+// Each says where it went with a desktop notification (where the desktop
+// has a notification service): a finished one names its file and opens the
+// download folder on a click, a failed one says that it failed.
 #include <webkit2/webkit2.h>
 
 #include <set>
 #include <string>
 
 #include "gtk/download_files.hpp"
+#include "gtk/notification_service.hpp"
 
 namespace weft::gtk {
 
-class Downloads {
+class Downloads : private NotificationClient {
  public:
-  Downloads(WebKitWebContext* context, std::string local_origin);
-  ~Downloads();
+  // app_name: whose notifications they are.
+  Downloads(WebKitWebContext* context, std::string local_origin, NotificationService& notifications,
+            std::string app_name);
+  ~Downloads() override;
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
 
@@ -34,12 +40,19 @@ class Downloads {
   std::string reserve(const std::string& folder, const std::string& name);
   void release(Job& job);
   void place(Job& job);
+  // Tells the user that the file name went to the folder, or failed.
+  void tell(bool done, const std::string& name);
+  void clicked(guint32 id) override;
+  void gone(guint32 id) override { told_.erase(id); }
 
   WebKitWebContext* context_;
   gulong handler_ = 0;
   std::string local_origin_;
   std::set<std::string> reserved_;  // final paths of downloads still running
   std::set<Job*> jobs_;
+  NotificationService& notifications_;
+  std::string app_name_;
+  std::set<guint32> told_;  // notifications of finished downloads still showing
 };
 
 }  // namespace weft::gtk

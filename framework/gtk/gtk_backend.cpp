@@ -1,9 +1,9 @@
 #include "gtk/gtk_backend.hpp"
 
-#include <gio/gdesktopappinfo.h>
-
+#include <algorithm>
 #include <atomic>
 
+#include "gtk/launch_app.hpp"
 #include "gtk/pixbuf.hpp"
 #include "gtk/unhonoured_keys.hpp"
 #include "gtk/uri_origin.hpp"
@@ -34,10 +34,6 @@ struct ReplySlot {
     if (!on_main_thread()) run_on_main([r = std::move(reply)]() mutable { r.reset(); });
   }
 };
-
-void child_exited(GPid pid, gint, gpointer) { g_spawn_close_pid(pid); }
-
-void watch_child(GDesktopAppInfo*, GPid pid, gpointer) { g_child_watch_add(pid, child_exited, nullptr); }
 
 }  // namespace
 
@@ -76,7 +72,8 @@ Result<void> GtkBackend::init(BackendHost& host) {
     return std::string();
   };
   context_ = make_web_context({short_name_, short_name_, scheme_target_});
-  services_ = std::make_unique<WebServices>(context_, local_origin(), [this](const std::string& label) { bring_back(label); });
+  services_ = std::make_unique<WebServices>(context_, local_origin(), host.app_name(),
+                                            [this](const std::string& label) { bring_back(label); });
   return {};
 }
 
@@ -111,6 +108,7 @@ Result<void> GtkBackend::create_window(const WindowOptions& options, const std::
   if (!context_) return fail("the backend is not initialised");
   if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
   GdkPixbuf* pixbuf = icon ? pixbuf_from_image(*icon) : nullptr;
+  if (icon) services_->set_icon(*icon);  // the application's default icon
   windows_[options.label] = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), context_, options, pixbuf, webview);
   if (pixbuf) g_object_unref(pixbuf);
   return {};
@@ -135,7 +133,21 @@ Result<void> GtkBackend::with_window(std::string_view label, void (AppWindow::*a
 }
 
 Result<void> GtkBackend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
-Result<void> GtkBackend::hide(std::string_view label) { return with_window(label, &AppWindow::hide); }
+Result<void> GtkBackend::hide(std::string_view label) {
+  return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
+}
+
+void GtkBackend::reveal_hidden_windows() {
+  for (const auto& [label, window] : windows_) {
+    if (!window->alive() || !window->hidden()) continue;
+    window->minimize();
+    window->show();
+  }
+}
+
+bool GtkBackend::tray_shown() const {
+  return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
+}
 Result<void> GtkBackend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
 Result<void> GtkBackend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
 Result<void> GtkBackend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
@@ -173,6 +185,9 @@ Result<void> GtkBackend::create_tray(const TraySpec& spec) {
                         },
                         [this](const std::string& item) {
                           if (host_) host_->on_menu_event(item);
+                        },
+                        [this] {
+                          if (!tray_shown()) reveal_hidden_windows();
                         }};
   trays_[id] = std::make_unique<TrayIcon>(spec, std::move(handlers));
   return {};
@@ -192,22 +207,9 @@ Result<void> GtkBackend::open_external(std::string_view url) {
   GAppInfo* app = g_app_info_get_default_for_uri_scheme(scheme);
   g_free(scheme);
   if (!app) return fail("no application is set to open " + uri);
-  GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
-  GError* error = nullptr;
-  // Launched as our own child and reaped by us, not left to an init that may not reap.
-  const bool ok = G_IS_DESKTOP_APP_INFO(app)
-                      ? g_desktop_app_info_launch_uris_as_manager(
-                            G_DESKTOP_APP_INFO(app), &uris, nullptr,
-                            static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr,
-                            nullptr, watch_child, nullptr, &error)
-                      : g_app_info_launch_uris(app, &uris, nullptr, &error);
+  auto launched = launch_app(app, uri);
   g_object_unref(app);
-  if (!ok) {
-    std::string message = error ? error->message : "unknown error";
-    g_clear_error(&error);
-    return fail("cannot open " + uri + ": " + message);
-  }
-  return {};
+  return launched;
 }
 
 WebKitWebView* GtkBackend::web_view(std::string_view label) const {

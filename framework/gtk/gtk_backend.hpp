@@ -63,6 +63,10 @@ class GtkBackend : public Backend, private WindowOwner {
   void open_external_link(const std::string& uri) override;
   void web_view_created(const std::string& label, WebKitWebView* view) override;
   void bring_back(const std::string& label);
+  // Whether the desktop shows one of our tray icons.
+  bool tray_shown() const;
+  // The tray went away: windows hidden in it are minimised, never out of reach.
+  void reveal_hidden_windows();
 
   // Runs task on the main thread unless this backend is gone by then.
   void post_while_alive(std::function<void()> task);

@@ -1,5 +1,6 @@
 #include "gtk/tray_icon.hpp"
 
+#include <X11/extensions/Xfixes.h>
 #include <gdk/gdkx.h>
 #include <libayatana-appindicator/app-indicator.h>
 #include <unistd.h>
@@ -21,6 +22,23 @@ MouseButton button_of(guint button) {
   }
 }
 
+// Whether the session bus has a StatusNotifier watcher, which shows indicators.
+bool status_notifier_watcher_present() {
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return false;
+  GVariant* owned = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                "org.freedesktop.DBus", "NameHasOwner",
+                                                g_variant_new("(s)", "org.kde.StatusNotifierWatcher"), nullptr,
+                                                G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
+  gboolean present = FALSE;
+  if (owned) {
+    g_variant_get(owned, "(b)", &present);
+    g_variant_unref(owned);
+  }
+  g_object_unref(bus);
+  return present;
+}
+
 struct ItemData {
   TrayHandlers* handlers;
   std::string id;
@@ -33,18 +51,10 @@ void on_activate(GtkMenuItem*, gpointer data) {
 
 }  // namespace
 
-bool TrayIcon::xembed_tray_present() {
-  GdkDisplay* display = gdk_display_get_default();
-  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
-  GdkScreen* screen = gdk_display_get_default_screen(display);
-  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
-  Display* x = GDK_DISPLAY_XDISPLAY(display);
-  return XGetSelectionOwner(x, XInternAtom(x, name.c_str(), False)) != None;
-}
-
 TrayIcon::TrayIcon(const TraySpec& spec, TrayHandlers handlers) : spec_(spec), handlers_(std::move(handlers)) {
   build_menu();
-  if (xembed_tray_present()) {
+  tray_present_ = watch_tray_selection();
+  if (tray_present_) {
     make_status_icon();
   } else {
     make_indicator();
@@ -52,16 +62,59 @@ TrayIcon::TrayIcon(const TraySpec& spec, TrayHandlers handlers) : spec_(spec), h
 }
 
 TrayIcon::~TrayIcon() {
+  if (fixes_event_base_ >= 0) gdk_window_remove_filter(nullptr, on_x_event, this);
   if (status_) {
     gtk_status_icon_set_visible(status_, FALSE);
     g_object_unref(status_);
   }
-  if (indicator_) g_object_unref(indicator_);
+  drop_indicator();
   if (menu_) {
     gtk_widget_destroy(menu_);
     g_object_unref(menu_);
   }
-  if (!icon_file_.empty()) unlink(icon_file_.c_str());
+}
+
+bool TrayIcon::watch_tray_selection() {
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return false;
+  Display* x = GDK_DISPLAY_XDISPLAY(display);
+  GdkScreen* screen = gdk_display_get_default_screen(display);
+  const std::string name = "_NET_SYSTEM_TRAY_S" + std::to_string(gdk_x11_screen_get_screen_number(screen));
+  tray_selection_ = XInternAtom(x, name.c_str(), False);
+  // The server reports a new owner before the tray announces itself to its
+  // clients, so the indicator is gone before its own fallback could dock.
+  int error_base = 0;
+  if (XFixesQueryExtension(x, &fixes_event_base_, &error_base)) {
+    XFixesSelectSelectionInput(x, GDK_WINDOW_XID(gdk_screen_get_root_window(screen)), tray_selection_,
+                               XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSelectionClientCloseNotifyMask);
+    gdk_window_add_filter(nullptr, on_x_event, this);
+  } else {
+    fixes_event_base_ = -1;
+  }
+  return XGetSelectionOwner(x, tray_selection_) != None;
+}
+
+GdkFilterReturn TrayIcon::on_x_event(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+  auto* tray = static_cast<TrayIcon*>(self);
+  const auto* event = static_cast<XEvent*>(xevent);
+  if (event->type != tray->fixes_event_base_ + XFixesSelectionNotify) return GDK_FILTER_CONTINUE;
+  const auto* notify = reinterpret_cast<const XFixesSelectionNotifyEvent*>(event);
+  if (notify->selection != tray->tray_selection_) return GDK_FILTER_CONTINUE;
+  const bool present = notify->owner != None;
+  // The status icon docks again by itself in a tray that comes back.
+  if (present && !tray->status_) {
+    tray->drop_indicator();
+    tray->make_status_icon();
+  }
+  tray->set_presence(tray->tray_present_, present);
+  return GDK_FILTER_CONTINUE;
+}
+
+void TrayIcon::set_presence(bool& flag, bool value) {
+  const bool was = shown();
+  flag = value;
+  if (shown() != was && handlers_.shown_changed) handlers_.shown_changed();
 }
 
 void TrayIcon::build_menu() {
@@ -138,10 +191,31 @@ void TrayIcon::make_indicator() {
     g_object_unref(pixbuf);
   }
   indicator_ = app_indicator_new(spec_.id.c_str(), icon_name.c_str(), APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+  // It registers with the watcher later; a watcher that is there will take it.
+  indicator_connected_ = status_notifier_watcher_present();
+  g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(on_indicator_connection), this);
   if (!icon_file_.empty()) app_indicator_set_icon_theme_path(indicator_, dir.c_str());
   app_indicator_set_title(indicator_, spec_.tooltip.c_str());
   app_indicator_set_menu(indicator_, GTK_MENU(menu_));
   app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+}
+
+void TrayIcon::on_indicator_connection(AppIndicator*, gboolean connected, gpointer self) {
+  auto* tray = static_cast<TrayIcon*>(self);
+  tray->set_presence(tray->indicator_connected_, connected);
+}
+
+void TrayIcon::drop_indicator() {
+  if (indicator_) {
+    g_signal_handlers_disconnect_by_data(indicator_, this);
+    // Passive first: its fallback icon leaves at once, whoever still holds the indicator.
+    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_PASSIVE);
+    g_object_unref(indicator_);
+    indicator_ = nullptr;
+  }
+  if (!icon_file_.empty()) unlink(icon_file_.c_str());
+  icon_file_.clear();
+  indicator_connected_ = false;
 }
 
 }  // namespace weft::gtk

@@ -8,6 +8,7 @@
 
 #include "gtk/desktop_notifications.hpp"
 #include "gtk/downloads.hpp"
+#include "gtk/notification_service.hpp"
 #include "gtk/notification_grant.hpp"
 #include "gtk/permissions.hpp"
 
@@ -15,14 +16,19 @@ namespace weft::gtk {
 
 class WebServices {
  public:
-  WebServices(WebKitWebContext* context, std::string local_origin, DesktopNotifications::BringBack bring_back);
+  // app_name: whose notifications the program's own are (downloads).
+  WebServices(WebKitWebContext* context, std::string local_origin, std::string app_name,
+              DesktopNotifications::BringBack bring_back);
 
   // Called once per web view of ours, before its first load.
   void attach(WebKitWebView* view, const std::string& label);
+  // The program's icon, which every desktop notification carries.
+  void set_icon(const Image& icon) { service_.set_icon(icon); }
 
  private:
   std::string local_origin_;
   NotificationGrant grant_;
+  NotificationService service_;
   DesktopNotifications notifications_;
   Downloads downloads_;
   PermissionPolicy permissions_;

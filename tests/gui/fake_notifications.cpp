@@ -1,6 +1,8 @@
 // A notification service for the real-window tests: owns
 // org.freedesktop.Notifications on the session bus it is started on, prints
-// one line per call ("notify ID REPLACES SILENT TITLE|BODY", "close ID") and
+// one line per call ("notify ID REPLACES SILENT APP|TITLE|BODY", "close ID"),
+// a line "image ID WIDTHxHEIGHT MD5" for a notification with image data
+// (the MD5 of its RGBA bytes), and
 // takes commands on standard input: "click ID" invokes the default action.
 // Prints "ready" once it owns the name.
 #include <gio/gio.h>
@@ -55,6 +57,17 @@ void on_call(GDBusConnection*, const char*, const char*, const char*, const char
     const guint32 id = replaces ? replaces : ++g_next;
     say("notify " + std::to_string(id) + " " + std::to_string(replaces) + " " + (silent ? "silent" : "sound") + " " +
         app + "|" + summary + "|" + body);
+    gint32 width = 0, height = 0, stride = 0, bits = 0, channels = 0;
+    gboolean alpha = FALSE;
+    GVariant* pixels = nullptr;
+    if (g_variant_lookup(hints, "image-data", "(iiibii@ay)", &width, &height, &stride, &alpha, &bits, &channels, &pixels)) {
+      gsize size = 0;
+      const void* data = g_variant_get_fixed_array(pixels, &size, 1);
+      gchar* md5 = g_compute_checksum_for_data(G_CHECKSUM_MD5, static_cast<const guchar*>(data), size);
+      say("image " + std::to_string(id) + " " + std::to_string(width) + "x" + std::to_string(height) + " " + md5);
+      g_free(md5);
+      g_variant_unref(pixels);
+    }
     g_variant_unref(actions);
     g_variant_unref(hints);
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(u)", id));
@@ -65,7 +78,7 @@ void on_call(GDBusConnection*, const char*, const char*, const char*, const char
     emit("NotificationClosed", g_variant_new("(uu)", id, 3));
     g_dbus_method_invocation_return_value(invocation, nullptr);
   } else if (g_str_equal(method, "GetCapabilities")) {
-    const char* caps[] = {"actions", "body", nullptr};
+    const char* caps[] = {"actions", "body", "body-markup", nullptr};
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(^as)", caps));
   } else {
     g_dbus_method_invocation_return_value(invocation, g_variant_new("(ssss)", "fake", "weft", "1", "1.2"));

@@ -38,10 +38,19 @@ done
 
 passed=0
 failed=0
+# The runner's own check: a case whose first check fails must fail.
+first_check_fails() { false; true; }
+run_case first_check_fails /dev/null
+if [ $? -eq 0 ]; then
+  echo "tests/gui/run.sh: a failed check no longer fails its test" >&2
+  exit 1
+fi
 log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
 for t in "${tests[@]}"; do
-  code=0
-  run_case "$t" "$log/$t.log" || code=$?
+  # Not in a test (||, if): the case's own set -e would be ignored in there,
+  # and a failed check would no longer end its test.
+  run_case "$t" "$log/$t.log"
+  code=$?
   if [ $code -eq 0 ]; then
     passed=$((passed + 1))
     echo "ok      $t"

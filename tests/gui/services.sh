@@ -6,7 +6,12 @@ export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui
 # A session bus of the test's own (the session has none), with a notification
 # service on it that records what it is asked: see notified and notify_click.
 notification_service_start() {
-  dbus-daemon --session --nofork --address="unix:path=$SESSION_DIR/bus" --print-address=1 \
+  # Only what the test starts is on it: the system's service files would let
+  # the bus start a notification server (dunst's) of its own.
+  printf '%s\n' '<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth>' \
+    '<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>' \
+    >"$SESSION_DIR/bus.conf"
+  dbus-daemon --config-file="$SESSION_DIR/bus.conf" --nofork --address="unix:path=$SESSION_DIR/bus" --print-address=1 \
     >"$SESSION_DIR/bus.address" 2>"$SESSION_DIR/bus.log" &
   SESSION_PIDS+=($!)
   wait_for "the session bus" test -s "$SESSION_DIR/bus.address"
@@ -101,11 +106,21 @@ test_notifications_reach_the_desktop_service() {
   wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
   page_js 'return __notify("Аня", "второе", "u1", false)' >/dev/null
   page_js 'return __notify("Борис", "другой", "u2", false)' >/dev/null
-  wait_for "three notifications" test "$(notified | wc -l)" -ge 3
-  # id, the id it replaces, sound, app|title|body: the same tag replaces in place.
+  # WebKit closes a shown one with the very same tag before it shows the new one.
+  page_js 'return __notify("Борис", "ещё <b>одно</b> & всё", "u2", false)' >/dev/null
+  wait_for "four notifications" test "$(notified | wc -l)" -ge 4
+  # id, the id it replaces, sound, app|title|body: the same tag replaces in
+  # place; the service reads markup, so the body's text is escaped.
   expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|привет
 notify 1 1 sound Merovin|Аня|второе
-notify 2 0 sound Merovin|Борис|другой" "what the service was asked to show"
+notify 2 0 sound Merovin|Борис|другой
+notify 2 2 sound Merovin|Борис|ещё &lt;b&gt;одно&lt;/b&gt; &amp; всё" "what the service was asked to show"
+  # Each carries the program's own icon: the default window icon's pixels.
+  local icon
+  icon=$(convert "$GUI_LIB/../../../icons/16x16.png" -depth 8 rgba:- | md5sum | cut -d' ' -f1)
+  expect_eq "$(grep '^image ' "$SESSION_DIR/notifications.out" | sort | uniq -c | awk '{print $1, $3, $4, $5}')" \
+    "2 1 16x16 $icon
+2 2 16x16 $icon" "the image of each notification"
 
   wmctrl -c Merovin
   wait_for "the window to hide" window_hidden
@@ -164,6 +179,42 @@ report.pdf:the user's own
 windows_notes.txt:fourth" "files and what they hold"
   expect_eq "$(ls -A "$folder" | grep -c '^\.')" 0 "temporary files left"
   [ ! -e "$SESSION_DIR/escape" ] && [ ! -e "$SESSION_DIR/windows" ] || { echo "a download left the folder" >&2; return 1; }
+}
+
+test_downloads_say_where_they_went() {
+  session_start
+  local folder=$SESSION_DIR/downloads
+  download_folder_set "$folder"
+  # The desktop's file manager for folders, which notes what it was given.
+  mkdir -p "$XDG_DATA_HOME/applications"
+  printf '#!/bin/sh\necho "$1" >>"%s/opened"\n' "$SESSION_DIR" >"$SESSION_DIR/files"
+  chmod +x "$SESSION_DIR/files"
+  printf '[Desktop Entry]\nType=Application\nName=Files\nExec=%s %%u\nMimeType=inode/directory;\n' "$SESSION_DIR/files" \
+    >"$XDG_DATA_HOME/applications/test-files.desktop"
+  printf '[Default Applications]\ninode/directory=test-files.desktop\n' >"$XDG_CONFIG_HOME/mimeapps.list"
+  notification_service_start
+  start_driver
+  page_download "notes.txt" "first"
+  wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
+  page_download "notes.txt" "second"
+  wait_for "the second notification" grep -q '^notify 2 ' "$SESSION_DIR/notifications.out"
+  # Nowhere to write: the folder's place is taken by a file.
+  mv "$folder" "$SESSION_DIR/kept"
+  echo "not a folder" >"$folder"
+  page_download "report.txt" "third"
+  wait_for "the third notification" grep -q '^notify 3 ' "$SESSION_DIR/notifications.out"
+  expect_eq "$(notified)" "notify 1 0 sound Merovin|Файл скачан|notes.txt
+notify 2 0 sound Merovin|Файл скачан|notes (1).txt
+notify 3 0 sound Merovin|Не удалось скачать файл|report.txt" "what the service was asked to show"
+  expect_eq "$(grep -c '^image [123] 16x16 ' "$SESSION_DIR/notifications.out")" 3 "notifications with the program's icon"
+
+  # A click on a finished one opens the download folder; on the failed one, nothing.
+  notify_click 3
+  notify_click 1
+  wait_for "the folder to open" test -s "$SESSION_DIR/opened"
+  sleep 0.5
+  expect_eq "$(cat "$SESSION_DIR/opened")" "$folder" "what the file manager was given"
+  window_viewable || { echo "the click hid the window" >&2; return 1; }
 }
 
 # --- clipboard and context menu -------------------------------------------------------
@@ -358,3 +409,6 @@ test_voice_message_recorded_in_the_program_plays_in_chromium() {
   expect_eq "$(jq -r '[.element, .played] | join(" ")' "$SESSION_DIR/played.json")" "canplaythrough true" "Chromium's player"
   expect_eq "$(jq '.decoded > 1.5' "$SESSION_DIR/played.json")" true "decoded length over one and a half seconds"
 }
+
+# Notifications against a real notification server.
+source "$(dirname "${BASH_SOURCE[0]}")/notification-server-cases.sh"

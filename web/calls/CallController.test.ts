@@ -1,14 +1,17 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { api } from "../foundation/services/api";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
-import { realtime } from "../foundation/services/realtime";
+import { decodeServerMessage, realtime } from "../foundation/services/realtime";
 import { playSound, stopSound } from "../foundation/services/sounds";
 import type { FriendRecord } from "../foundation/types";
 import { CallController } from "./CallController";
 import { CALL_ERRORS } from "./errors";
 import { FakePeerConnection, FakeStream, FakeTrack, installFakeRtc, type fakeDevices } from "./rtc.fixture";
 
-vi.mock("../foundation/services/realtime", () => ({ realtime: { send: vi.fn(), on: vi.fn() } }));
+vi.mock("../foundation/services/realtime", async (original) => ({
+  ...(await original<typeof import("../foundation/services/realtime")>()),
+  realtime: { send: vi.fn(), on: vi.fn() },
+}));
 vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));
 vi.mock("../foundation/services/sounds", () => ({ playSound: vi.fn(), stopSound: vi.fn() }));
 
@@ -38,7 +41,11 @@ const played = () => vi.mocked(playSound).mock.calls.map(([id, o]) => (o?.loop ?
 const stopped = () => vi.mocked(stopSound).mock.calls.map(([id]) => id);
 const pc = () => FakePeerConnection.made.at(-1)!;
 const settle = () => vi.advanceTimersByTimeAsync(0);
-const receive = (message: Record<string, unknown>) => c.handle(message);
+/** A frame as the socket hands it on: decoded, and dropped when it does not decode. */
+const receive = (frame: Record<string, unknown>) => {
+  const message = decodeServerMessage(frame);
+  if (message) c.handle(message);
+};
 
 /** A call placed to Boris and answered, up to "connecting" (or "active"). */
 async function outgoing(video = false, connected = false) {

@@ -4,7 +4,7 @@
 // never from rendered state.
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
-import { realtime, type IceCandidateJson, type RealtimeMessage, type SessionDescription } from "../foundation/services/realtime";
+import { realtime, type IceCandidateJson, type ServerMessage, type SessionDescription } from "../foundation/services/realtime";
 import { playSound, stopSound } from "../foundation/services/sounds";
 import type { FriendRecord, IceServerEntry } from "../foundation/types";
 import { CALL_ERRORS, isNamed, messageOf } from "./errors";
@@ -63,6 +63,9 @@ function description(value: RTCSessionDescriptionInit): SessionDescription {
 }
 
 const inCall = (phase: CallPhase) => phase === "connecting" || phase === "active";
+
+type CallSignal = Extract<ServerMessage, { type: `call_${string}` }>;
+const isSignal = (message: ServerMessage): message is CallSignal => message.type.startsWith("call_");
 
 export class CallController {
   view: CallView = IDLE_VIEW;
@@ -236,23 +239,23 @@ export class CallController {
 
   // Signalling
 
-  handle = (message: RealtimeMessage) => {
-    if (typeof message !== "object" || message === null) return;
-    const fields = message as Record<string, unknown>;
-    const from = typeof fields.from === "string" ? fields.from : null;
+  handle = (message: ServerMessage) => {
+    if (!isSignal(message)) return;
+    const { from } = message;
     // Without a sender nothing can be checked or answered; only the current peer counts.
     if (!from) return;
-    if (fields.type === "call_offer") return this.onOffer(from, fields);
+    if (message.type === "call_offer") return this.onOffer(from, message);
     if (from !== this.peerId) return;
-    switch (fields.type) {
+    switch (message.type) {
       case "call_answer":
-        return void this.onAnswer(fields.sdp as RTCSessionDescriptionInit);
+        return void this.onAnswer(message.sdp);
       case "call_ice":
-        return this.onCandidate(fields.candidate as IceCandidateJson | undefined);
+        return this.onCandidate(message.candidate);
       case "call_media": {
         const remote = { ...this.view.remote, known: true };
         for (const key of ["screen", "camera", "muted"] as const) {
-          if (typeof fields[key] === "boolean") remote[key] = fields[key];
+          const value = message[key];
+          if (value !== undefined) remote[key] = value;
         }
         return this.update({ remote });
       }
@@ -268,16 +271,15 @@ export class CallController {
     }
   };
 
-  private onOffer(from: string, fields: Record<string, unknown>) {
+  private onOffer(from: string, { sdp, video }: Extract<ServerMessage, { type: "call_offer" }>) {
     if (this.phase !== "idle") {
       realtime.send({ type: "call_reject", to: from });
       return;
     }
-    const sdp = fields.sdp;
-    if (typeof sdp !== "object" || sdp === null) return;
-    this.pendingOffer = sdp as RTCSessionDescriptionInit;
+    if (!sdp) return;
+    this.pendingOffer = sdp;
     this.peerId = from;
-    this.update({ peer: this.lookupFriend(from) ?? null, withVideo: Boolean(fields.video) });
+    this.update({ peer: this.lookupFriend(from) ?? null, withVideo: video });
     this.setPhase("ringing-in");
     if (getPrefs().ringWhenFocused || !document.hasFocus()) void playSound("ringtone", { loop: true });
   }
@@ -297,8 +299,7 @@ export class CallController {
     if (this.phase !== "active") this.setPhase("connecting");
   }
 
-  private onCandidate(candidate: IceCandidateJson | undefined) {
-    if (!candidate) return;
+  private onCandidate(candidate: IceCandidateJson) {
     const pc = this.peerConnection;
     if (pc?.remoteDescription) pc.addIceCandidate(candidate).catch(noop);
     else this.candidateQueue.push(candidate);

@@ -2,7 +2,7 @@ import { act, renderHook } from "@testing-library/react";
 import { StrictMode } from "react";
 import { beforeEach, expect, test, vi } from "vitest";
 import { api } from "../foundation/services/api";
-import { realtime, type RealtimeHandler } from "../foundation/services/realtime";
+import { realtime, type RealtimeHandler, type ServerMessage } from "../foundation/services/realtime";
 import type { FriendRecord } from "../foundation/types";
 import { installFakeRtc } from "./rtc.fixture";
 import { useCall } from "./useCall";
@@ -12,7 +12,7 @@ vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));
 vi.mock("../foundation/services/sounds", () => ({ playSound: vi.fn(async () => {}), stopSound: vi.fn() }));
 
 const handlers = new Set<RealtimeHandler>();
-const deliver = (message: Record<string, unknown>) => act(() => handlers.forEach((h) => h(message)));
+const deliver = (message: ServerMessage) => act(() => handlers.forEach((h) => h(message)));
 const BORIS = { id: "u2", display_name: "Борис" } as FriendRecord;
 
 beforeEach(() => {

@@ -1,9 +1,11 @@
 import { act, cleanup, fireEvent, render } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
-import type { FriendRecord, MessageRecord, TelegramMessageRecord, UserRecord } from "../foundation/types";
-import { ChatView, type ChatViewProps } from "./ChatView";
-import type { TelegramChat } from "./chatTypes";
+import type { FriendRecord, MessageRecord, TelegramDialogRecord, TelegramMessageRecord, UserRecord } from "../foundation/types";
+import { friendConversation } from "../main-screen/friendConversation";
+import { dialogConversation } from "../telegram/dialogConversation";
+import { ChatView } from "./ChatView";
+import type { ChatMessage } from "./chatTypes";
 import { holdFiles } from "../foundation/services/files.fixture";
 
 vi.mock("../foundation/services/files", () => ({ fileUrl: vi.fn(), avatarUrl: vi.fn(() => new Promise(() => {})) }));
@@ -52,14 +54,53 @@ function handlers() {
   };
 }
 
+type Handlers = ReturnType<typeof handlers>;
+
+/** What a test sets: the friend chat or Telegram dialog that is open, and what its owner holds. */
+interface Shown extends Handlers {
+  friend: FriendRecord | null;
+  dialog?: TelegramDialogRecord;
+  messages: readonly ChatMessage[];
+  loading: boolean;
+  typing: boolean;
+  callBusy: boolean;
+}
+
+/** The conversation record each service's maker builds from what is shown. */
+function conversationOf(shown: Shown) {
+  const { friend, dialog, loading } = shown;
+  if (dialog) {
+    const send = (text: string) => shown.onSendText(text);
+    return dialogConversation(dialog, { messages: shown.messages as TelegramMessageRecord[], loading, send, close: shown.onBack });
+  }
+  if (!friend) return null;
+  return friendConversation(friend, {
+    meId: me.id,
+    messages: shown.messages as MessageRecord[],
+    loading,
+    typing: shown.typing,
+    sendText: shown.onSendText,
+    sendAttachment: shown.onSendAttachment,
+    retrySend: shown.onRetry,
+    requestDelete: shown.onDelete,
+    sendTyping: shown.onTyping,
+    startCall: (_friend, video) => shown.onCall(video),
+    openProfile: () => shown.onOpenProfile(),
+    close: shown.onBack,
+  });
+}
+
 /** Renders the view; `update` re-renders it with changed props and the same handlers. */
-function view(props: Partial<ChatViewProps> = {}) {
+function view(props: Partial<Shown> = {}) {
   const h = handlers();
-  let current: ChatViewProps = { me, friend: friend(), messages: [], loading: false, typing: false, callBusy: false, ...h, ...props };
-  const result = render(<ChatView {...current} />);
-  const update = (next: Partial<ChatViewProps>) => {
+  let current: Shown = { friend: friend(), messages: [], loading: false, typing: false, callBusy: false, ...h, ...props };
+  const draw = () => (
+    <ChatView me={me} conversation={conversationOf(current)} callBusy={current.callBusy} onError={current.onError} onOpenImage={current.onOpenImage} />
+  );
+  const result = render(draw());
+  const update = (next: Partial<Shown>) => {
     current = { ...current, ...next };
-    result.rerender(<ChatView {...current} />);
+    result.rerender(draw());
   };
   return { ...h, update };
 }
@@ -114,7 +155,16 @@ describe("head of an own chat", () => {
   });
 });
 
-const tgChat = (extra: Partial<TelegramChat> = {}): TelegramChat => ({ id: "tg-1", title: "Новости", kind: "channel", ...extra });
+const tgChat = (extra: Partial<TelegramDialogRecord> = {}): TelegramDialogRecord => ({
+  id: "tg-1",
+  title: "Новости",
+  kind: "channel",
+  unread: 0,
+  last_text: "",
+  last_date: "",
+  last_outgoing: false,
+  ...extra,
+});
 const tgMsg = (i: number, sender: string, name: string, extra: Partial<TelegramMessageRecord> = {}): TelegramMessageRecord => ({
   id: `t${i}`,
   chat_id: "tg-1",
@@ -136,7 +186,7 @@ describe("Telegram chats", () => {
     ["group", "группа"],
     ["user", "Telegram"],
   ] as const)("a %s reads %j, with no call, info or starter buttons", (kind, status) => {
-    view({ friend: null, tg: tgChat({ kind }) });
+    view({ friend: null, dialog: tgChat({ kind }) });
     expect($(".chat-status")!.textContent).toBe(status);
     expect($("div.chat-head-text.as-text strong")!.textContent).toBe("Новости");
     expect($(".chat-head-actions, .chat-head button.avatar-wrap, .starter, .chat-head .presence-dot")).toBeNull();
@@ -144,19 +194,20 @@ describe("Telegram chats", () => {
   });
 
   it("an empty chat with a blank title shows the large fallback with a question mark", () => {
-    view({ friend: null, tg: tgChat({ title: "  " }) });
+    view({ friend: null, dialog: tgChat({ title: "  " }) });
     expect($(".tg-avatar-fallback.huge")!.textContent).toBe("?");
     expect($(".chat-empty p")!.textContent).toBe("Переписка пуста — напишите первым, сообщение уйдёт в Telegram.");
   });
 
-  it("puts each member's own name and picture on the last message of their run; own messages are 'me'", () => {
+  it("puts each member's own name and picture on the last message of their run; own messages are 'me', and not deletable", () => {
     view({
       friend: null,
-      tg: tgChat({ kind: "group" }),
+      dialog: tgChat({ kind: "group" }),
       messages: [tgMsg(1, "42", "Ира Ким"), tgMsg(2, "42", "Ира Ким"), tgMsg(3, "7", ""), tgMsg(4, "me", "Я")],
     });
     expect($$(".msg-row").map((row) => row.className.includes("mine"))).toEqual([false, false, false, true]);
     expect(texts(".msg-avatar-slot")).toEqual(["", "ИК", "НО", ""]); // a blank name falls back to the title
+    expect($("[title='Удалить сообщение']")).toBeNull();
   });
 });
 

@@ -1,12 +1,12 @@
 import { useLayoutEffect, useMemo, useRef, type CSSProperties } from "react";
 import { IconArrowDown } from "../foundation/widgets/icons";
 import { usePrefs, wallpaperCss } from "../foundation/services/prefs";
-import type { AttachmentRecord, FriendRecord, UserRecord } from "../foundation/types";
+import type { UserRecord } from "../foundation/types";
 import { ChatEmpty } from "./ChatEmpty";
 import { ChatHead } from "./ChatHead";
 import { ChatHero } from "./ChatHero";
-import { TELEGRAM_COLOR, type ChatMessage, type TelegramChat } from "./chatTypes";
-import { Composer, type AttachmentKind } from "./composer/Composer";
+import type { ChatMessage, Conversation } from "./chatTypes";
+import { Composer } from "./composer/Composer";
 import { MessageStream } from "./list/MessageStream";
 import { describeRows } from "./list/rows";
 import type { RowContext } from "./list/StreamChunk";
@@ -20,24 +20,16 @@ const TILED_WALLPAPERS = new Set(["mesh", "dots"]);
 
 export interface ChatViewProps {
   me: UserRecord;
-  friend: FriendRecord | null;
-  tg?: TelegramChat | null;
-  messages: readonly ChatMessage[];
-  loading: boolean;
-  typing: boolean;
-  onSendText: (text: string) => void;
-  onSendAttachment: (attachment: AttachmentRecord, kind: AttachmentKind) => void;
-  onTyping: () => void;
-  /** Absent where messages cannot be deleted (a Telegram chat): no delete action is offered. */
-  onDelete?: (id: string) => void;
-  onRetry: (message: ChatMessage) => void;
-  onCall: (video: boolean) => void;
+  /** The open conversation; none: the welcome hero. */
+  conversation: Conversation | null;
   onError: (text: string) => void;
-  onBack: () => void;
-  onOpenProfile: () => void;
   onOpenImage: (url: string) => void;
+  /** A call is under way: the head's call buttons are off. */
   callBusy: boolean;
 }
+
+const ignore = () => {};
+const NO_MESSAGES: readonly ChatMessage[] = [];
 
 function jumpLabel(count: number): string {
   if (count <= 0) return "Вниз";
@@ -46,12 +38,14 @@ function jumpLabel(count: number): string {
 
 /** The conversation pane: head, message list and composer; the welcome hero while none is open. */
 export function ChatView(props: ChatViewProps) {
-  const { me, friend, messages, loading, typing } = props;
-  const tg = props.tg ?? null;
+  const { me, conversation } = props;
   const { wallpaper, animations, timeFormat, showChatAvatars } = usePrefs();
-  const chatId = tg ? tg.id : (friend?.id ?? null);
-  const title = tg ? tg.title : (friend?.display_name ?? "");
-  const mySenderId = tg ? "me" : me.id;
+  const chatId = conversation?.id ?? null;
+  const title = conversation?.title ?? "";
+  const mySenderId = conversation?.mySenderId ?? me.id;
+  const messages = conversation?.messages ?? NO_MESSAGES;
+  const loading = conversation?.loading ?? false;
+  const typing = conversation?.typing ?? false;
   const list = useRef<HTMLDivElement>(null);
 
   const growth = useGrowth(chatId, messages.length, loading);
@@ -70,8 +64,9 @@ export function ChatView(props: ChatViewProps) {
     [messages, mySenderId, showChatAvatars, growth.freshFrom],
   );
 
-  const peerColor = friend?.avatar_color ?? TELEGRAM_COLOR;
-  const friendAvatarId = friend?.avatar_id ?? null;
+  const color = conversation?.color ?? "";
+  const avatarId = conversation?.avatarId ?? null;
+  const sendersNamed = conversation?.sendersNamed ?? false;
   // Rows get callbacks that never change and call the owner's latest ones, so an
   // owner that hands new functions on every render does not redraw every row.
   const latest = useRef(props);
@@ -80,28 +75,27 @@ export function ChatView(props: ChatViewProps) {
   });
   const actions = useMemo(
     () => ({
-      onDelete: (id: string) => latest.current.onDelete?.(id),
-      onRetry: (message: ChatMessage) => latest.current.onRetry(message),
+      onDelete: (id: string) => latest.current.conversation?.delete?.(id),
+      onRetry: (message: ChatMessage) => latest.current.conversation?.retry(message),
       onOpenImage: (url: string) => latest.current.onOpenImage(url),
     }),
     [],
   );
-  const telegram = tg !== null;
-  const deletable = props.onDelete !== undefined;
+  const deletable = conversation?.delete !== undefined;
   const rowContext = useMemo<RowContext>(
     () => ({
       timeFormat,
-      telegram,
+      sendersNamed,
       title,
-      peerColor,
-      friendAvatarId,
+      color,
+      avatarId,
       ...actions,
       onDelete: deletable ? actions.onDelete : undefined,
     }),
-    [timeFormat, telegram, title, peerColor, friendAvatarId, actions, deletable],
+    [timeFormat, sendersNamed, title, color, avatarId, actions, deletable],
   );
 
-  if (!chatId) return <ChatHero name={me.display_name} />;
+  if (!conversation) return <ChatHero name={me.display_name} />;
 
   const wall = wallpaperCss(wallpaper);
   const wallStyle: CSSProperties = {
@@ -111,16 +105,7 @@ export function ChatView(props: ChatViewProps) {
   return (
     <main className="chat">
       {wall && <div className="chat-wallpaper" style={wallStyle} />}
-      <ChatHead
-        friend={friend}
-        tg={tg}
-        title={title}
-        typing={typing}
-        callBusy={props.callBusy}
-        onBack={props.onBack}
-        onOpenProfile={props.onOpenProfile}
-        onCall={props.onCall}
-      />
+      <ChatHead conversation={conversation} callBusy={props.callBusy} />
       <div className="messages" ref={list} onScroll={scroll.onScroll}>
         {loading ? (
           <div className="msg-skeletons">
@@ -131,7 +116,7 @@ export function ChatView(props: ChatViewProps) {
             ))}
           </div>
         ) : messages.length === 0 ? (
-          <ChatEmpty friend={tg ? null : friend} title={title} onSendText={props.onSendText} />
+          <ChatEmpty conversation={conversation} />
         ) : (
           <MessageStream key={chatId} messages={messages} rows={rows} context={rowContext} />
         )}
@@ -154,9 +139,9 @@ export function ChatView(props: ChatViewProps) {
       )}
       <Composer
         peerName={title}
-        onSendText={props.onSendText}
-        onSendAttachment={props.onSendAttachment}
-        onTyping={props.onTyping}
+        onSendText={conversation.sendText}
+        onSendAttachment={conversation.sendAttachment}
+        onTyping={conversation.typed ?? ignore}
         onError={props.onError}
       />
     </main>

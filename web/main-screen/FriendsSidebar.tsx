@@ -1,5 +1,6 @@
 import { memo, useMemo, useState, type ReactNode, type RefObject } from "react";
 import { Avatar } from "../foundation/widgets/Avatar";
+import { badgeText } from "../foundation/widgets/badge";
 import {
   IconChat,
   IconCheck,
@@ -11,11 +12,10 @@ import {
   IconUsers,
 } from "../foundation/widgets/icons";
 import type { FriendRecord, SearchUserRecord, UserRecord } from "../foundation/types";
+import { SourceTabs, type Source } from "../foundation/widgets/SourceTabs";
 import { useNarrow } from "../foundation/widgets/useNarrow";
-import { badgeText } from "./friends";
 import { buildSections, emptyState, type Section } from "./sidebarSections";
 import { SidebarResizer } from "./SidebarResizer";
-import { SourceTabs, type Source } from "./SourceTabs";
 import { usePeopleSearch } from "./usePeopleSearch";
 import "./sidebar.css";
 

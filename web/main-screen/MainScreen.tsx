@@ -3,20 +3,19 @@ import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
 import { ContextMenu } from "../conversation/menu/ContextMenu";
-import type { TelegramChat } from "../conversation/chatTypes";
 import type { MainScreenProps } from "../foundation/screens/App";
 import { inShellAnyPlatform } from "../foundation/services/shell";
+import type { Source } from "../foundation/widgets/SourceTabs";
 import { Toasts } from "../foundation/widgets/Toasts";
-import type { MessageRecord } from "../foundation/types";
 import { useNarrow } from "../foundation/widgets/useNarrow";
 import { SettingsScreen } from "../settings/SettingsScreen";
 import { TelegramSidebar } from "../telegram/TelegramSidebar";
 import { useTelegram } from "../telegram/useTelegram";
+import { friendConversation } from "./friendConversation";
 import { FriendsSidebar } from "./FriendsSidebar";
 import { Lightbox } from "./Lightbox";
 import { ProfileModal } from "./ProfileModal";
 import type { KeyAction } from "./shortcuts";
-import type { Source } from "./SourceTabs";
 import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
 import { useWindowKeys } from "./useWindowKeys";
@@ -29,7 +28,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const main = useMainState(me);
   const { friends, chat, setActiveId, pushToast } = main;
   const call = useCall(main.lookupFriend);
-  const tg = useTelegram();
+  const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
+  const tg = useTelegram(showError);
   const narrow = useNarrow();
   const searchRef = useRef<HTMLInputElement>(null);
   const [source, setSource] = useState<Source>("merovin");
@@ -45,21 +45,25 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const chatShown = telegram ? tg.activeId !== null : chat.activeId !== null;
   const telegramUnread = tg.dialogs.reduce((sum, d) => sum + d.unread, 0);
   const ownUnread = friends.reduce((sum, f) => sum + f.unread, 0);
-  const openDialog = telegram ? tg.dialogs.find((d) => d.id === tg.activeId) : undefined;
-  const tgChat: TelegramChat | null = openDialog
-    ? { id: openDialog.id, title: openDialog.title, kind: openDialog.kind, avatarId: openDialog.avatar_id }
-    : null;
+  const conversation = telegram
+    ? tg.conversation
+    : activeFriend &&
+      friendConversation(activeFriend, {
+        meId: me.id,
+        messages: chat.messages,
+        loading: chat.loading,
+        typing: main.typingIds.has(activeFriend.id),
+        sendText: main.sendText,
+        sendAttachment: main.sendAttachment,
+        retrySend: main.retrySend,
+        requestDelete: main.requestDelete,
+        sendTyping: main.sendTyping,
+        startCall: call.startCall,
+        openProfile: setProfileId,
+        close: () => setActiveId(null),
+      });
 
-  const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
   const openSettings = useCallback(() => setSettingsOpen(true), []);
-  const sendTelegram = useCallback(
-    (text: string, attachment?: MessageRecord["attachment"], retryId?: string, to?: string) => {
-      tg.send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
-        showError(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
-      );
-    },
-    [tg, showError],
-  );
 
   const runKey = useCallback(
     (action: KeyAction) => {
@@ -127,48 +131,10 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           onSource={setSource}
         />
       )}
-      {telegram ? (
-        <ChatView
-          me={me}
-          friend={null}
-          tg={tgChat}
-          messages={tg.messages}
-          loading={tg.loading}
-          typing={false}
-          onSendText={(text) => sendTelegram(text)}
-          onSendAttachment={(attachment) => sendTelegram("", attachment, undefined, tg.activeId ?? undefined)}
-          onTyping={ignore}
-          onRetry={(m) => sendTelegram(m.body, m.attachment, m.id)}
-          onCall={ignore}
-          onError={showError}
-          onBack={() => tg.setActiveId(null)}
-          onOpenProfile={ignore}
-          onOpenImage={setLightboxUrl}
-          callBusy={false}
-        />
-      ) : (
-        <ChatView
-          me={me}
-          friend={activeFriend}
-          messages={chat.messages}
-          loading={chat.loading}
-          typing={chat.activeId !== null && main.typingIds.has(chat.activeId)}
-          onSendText={main.sendText}
-          onSendAttachment={(attachment, kind) => main.sendAttachment(attachment, kind, chat.activeId)}
-          onTyping={main.sendTyping}
-          onDelete={main.requestDelete}
-          onRetry={(m) => main.retrySend(m as MessageRecord)}
-          onCall={(video) => activeFriend && call.startCall(activeFriend, video)}
-          onError={showError}
-          onBack={() => setActiveId(null)}
-          onOpenProfile={() => setProfileId(chat.activeId)}
-          onOpenImage={setLightboxUrl}
-          callBusy={!callIdle}
-        />
-      )}
+      <ChatView me={me} conversation={conversation} onError={showError} onOpenImage={setLightboxUrl} callBusy={!callIdle} />
       <CallScreen call={call} me={me} />
       <ContextMenu
-        onDeleteMessage={telegram ? undefined : main.requestDelete}
+        onDeleteMessage={conversation?.delete}
         onOpenImage={setLightboxUrl}
         onOpenProfile={setProfileId}
       />

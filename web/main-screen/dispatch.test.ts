@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { decodeServerMessage } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { dispatchRealtime, type DispatchContext } from "./dispatch";
 import { friend, message } from "./records.fixture";
@@ -21,7 +22,12 @@ function harness({ activeId = "anna" as string | null, messages = [] as MessageR
     alertIncoming: (m, open) => state.effects.push(`alert ${m.id} ${open ? "open" : "away"}`),
     now: () => NOW,
   };
-  return { state, run: (value: unknown) => dispatchRealtime(value as never, ctx) };
+  // as the socket hands frames on: decoded, and dropped when they do not decode
+  const run = (value: unknown) => {
+    const decoded = decodeServerMessage(value);
+    if (decoded) dispatchRealtime(decoded, ctx);
+  };
+  return { state, run };
 }
 
 const anna = () => friend("anna", { unread: 2, online: true });

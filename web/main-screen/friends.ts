@@ -44,6 +44,3 @@ export function matchesQuery(friend: { display_name: string; username: string },
   const q = query.toLowerCase();
   return friend.display_name.toLowerCase().includes(q) || friend.username.toLowerCase().includes(q);
 }
-
-/** A count as a badge shows it. */
-export const badgeText = (count: number) => (count > 99 ? "99+" : String(count));

@@ -1,6 +1,7 @@
 import { describe, expect, it } from "vitest";
+import { acknowledge, appendMessage, mergeHistory } from "../conversation/chatMessages";
 import { message } from "./records.fixture";
-import { acknowledge, appendMessage, mergeHistory, optimisticMessage, reconcileHistory } from "./messages";
+import { FRIEND_CHAT, optimisticMessage, reconcileHistory } from "./messages";
 
 const ids = (list: { id: string }[]) => list.map((m) => m.id);
 
@@ -14,17 +15,17 @@ describe("message list", () => {
     ["an own entry still pending", [message("c9", { client_id: "c9", pending: true })], ["h1", "h2", "c9"]],
   ])("history merged when %s", (_title, arrived, expected) => {
     const history = [message("h1"), message("h2", { client_id: "c1" })];
-    expect(ids(mergeHistory(history, arrived))).toEqual(expected);
+    expect(ids(mergeHistory(history, arrived, FRIEND_CHAT))).toEqual(expected);
   });
 
   it("never appends a known id twice", () => {
     const list = [message("m1")];
-    expect(appendMessage(list, message("m1"))).toBe(list);
+    expect(appendMessage(list, message("m1"), FRIEND_CHAT)).toBe(list);
   });
 
   it("an acknowledgement after the stored copy already came leaves one row, in the entry's place", () => {
     const list = [message("c1", { client_id: "c1", pending: true }), message("s1"), message("m2")];
-    expect(ids(acknowledge(list, "c1", message("s1")))).toEqual(["s1", "m2"]);
+    expect(ids(acknowledge(list, "c1", message("s1"), FRIEND_CHAT))).toEqual(["s1", "m2"]);
   });
 
   it("builds the optimistic entry with one id for both fields", () => {

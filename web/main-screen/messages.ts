@@ -1,32 +1,14 @@
-// The open chat's message list: pure steps that each answer a new list, so the
-// realtime handler, the history answer and the send path can share one state.
+// The open friend chat's message list: its rules for the shared steps, and the
+// steps only a friend chat takes (deletions, read marks, the resync after a
+// reconnection).
+import type { ListRules } from "../conversation/chatMessages";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 
 const isSame = (a: MessageRecord, b: MessageRecord) =>
   a.id === b.id || (!!a.client_id && !!b.client_id && a.client_id === b.client_id);
 
-/** Appends a message unless one with its id (or client id) is already listed. */
-export function appendMessage(list: MessageRecord[], message: MessageRecord): MessageRecord[] {
-  return list.some((m) => isSame(m, message)) ? list : [...list, message];
-}
-
-/**
- * The history answer with what arrived while it loaded: a message the answer
- * already holds (by id or client id) is not repeated, the rest follow in order.
- */
-export function mergeHistory(history: MessageRecord[], arrived: MessageRecord[]): MessageRecord[] {
-  return arrived.reduce(appendMessage, history);
-}
-
-/** The optimistic entry under `clientId` becomes the stored record; its client flags go. */
-export function acknowledge(list: MessageRecord[], clientId: string, stored: MessageRecord): MessageRecord[] {
-  const at = list.findIndex((m) => m.id === clientId);
-  if (at < 0) return list;
-  const next = list.slice();
-  next[at] = { ...stored, client_id: clientId };
-  // The peer's copy may have come first (the server sends both at once): keep one row.
-  return next.filter((m, i) => i === at || m.id !== stored.id);
-}
+/** One message by its id or by the client id the server keeps; a copy of a listed message is dropped. */
+export const FRIEND_CHAT: ListRules<MessageRecord> = { same: isSame, repeat: "keep" };
 
 export function markDeleted(list: MessageRecord[], id: string): MessageRecord[] {
   return list.map((m) => (m.id === id ? { ...m, deleted: true, body: "", kind: "deleted", attachment: null } : m));
@@ -41,14 +23,6 @@ export function markRead(list: MessageRecord[], meId: string, now: string): Mess
     return { ...m, read_at: now };
   });
   return changed ? next : list;
-}
-
-export function markFailed(list: MessageRecord[], id: string): MessageRecord[] {
-  return list.map((m) => (m.id === id ? { ...m, pending: false, failed: true } : m));
-}
-
-export function removeMessage(list: MessageRecord[], id: string): MessageRecord[] {
-  return list.filter((m) => m.id !== id);
 }
 
 export function optimisticMessage(

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import type { SearchUserRecord } from "../foundation/types";
 import { ME, friend } from "./records.fixture";
-import { badgeText, chatCycleOrder, compareFriends } from "./friends";
+import { chatCycleOrder, compareFriends } from "./friends";
 import { buildSections, emptyState } from "./sidebarSections";
 
 const found = (id: string): SearchUserRecord => ({ ...friend(id), online: false });
@@ -86,10 +86,4 @@ describe("friends order", () => {
   it("cycles through accepted friends, online ones first", () => {
     expect(chatCycleOrder(FRIENDS).map((f) => f.id)).toEqual(["anna", "boris", "yana", "vera"]);
   });
-
-  it.each([
-    [0, "0"],
-    [99, "99"],
-    [100, "99+"],
-  ])("badge of %i reads %s", (count, text) => expect(badgeText(count)).toBe(text));
 });

@@ -1,7 +1,7 @@
 import { act, renderHook } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
-import { realtime } from "../foundation/services/realtime";
+import { decodeServerMessage, realtime } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { friend, ME, message } from "./records.fixture";
 import { useMainState } from "./useMainState";
@@ -44,10 +44,16 @@ const FRIENDS: FriendRecord[] = [friend("anna", { online: true, unread: 3 }), fr
 let socketOpen = true;
 let sent: unknown[] = [];
 
+/** A frame as the socket hands it on: decoded, to every handler. */
 function push(value: unknown) {
+  const message = decodeServerMessage(value);
   act(() => {
-    for (const handler of [...realtime.handlers]) handler(value as never);
+    if (message) for (const handler of [...realtime.handlers]) handler(message);
   });
+}
+
+function reportStatus(open: boolean) {
+  for (const listener of [...realtime.statusListeners]) listener(open);
 }
 
 async function flush() {
@@ -84,6 +90,7 @@ beforeEach(() => {
 afterEach(() => {
   vi.useRealTimers();
   realtime.handlers.clear();
+  realtime.statusListeners.clear();
 });
 
 const readReports = (calls: Call[]) => calls.filter((c) => c.path.endsWith("/read")).map((c) => c.path);
@@ -93,10 +100,10 @@ describe("main screen state", () => {
     const { state, view } = await mount();
     expect(state().friends.map((f) => f.id)).toEqual(["anna", "boris"]);
     expect(state().connected).toBe(false);
-    act(() => realtime.onStatusChange?.(true));
+    act(() => reportStatus(true));
     expect(state().connected).toBe(true);
     view.unmount();
-    expect(realtime.onStatusChange).toBe(null);
+    expect(realtime.statusListeners.size).toBe(0);
     expect(realtime.handlers.size).toBe(0);
   });
 
@@ -315,16 +322,16 @@ describe("main screen state", () => {
 
   it("after a reconnection fetches what the lost socket missed and fails what it never sent", async () => {
     const { server, state } = await mount({ anna: [] });
-    act(() => realtime.onStatusChange?.(true));
+    act(() => reportStatus(true));
     act(() => state().setActiveId("anna"));
     await flush();
     act(() => state().sendText("потеряно"));
-    act(() => realtime.onStatusChange?.(false));
+    act(() => reportStatus(false));
     const lost = state().chat.messages[0];
     expect(lost.pending).toBe(true);
     // meanwhile the server stored a message from Anna that could not be pushed
     const history = stubServer({ "/api/friends": FRIENDS, "/api/messages/anna": [message("missed")] });
-    act(() => realtime.onStatusChange?.(true));
+    act(() => reportStatus(true));
     await flush();
     expect(state().chat.messages.map((m) => [m.id, !!m.failed])).toEqual([
       ["missed", false],

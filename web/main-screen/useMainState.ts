@@ -7,7 +7,7 @@ import type { FriendRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
 import { clearUnread } from "./friends";
-import { useOwnChat } from "./useOwnChat";
+import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";
 import { useToasts } from "./useToasts";
 import { useTypingMarks } from "./useTypingMarks";
@@ -68,7 +68,7 @@ export function useMainState(me: UserRecord) {
     },
     [reportRead, updateFriends],
   );
-  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useOwnChat(onOpened);
+  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
 
@@ -86,7 +86,7 @@ export function useMainState(me: UserRecord) {
       }
       if (open) wasOpen = true;
     };
-    realtime.onStatusChange = onStatus;
+    const offStatus = realtime.onStatus(onStatus);
     // The socket is connected as soon as the user is known, and may be up before this runs.
     if (realtime.isOpen()) onStatus(true);
     const off = realtime.on((message) => {
@@ -110,7 +110,7 @@ export function useMainState(me: UserRecord) {
     });
     return () => {
       off();
-      if (realtime.onStatusChange === onStatus) realtime.onStatusChange = null;
+      offStatus();
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.

@@ -1,10 +1,12 @@
 import { useCallback } from "react";
+import { markFailed, removeMessage } from "../conversation/chatMessages";
+import type { ChatMessage } from "../conversation/chatTypes";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
-import { markFailed, optimisticMessage, removeMessage } from "./messages";
+import { optimisticMessage } from "./messages";
 import { uuid } from "./uuid";
 
 type AttachmentKind = "image" | "voice" | "file";
@@ -55,7 +57,7 @@ export function useSending({ meId, activeId, messages, updateMessages, pushToast
   );
 
   const retrySend = useCallback(
-    (message: MessageRecord) => {
+    (message: ChatMessage) => {
       updateMessages((list) => removeMessage(list, message.id));
       if (message.kind === "text") sendText(message.body);
       else if (ATTACHMENT_KINDS.has(message.kind) && message.attachment)

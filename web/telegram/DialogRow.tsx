@@ -1,6 +1,6 @@
 // One chat of the Telegram dialog list.
 import { Avatar } from "../foundation/widgets/Avatar";
-import { badgeText } from "../main-screen/friends";
+import { badgeText } from "../foundation/widgets/badge";
 import { IconMegaphone, IconTelegram, IconUsers, type IconComponent } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord } from "../foundation/types";
 import { dialogColor, dialogLastText } from "./dialogs";

@@ -3,9 +3,9 @@
 import { useMemo, useState, type ReactNode } from "react";
 import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
+import { SourceTabs, type Source } from "../foundation/widgets/SourceTabs";
 import { DialogRow } from "./DialogRow";
 import { dialogQuery, filterDialogs } from "./dialogs";
-import { SourceTabs, type Source } from "../main-screen/SourceTabs";
 import { TelegramLogin } from "./TelegramLogin";
 import "./telegram.css";
 

@@ -1,5 +1,6 @@
 // Pure updates of the open chat's messages and of the dialog list, applied to
 // the newest lists by the Telegram controller.
+import type { ListRules } from "../conversation/chatMessages";
 import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord } from "../foundation/types";
 
 /** The kind under which an uploaded file is sent. */
@@ -22,42 +23,12 @@ function sameMessage(a: TelegramMessageRecord, b: TelegramMessageRecord): boolea
   return (ours !== null && (ours === theirs || ours === b.id)) || (theirs !== null && theirs === a.id);
 }
 
-/** The newer record, still carrying the `client_id` of the entry it replaces. */
-function withClientId(message: TelegramMessageRecord, old: TelegramMessageRecord): TelegramMessageRecord {
-  const clientId = message.client_id ?? old.client_id;
-  return clientId === undefined ? message : { ...message, client_id: clientId };
-}
-
 /**
- * Adds a message to the list, or replaces in place the entry it already stands
- * for (a server's echo of our own send, or its acknowledgement); the entry's
- * `client_id` is kept so that a later echo is still recognised. Any further
- * entry for the same message is dropped.
+ * The server does not know the client's ids: a message is one by its id or by the
+ * client id an entry keeps from its send, either way round. A copy of a listed
+ * message (a server's echo of our own send) takes the entry's place.
  */
-export function upsertMessage(list: TelegramMessageRecord[], message: TelegramMessageRecord): TelegramMessageRecord[] {
-  const index = list.findIndex((entry) => sameMessage(entry, message));
-  if (index < 0) return [...list, message];
-  const merged = withClientId(message, list[index]);
-  return list.flatMap((entry, i) => (i === index ? [merged] : i > index && sameMessage(entry, merged) ? [] : [entry]));
-}
-
-/** A send's answer in place of its optimistic entry; nothing when that entry is gone (another chat is open). */
-export function acknowledgeMessage(list: TelegramMessageRecord[], message: TelegramMessageRecord): TelegramMessageRecord[] {
-  return list.some((entry) => sameMessage(entry, message)) ? upsertMessage(list, message) : list;
-}
-
-/** A loaded history with the entries that arrived while it loaded (pushes, sends) kept after it. */
-export function mergeHistory(history: TelegramMessageRecord[], arrived: TelegramMessageRecord[]): TelegramMessageRecord[] {
-  return arrived.reduce(upsertMessage, history);
-}
-
-/** An edit (of the open chat) replaces the loaded message whole; an edit of a message not loaded is dropped. */
-export function applyEdit(list: TelegramMessageRecord[], message: TelegramMessageRecord): TelegramMessageRecord[] {
-  const index = list.findIndex((entry) => entry.id === message.id);
-  if (index < 0) return list;
-  const edited = withClientId(message, list[index]);
-  return list.map((entry, i) => (i === index ? edited : entry));
-}
+export const TELEGRAM_CHAT: ListRules<TelegramMessageRecord> = { same: sameMessage, repeat: "replace" };
 
 /** The dialog of a new message brought up to date in its place; `open` keeps its unread count. */
 export function dialogsAfterMessage(

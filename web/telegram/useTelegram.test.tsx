@@ -49,8 +49,8 @@ function stubServer({ status = LINKED as TelegramStatusRecord | Error, dialogs =
   };
 }
 
-async function mount() {
-  const hook = renderHook(() => useTelegram());
+async function mount(onError = vi.fn()) {
+  const hook = renderHook(() => useTelegram(onError));
   await act(async () => {});
   return hook;
 }
@@ -360,6 +360,50 @@ describe("sending", () => {
       await sent;
     });
     await server.answerHistory("2", []);
+    expect(result.current.messages).toEqual([]);
+  });
+});
+
+describe("the open dialog as a conversation", () => {
+  it("is there while the open chat is in the dialog list", async () => {
+    const server = stubServer({ dialogs: [dialog("1", { title: "Ева", kind: "group" })] });
+    const { result } = await mount();
+    expect(result.current.conversation).toBe(null);
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", [message("1", "5")]);
+    expect(result.current.conversation).toMatchObject({ id: "1", title: "Ева", kindLabel: "группа", loading: false });
+    expect(result.current.conversation!.messages.map((m) => m.id)).toEqual(["5"]);
+    act(() => result.current.setActiveId("9"));
+    expect(result.current.conversation).toBe(null);
+  });
+
+  it.each([
+    ["the server's reason", new Error("Ошибка сервера (502)"), "Ошибка сервера (502)"],
+    ["a failure without a reason", new Error(""), "Не удалось отправить в Telegram"],
+  ])("a failed send tells the user %s", async (_name, failure, text) => {
+    const onError = vi.fn();
+    const server = stubServer();
+    const { result } = await mount(onError);
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", []);
+    server.send.mockRejectedValueOnce(failure);
+    await act(async () => result.current.conversation!.sendText("привет"));
+    expect(onError.mock.calls).toEqual([[text]]);
+    expect(result.current.messages.map((m) => m.failed)).toEqual([true]);
+  });
+
+  it("a file goes to the chat whose conversation sent it, though another is open when its upload ends", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", []);
+    const started = result.current.conversation!;
+    act(() => result.current.setActiveId("2"));
+    await server.answerHistory("2", []);
+    const attachment = file({ mime: "image/png" });
+    server.send.mockResolvedValueOnce({ message: message("1", "900") });
+    await act(async () => started.sendAttachment(attachment, "image"));
+    expect(server.send).toHaveBeenCalledWith("1", "", attachment.id, "image");
     expect(result.current.messages).toEqual([]);
   });
 });

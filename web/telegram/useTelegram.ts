@@ -1,24 +1,18 @@
 // The Telegram controller: the one owner of the bridge's state on the client
 // (status, dialogs, the open chat's messages) and of every operation on it.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, removeMessage } from "../conversation/chatMessages";
+import type { Conversation } from "../conversation/chatTypes";
 import { api } from "../foundation/services/api";
-import { realtime, type RealtimeMessage } from "../foundation/services/realtime";
+import { realtime } from "../foundation/services/realtime";
 import type {
   AttachmentRecord,
   TelegramDialogRecord,
   TelegramMessageRecord,
   TelegramStatusRecord,
 } from "../foundation/types";
-import {
-  acknowledgeMessage,
-  applyEdit,
-  attachmentKind,
-  dialogsAfterMessage,
-  dialogsWithoutUnread,
-  mergeHistory,
-  sameChat,
-  upsertMessage,
-} from "./updates";
+import { dialogConversation } from "./dialogConversation";
+import { attachmentKind, dialogsAfterMessage, dialogsWithoutUnread, sameChat, TELEGRAM_CHAT } from "./updates";
 
 export const DEFAULT_TG_STATUS: TelegramStatusRecord = { configured: true, linked: false, awaiting: "", account: null };
 
@@ -28,6 +22,8 @@ interface TelegramState {
   activeId: string | null;
   messages: TelegramMessageRecord[];
   loading: boolean;
+  /** The open dialog in the chat view; none while no dialog of the list is open. */
+  conversation: Conversation | null;
   ready: boolean;
   setActiveId: (id: string | null) => void;
   refreshStatus: () => Promise<void>;
@@ -38,16 +34,8 @@ interface TelegramState {
 
 const ignore = () => {};
 
-function pushedMessage(event: RealtimeMessage, type: "tg_message" | "tg_edited"): TelegramMessageRecord | null {
-  if (event.type !== type) return null;
-  const message = (event as { message?: unknown }).message;
-  if (message === null || typeof message !== "object") return null;
-  const { id, chat_id } = message as Partial<TelegramMessageRecord>;
-  const isId = (value: unknown) => typeof value === "string" || typeof value === "number";
-  return isId(id) && isId(chat_id) ? (message as TelegramMessageRecord) : null;
-}
-
-export function useTelegram(): TelegramState {
+/** `onError` shows a send's failure to the user. */
+export function useTelegram(onError: (text: string) => void): TelegramState {
   const [status, setStatus] = useState<TelegramStatusRecord>(DEFAULT_TG_STATUS);
   const [ready, setReady] = useState(false);
   const [dialogs, setDialogs] = useState<TelegramDialogRecord[]>([]);
@@ -112,7 +100,7 @@ export function useTelegram(): TelegramState {
       (answer) => {
         if (seq !== historySeq.current) return;
         // pushes and sends that came in while the history loaded stay after it
-        setMessages((arrived) => mergeHistory(answer.messages, arrived));
+        setMessages((arrived) => mergeHistory(answer.messages, arrived, TELEGRAM_CHAT));
         setLoading(false);
       },
       () => {
@@ -125,18 +113,17 @@ export function useTelegram(): TelegramState {
     () =>
       realtime.on((event) => {
         const open = activeRef.current;
-        const added = pushedMessage(event, "tg_message");
-        if (added) {
+        if (event.type === "tg_message") {
+          const added = event.message;
           const isOpen = open !== null && sameChat(added.chat_id, open);
           if (isOpen) {
-            setMessages((list) => upsertMessage(list, added));
+            setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
             api.tgMarkRead(open).catch(ignore);
           }
           setDialogs((list) => dialogsAfterMessage(list, added, isOpen));
-          return;
-        }
-        const edited = pushedMessage(event, "tg_edited");
-        if (edited && open !== null && sameChat(edited.chat_id, open)) {
+        } else if (event.type === "tg_edited" && open !== null && sameChat(event.message.chat_id, open)) {
+          // an edit counts only in its own chat, and only for a message loaded there
+          const edited = event.message;
           setMessages((list) => applyEdit(list, edited));
         }
       }),
@@ -171,15 +158,29 @@ export function useTelegram(): TelegramState {
       attachment: attachment ?? null,
       pending: true,
     };
-    setMessages((list) => [...(retryId === undefined ? list : list.filter((m) => m.id !== retryId)), optimistic]);
+    setMessages((list) => [...(retryId === undefined ? list : removeMessage(list, retryId)), optimistic]);
     try {
       const answer = await api.tgSend(chatId, text, attachment?.id, kind);
-      setMessages((list) => acknowledgeMessage(list, { ...answer.message, client_id: id }));
+      setMessages((list) => acknowledge(list, id, answer.message, TELEGRAM_CHAT));
     } catch (error) {
-      setMessages((list) => list.map((m) => (m.id === id ? { ...m, pending: false, failed: true } : m)));
+      setMessages((list) => markFailed(list, id));
       throw error;
     }
   }, []);
+
+  const reportError = useRef(onError);
+  reportError.current = onError;
+  const sendShown = useCallback(
+    (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => {
+      send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
+        reportError.current(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
+      );
+    },
+    [send],
+  );
+  const close = useCallback(() => setActiveId(null), [setActiveId]);
+  const openDialog = dialogs.find((dialog) => dialog.id === activeId);
+  const conversation = openDialog ? dialogConversation(openDialog, { messages, loading, send: sendShown, close }) : null;
 
   const unlink = useCallback(async () => {
     await api.tgLogout();
@@ -193,5 +194,18 @@ export function useTelegram(): TelegramState {
     setStatus(DEFAULT_TG_STATUS);
   }, []);
 
-  return { status, dialogs, activeId, messages, loading, ready, setActiveId, refreshStatus, refreshDialogs, send, unlink };
+  return {
+    status,
+    dialogs,
+    activeId,
+    messages,
+    loading,
+    conversation,
+    ready,
+    setActiveId,
+    refreshStatus,
+    refreshDialogs,
+    send,
+    unlink,
+  };
 }

@@ -158,6 +158,8 @@ class Backend {
   virtual Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
                                      const WebviewSetup& webview) = 0;
   virtual Result<void> show(std::string_view label) = 0;
+  // Hides the window. Where the desktop shows no tray icon of the program,
+  // nothing would lead back to it: a backend that can tell minimises instead.
   virtual Result<void> hide(std::string_view label) = 0;
   virtual Result<void> minimize(std::string_view label) = 0;
   virtual Result<void> unminimize(std::string_view label) = 0;

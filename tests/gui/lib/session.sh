@@ -4,6 +4,7 @@
 # waited for by session_stop.
 #
 #   session_start [--no-tray]   sets DISPLAY, HOME, XDG_* and SESSION_DIR
+#   tray_start                  the tray, in a session started without one
 #   session_stop
 
 SESSION_PIDS=()
@@ -32,12 +33,16 @@ session_start() {
   openbox --sm-disable >"$SESSION_DIR/openbox.log" 2>&1 &
   SESSION_PIDS+=($!)
   wait_for "window manager" wm_running || return 1
-  if [ $tray = 1 ]; then
-    trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-      --SetPartialStrut true --expand false >"$SESSION_DIR/trayer.log" 2>&1 &
-    SESSION_PIDS+=($!)
-    wait_for "tray" tray_running || return 1
-  fi
+  if [ $tray = 1 ]; then tray_start || return 1; fi
+}
+
+# The XEmbed tray (trayer), its pid in TRAY_PID; session_start starts it unless told --no-tray.
+tray_start() {
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut true --expand false >>"$SESSION_DIR/trayer.log" 2>&1 &
+  TRAY_PID=$!
+  SESSION_PIDS+=($TRAY_PID)
+  wait_for "tray" tray_running
 }
 
 # Runs from an EXIT trap, maybe under set -e: nothing here may stop it half way.

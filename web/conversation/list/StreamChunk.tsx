@@ -6,10 +6,11 @@ import type { RowInfo } from "./rows";
 /** What every row of a conversation shares; one object while none of it changes. */
 export interface RowContext {
   timeFormat: string;
-  telegram: boolean;
+  /** Each message names its sender; else the peer is the chat's (its title and avatar). */
+  sendersNamed: boolean;
   title: string;
-  peerColor: string;
-  friendAvatarId: string | null;
+  color: string;
+  avatarId: string | null;
   onDelete?: (id: string) => void;
   onRetry: (message: ChatMessage) => void;
   onOpenImage: (url: string) => void;
@@ -29,7 +30,7 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
   for (let i = start; i < end; i++) {
     const message = messages[i];
     const row = rows[i];
-    const tgMessage = context.telegram && "sender_name" in message ? message : null;
+    const sender = context.sendersNamed && "sender_name" in message ? message : null;
     drawn.push(
       <Fragment key={row.key}>
         {i > start && row.separator && <div className="day-sep">{row.separator}</div>}
@@ -40,9 +41,9 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
           fresh={row.fresh}
           timeFormat={context.timeFormat}
           showAvatar={row.showAvatar}
-          peerName={tgMessage?.sender_name || context.title}
-          peerColor={context.peerColor}
-          peerAvatarId={context.telegram ? (tgMessage?.sender_avatar_id ?? null) : context.friendAvatarId}
+          peerName={sender?.sender_name || context.title}
+          peerColor={context.color}
+          peerAvatarId={context.sendersNamed ? (sender?.sender_avatar_id ?? null) : context.avatarId}
           onDelete={context.onDelete}
           onRetry={context.onRetry}
           onOpenImage={context.onOpenImage}

@@ -24,7 +24,7 @@ export interface MenuItem {
 }
 
 export interface MenuActions {
-  /** Absent: the menu offers no deletion (a Telegram chat). */
+  /** Absent where the open chat's messages cannot be deleted: the menu offers no deletion. */
   onDeleteMessage?: (messageId: string) => void;
   onOpenImage: (url: string) => void;
   onOpenProfile: (friendId: string) => void;

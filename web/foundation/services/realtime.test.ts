@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi 
 import NodeWebSocket from "ws";
 import { controlClient } from "../../../test-server/control-client.mjs";
 import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
-import { RealtimeSocket, type RealtimeMessage } from "./realtime";
+import { decodeServerMessage, RealtimeSocket, type ServerMessage } from "./realtime";
 import { setServerUrl } from "./server";
 
 // A socket whose life the test drives: open(), receive(), remoteClose().
@@ -54,7 +54,7 @@ describe("realtime socket (driven)", () => {
     setServerUrl("https://chat.example:8443");
     rt = new RealtimeSocket();
     status = [];
-    rt.onStatusChange = (open) => status.push(open);
+    rt.onStatus((open) => status.push(open));
   });
   afterEach(() => {
     rt.disconnect();
@@ -135,11 +135,11 @@ describe("realtime socket (driven)", () => {
 
   test("frames reach every handler once, in order; bad frames reach none and break nothing", () => {
     const seen: string[] = [];
-    const first = (m: RealtimeMessage) => seen.push("first:" + String(m.type));
+    const first = (m: ServerMessage) => seen.push("first:" + m.type);
     const faulty = () => {
       throw new Error("handler bug");
     };
-    const last = (m: RealtimeMessage) => seen.push("last:" + String(m.type));
+    const last = (m: ServerMessage) => seen.push("last:" + m.type);
     const logged = vi.spyOn(console, "error").mockImplementation(() => {});
     rt.on(first);
     rt.on(first);
@@ -155,10 +155,22 @@ describe("realtime socket (driven)", () => {
     remove();
     ws.receive('{"type":"typing","from":"u2"}');
     ws.receive("7");
+    ws.receive('{"type":"typing"}');
+    ws.receive('{"type":"nonsense"}');
 
-    expect(seen).toEqual(["first:read", "last:read", "first:typing", "first:undefined"]);
-    expect(logged).toHaveBeenCalledTimes(3);
+    expect(seen).toEqual(["first:read", "last:read", "first:typing"]);
+    expect(logged).toHaveBeenCalledTimes(2);
     expect(rt.send({ type: "ping" })).toBe(true);
+  });
+
+  test("every status listener hears each change, until it is removed", () => {
+    const other: boolean[] = [];
+    const remove = rt.onStatus((open) => other.push(open));
+    rt.connect("t");
+    latest().open();
+    remove();
+    latest().remoteClose();
+    expect([status, other]).toEqual([[true, false], [true]]);
   });
 
   test("disconnect while a retry waits cancels it for good", () => {
@@ -230,6 +242,42 @@ describe("realtime socket (driven)", () => {
   });
 });
 
+describe("decoding a received value", () => {
+  const tg = { id: 12, chat_id: -5, body: "привет" };
+  test.each([
+    ["ids as text", { type: "message", message: { id: 7, sender_id: 3, body: "" } }, { type: "message", message: { id: "7", sender_id: "3", body: "" } }],
+    ["a presence without its flag as offline", { type: "presence", user_id: "u2" }, { type: "presence", user_id: "u2", online: false }],
+    ["a read mark's reader as text", { type: "read", from: 7 }, { type: "read", from: "7" }],
+    ["an error's text", { type: "error", error: 404 }, { type: "error", error: "404" }],
+    ["an error without one", { type: "error", error: null }, { type: "error", error: undefined }],
+    ["a Telegram message as the bridge sent it", { type: "tg_edited", message: tg }, { type: "tg_edited", message: tg }],
+    [
+      "an offer whose description is no object, for a busy callee to refuse",
+      { type: "call_offer", from: "u2", sdp: "x", video: 1 },
+      { type: "call_offer", from: "u2", sdp: undefined, video: true },
+    ],
+    [
+      "of a call's media only the flags that are booleans, and a sender only as text",
+      { type: "call_media", from: 5, camera: "yes", screen: false, muted: true },
+      { type: "call_media", from: undefined, screen: false, muted: true },
+    ],
+  ])("takes %s", (_title, value, decoded) => {
+    expect(decodeServerMessage(value)).toEqual(decoded);
+  });
+
+  test.each([
+    ["a value that is no object", [7]],
+    ["a type the client does not take", { type: "nonsense" }],
+    ["an inherited name", { type: "toString" }],
+    ["a Telegram message without its chat", { type: "tg_message", message: { id: "1" } }],
+    ["a Telegram message that is text", { type: "tg_edited", message: "1" }],
+    ["an offer without its sender", { type: "call_offer", sdp: { type: "offer", sdp: "o" } }],
+    ["an ICE message without a candidate", { type: "call_ice", from: "u2" }],
+  ])("drops %s", (_title, value) => {
+    expect(decodeServerMessage(value)).toBe(null);
+  });
+});
+
 describe("realtime socket against the test server", () => {
   let server: SpawnedServer;
   beforeAll(async () => {
@@ -250,8 +298,8 @@ describe("realtime socket against the test server", () => {
     setServerUrl(server.url);
     const rt = new RealtimeSocket();
     const status: boolean[] = [];
-    const received: RealtimeMessage[] = [];
-    rt.onStatusChange = (open) => status.push(open);
+    const received: ServerMessage[] = [];
+    rt.onStatus((open) => status.push(open));
     rt.on((m) => received.push(m));
     try {
       rt.connect(anna.token);

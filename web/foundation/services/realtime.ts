@@ -1,5 +1,6 @@
 // The one realtime connection of a signed-in user: reconnection with back-off,
-// a heartbeat, and fan-out of every received object to the registered handlers.
+// a heartbeat, the decode of every received frame and its fan-out to the
+// registered handlers.
 import { socketUrl } from "./server";
 import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
 
@@ -30,7 +31,11 @@ export type ClientMessage =
   | { type: "call_reject"; to: string }
   | { type: "call_end"; to: string };
 
-/** What the server pushes; `from` is always the sending user where present. */
+/**
+ * What the server pushes, as the decode hands it on: the ids of users and
+ * messages are text (a Telegram message stays as the bridge sent it), and
+ * `from` is always the sending user where present.
+ */
 export type ServerMessage =
   | { type: "message"; message: MessageRecord }
   | { type: "message_ack"; client_id: string; message: MessageRecord }
@@ -41,20 +46,124 @@ export type ServerMessage =
   | { type: "read"; from?: string }
   | { type: "friend_request"; user: UserRecord }
   | { type: "friend_accepted"; user: UserRecord }
-  | { type: "friend_removed"; user_id?: string }
-  | { type: "error"; error: string }
+  | { type: "friend_removed" }
+  | { type: "error"; error?: string }
   | { type: "tg_message"; message: TelegramMessageRecord }
   | { type: "tg_edited"; message: TelegramMessageRecord }
-  | { type: "call_offer"; from: string; sdp: SessionDescription; video: boolean }
+  | { type: "call_offer"; from: string; sdp?: SessionDescription; video: boolean }
   | { type: "call_answer"; from?: string; sdp: SessionDescription }
   | { type: "call_ice"; from?: string; candidate: IceCandidateJson }
-  | { type: "call_media"; from?: string; camera?: unknown; screen?: unknown; muted?: unknown }
+  | { type: "call_media"; from?: string; camera?: boolean; screen?: boolean; muted?: boolean }
   | { type: "call_reject"; from?: string }
   | { type: "call_end"; from?: string };
 
-/** Any decoded frame: handlers act on the types they know and ignore the rest. */
-export type RealtimeMessage = ServerMessage | { type?: unknown; [field: string]: unknown };
-export type RealtimeHandler = (message: RealtimeMessage) => void;
+export type RealtimeHandler = (message: ServerMessage) => void;
+
+type Fields = Record<string, unknown>;
+type Decoded<T extends ServerMessage["type"]> = Extract<ServerMessage, { type: T }>;
+
+const isObject = (v: unknown): v is Fields => v !== null && typeof v === "object" && !Array.isArray(v);
+/** A user or message id: a number or a non-empty string, as text. */
+const asId = (v: unknown): string | null => ((typeof v === "string" && v !== "") || typeof v === "number" ? String(v) : null);
+/** A field that may be missing, as text when it is there. */
+const asOptionalText = (v: unknown): string | undefined => (v === undefined || v === null ? undefined : String(v));
+/** The sender of a call message: only a non-empty text names one. */
+const asSender = (v: unknown): string | undefined => (typeof v === "string" && v !== "" ? v : undefined);
+
+function asMessage(v: unknown): MessageRecord | null {
+  if (!isObject(v)) return null;
+  const id = asId(v.id);
+  const sender = asId(v.sender_id);
+  return id === null || sender === null ? null : { ...(v as unknown as MessageRecord), id, sender_id: sender };
+}
+
+function asUser(v: unknown): UserRecord | null {
+  if (!isObject(v)) return null;
+  const id = asId(v.id);
+  return id === null ? null : { ...(v as unknown as UserRecord), id };
+}
+
+/** A Telegram message is taken as the bridge sends it, once it names itself and its chat. */
+function asTelegramMessage(v: unknown): TelegramMessageRecord | null {
+  if (!isObject(v)) return null;
+  const isChatId = (value: unknown) => typeof value === "string" || typeof value === "number";
+  return isChatId(v.id) && isChatId(v.chat_id) ? (v as unknown as TelegramMessageRecord) : null;
+}
+
+function withUser<T extends "user_updated" | "friend_request" | "friend_accepted">(type: T) {
+  return (m: Fields) => {
+    const user = asUser(m.user);
+    return user && ({ type, user } as Decoded<T>);
+  };
+}
+
+function withTelegramMessage<T extends "tg_message" | "tg_edited">(type: T) {
+  return (m: Fields) => {
+    const message = asTelegramMessage(m.message);
+    return message && ({ type, message } as Decoded<T>);
+  };
+}
+
+/**
+ * Each type the client takes, checked into its typed form; a value of the wrong
+ * shape decodes to nothing and reaches no handler.
+ */
+const DECODE_BY_TYPE: { [T in ServerMessage["type"]]: (m: Fields) => Decoded<T> | null } = {
+  message(m) {
+    const message = asMessage(m.message);
+    return message && { type: "message", message };
+  },
+  message_ack(m) {
+    const message = asMessage(m.message);
+    const clientId = asId(m.client_id);
+    return message && clientId !== null ? { type: "message_ack", client_id: clientId, message } : null;
+  },
+  message_deleted(m) {
+    const id = asId(m.id);
+    return id === null ? null : { type: "message_deleted", id };
+  },
+  presence(m) {
+    const userId = asId(m.user_id);
+    return userId === null ? null : { type: "presence", user_id: userId, online: Boolean(m.online) };
+  },
+  user_updated: withUser("user_updated"),
+  typing(m) {
+    const from = asId(m.from);
+    return from === null ? null : { type: "typing", from };
+  },
+  read: (m) => ({ type: "read", from: asOptionalText(m.from) }),
+  friend_request: withUser("friend_request"),
+  friend_accepted: withUser("friend_accepted"),
+  friend_removed: () => ({ type: "friend_removed" }),
+  error: (m) => ({ type: "error", error: asOptionalText(m.error) }),
+  tg_message: withTelegramMessage("tg_message"),
+  tg_edited: withTelegramMessage("tg_edited"),
+  call_offer(m) {
+    const from = asSender(m.from);
+    // a busy callee refuses even an offer it could not take
+    const sdp = m.sdp !== null && typeof m.sdp === "object" ? (m.sdp as SessionDescription) : undefined;
+    return from === undefined ? null : { type: "call_offer", from, sdp, video: Boolean(m.video) };
+  },
+  // the peer connection is the one to judge the answer's description
+  call_answer: (m) => ({ type: "call_answer", from: asSender(m.from), sdp: m.sdp as SessionDescription }),
+  call_ice: (m) => (m.candidate ? { type: "call_ice", from: asSender(m.from), candidate: m.candidate as IceCandidateJson } : null),
+  call_media(m) {
+    const media: Decoded<"call_media"> = { type: "call_media", from: asSender(m.from) };
+    for (const key of ["camera", "screen", "muted"] as const) {
+      const value = m[key];
+      if (typeof value === "boolean") media[key] = value;
+    }
+    return media;
+  },
+  call_reject: (m) => ({ type: "call_reject", from: asSender(m.from) }),
+  call_end: (m) => ({ type: "call_end", from: asSender(m.from) }),
+};
+
+/** A received value in its typed form, or null: not an object, a type the client does not take, or a field of the wrong shape. */
+export function decodeServerMessage(value: unknown): ServerMessage | null {
+  if (!isObject(value) || typeof value.type !== "string" || !Object.hasOwn(DECODE_BY_TYPE, value.type)) return null;
+  return DECODE_BY_TYPE[value.type as ServerMessage["type"]](value);
+}
 
 export const HEARTBEAT_MS = 25_000;
 const RETRY_BASE_MS = 1_000;
@@ -68,7 +177,8 @@ export class RealtimeSocket {
   heartbeat: ReturnType<typeof setInterval> | null = null;
   token: string | null = null;
   attempts = 0;
-  onStatusChange: ((open: boolean) => void) | null = null;
+  /** Told true when a connection opens and false whenever one closes. */
+  statusListeners = new Set<(open: boolean) => void>();
 
   connect(token: string): void {
     this.token = token;
@@ -103,21 +213,22 @@ export class RealtimeSocket {
     ws.onopen = () => {
       if (this.socket !== ws) return;
       this.attempts = 0;
-      this.onStatusChange?.(true);
+      this.reportStatus(true);
       this.stopHeartbeat();
       this.heartbeat = setInterval(() => this.send({ type: "ping" }), HEARTBEAT_MS);
     };
     ws.onmessage = (event: MessageEvent) => {
       if (this.socket !== ws || typeof event.data !== "string") return;
-      let value: RealtimeMessage;
+      let message: ServerMessage | null;
       try {
-        value = JSON.parse(event.data) as RealtimeMessage;
+        message = decodeServerMessage(JSON.parse(event.data));
       } catch {
         return;
       }
+      if (message === null) return;
       for (const handler of [...this.handlers]) {
         try {
-          handler(value);
+          handler(message);
         } catch (error) {
           // one faulty handler must not starve the others or the socket
           console.error("realtime handler failed", error);
@@ -130,7 +241,7 @@ export class RealtimeSocket {
         this.closed();
       } else if (this.socket === null && this.token === null) {
         // the close of a socket that disconnect() dropped, while nothing replaced it
-        this.onStatusChange?.(false);
+        this.reportStatus(false);
       }
     };
     ws.onerror = () => {
@@ -138,9 +249,13 @@ export class RealtimeSocket {
     };
   }
 
+  private reportStatus(open: boolean): void {
+    for (const listener of [...this.statusListeners]) listener(open);
+  }
+
   private closed(): void {
     this.stopHeartbeat();
-    this.onStatusChange?.(false);
+    this.reportStatus(false);
     if (this.token) this.scheduleRetry();
   }
 
@@ -176,6 +291,13 @@ export class RealtimeSocket {
     this.handlers.add(handler);
     return () => {
       this.handlers.delete(handler);
+    };
+  }
+
+  onStatus(listener: (open: boolean) => void): () => void {
+    this.statusListeners.add(listener);
+    return () => {
+      this.statusListeners.delete(listener);
     };
   }
 

@@ -1,25 +1,26 @@
 import { useCallback, useRef, useState } from "react";
+import { mergeHistory } from "../conversation/chatMessages";
 import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
-import { mergeHistory, reconcileHistory } from "./messages";
+import { FRIEND_CHAT, reconcileHistory } from "./messages";
 
-interface OwnChat {
+interface FriendChat {
   activeId: string | null;
   messages: MessageRecord[];
   loading: boolean;
 }
 
-const CLOSED: OwnChat = { activeId: null, messages: [], loading: false };
+const CLOSED: FriendChat = { activeId: null, messages: [], loading: false };
 
 /**
- * The open own chat and its messages. Opening sets the chat, `loading` and an
+ * The open chat with a friend and its messages. Opening sets the chat, `loading` and an
  * empty list in one step; the history answer is merged with what arrived while
  * it loaded, and an answer for an opening that is no longer current is dropped.
  */
-export function useOwnChat(onOpened: (peerId: string) => void) {
-  const [chat, setChat] = useState<OwnChat>(CLOSED);
+export function useFriendChat(onOpened: (peerId: string) => void) {
+  const [chat, setChat] = useState<FriendChat>(CLOSED);
   // read by the realtime and key handlers at the moment they run
-  const current = useRef<OwnChat>(chat);
+  const current = useRef<FriendChat>(chat);
   current.current = chat;
   const opening = useRef(0);
   const opened = useRef(onOpened);
@@ -36,7 +37,7 @@ export function useOwnChat(onOpened: (peerId: string) => void) {
     const settle = (history: MessageRecord[]) => {
       if (opening.current !== token) return;
       setChat((c) => {
-        const merged = { ...c, messages: mergeHistory(history, c.messages), loading: false };
+        const merged = { ...c, messages: mergeHistory(history, c.messages, FRIEND_CHAT), loading: false };
         current.current = merged;
         return merged;
       });

@@ -1,6 +1,6 @@
-import { IconChat, IconTelegram } from "../foundation/widgets/icons";
-import { badgeText } from "./friends";
-import "./sidebar.css";
+import { badgeText } from "./badge";
+import { IconChat, IconTelegram } from "./icons";
+import "./source-tabs.css";
 
 export type Source = "merovin" | "telegram";
 

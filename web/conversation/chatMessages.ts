@@ -1,0 +1,71 @@
+// The open chat's message list, whichever service holds it: pure steps that
+// each answer a new list, so pushes, history answers and sends share one state.
+// What a service does differently is in its rules, not in a copy of the steps.
+
+/** What the steps read of a listed message. */
+export interface ListedMessage {
+  id: string;
+  client_id?: string | null;
+  pending?: boolean;
+  failed?: boolean;
+}
+
+export interface ListRules<M extends ListedMessage> {
+  /** Both entries stand for one message. */
+  same: (a: M, b: M) => boolean;
+  /** A message listed already: the listed entry stays ("keep"), or the newer record takes its place ("replace"). */
+  repeat: "keep" | "replace";
+}
+
+/** The newer record, still carrying the `client_id` of the entry it replaces. */
+function withClientId<M extends ListedMessage>(message: M, old: M): M {
+  const clientId = message.client_id ?? old.client_id;
+  return clientId === undefined ? message : { ...message, client_id: clientId };
+}
+
+/**
+ * Appends a message that is not listed yet. One that is listed is dropped or
+ * replaces the entry in place, by the rules; the entry's `client_id` is kept, so
+ * that a later copy is still recognised, and any further entry for it goes.
+ */
+export function appendMessage<M extends ListedMessage>(list: M[], message: M, rules: ListRules<M>): M[] {
+  const index = list.findIndex((entry) => rules.same(entry, message));
+  if (index < 0) return [...list, message];
+  if (rules.repeat === "keep") return list;
+  const merged = withClientId(message, list[index]);
+  return list.flatMap((entry, i) => (i === index ? [merged] : i > index && rules.same(entry, merged) ? [] : [entry]));
+}
+
+/** The history answer with what arrived while it loaded (pushes, sends) after it, each message once. */
+export function mergeHistory<M extends ListedMessage>(history: M[], arrived: M[], rules: ListRules<M>): M[] {
+  return arrived.reduce((list, message) => appendMessage(list, message, rules), history);
+}
+
+/**
+ * The optimistic entry under `clientId` (its id is the client id) becomes the
+ * stored record, keeping the client id; its client flags go. The stored copy may
+ * have come first (the server sends both at once): one row is kept, in the
+ * entry's place. Nothing changes when the entry is gone (another chat is open).
+ */
+export function acknowledge<M extends ListedMessage>(list: M[], clientId: string, stored: M, rules: ListRules<M>): M[] {
+  const at = list.findIndex((m) => m.id === clientId);
+  if (at < 0) return list;
+  const acked = { ...stored, client_id: clientId };
+  return list.flatMap((m, i) => (i === at ? [acked] : rules.same(m, acked) ? [] : [m]));
+}
+
+/** An edit replaces the listed message of its id whole, keeping its client id; an edit of one not listed is dropped. */
+export function applyEdit<M extends ListedMessage>(list: M[], message: M): M[] {
+  const index = list.findIndex((entry) => entry.id === message.id);
+  if (index < 0) return list;
+  const edited = withClientId(message, list[index]);
+  return list.map((entry, i) => (i === index ? edited : entry));
+}
+
+export function markFailed<M extends ListedMessage>(list: M[], id: string): M[] {
+  return list.map((m) => (m.id === id ? { ...m, pending: false, failed: true } : m));
+}
+
+export function removeMessage<M extends ListedMessage>(list: M[], id: string): M[] {
+  return list.filter((m) => m.id !== id);
+}

@@ -1,0 +1,36 @@
+import { describe, expect, it } from "vitest";
+import { appendMessage, applyEdit, mergeHistory } from "../conversation/chatMessages";
+import type { TelegramMessageRecord } from "../foundation/types";
+import { TELEGRAM_CHAT } from "./updates";
+
+const entry = (id: string, fields: Partial<TelegramMessageRecord> = {}): TelegramMessageRecord => ({
+  id, chat_id: "1", sender_id: "me", sender_name: "", recipient_id: null, body: "текст " + id, kind: "text",
+  created_at: "2026-01-01T10:00:00Z", read_at: null, deleted: false, outgoing: true, ...fields,
+});
+const rows = (list: TelegramMessageRecord[]) => list.map((m) => [m.id, m.client_id ?? null, m.body]);
+
+describe("a Telegram chat's list", () => {
+  // The server does not know the client's ids: an entry is matched by the client id it keeps from its send.
+  it.each([
+    ["by id: the newer record replaces it, keeping its client id", [entry("7", { client_id: "c" })], entry("7", { body: "новое" }), [["7", "c", "новое"]]],
+    ["by its client id, the newer one's id", [entry("c", { client_id: "c", pending: true })], entry("7", { client_id: "c" }), [["7", "c", "текст 7"]]],
+    ["by the listed entry's id, the newer one's client id", [entry("c")], entry("7", { client_id: "c" }), [["7", "c", "текст 7"]]],
+    ["a further copy goes", [entry("c", { client_id: "c" }), entry("7")], entry("7", { client_id: "c" }), [["7", "c", "текст 7"]]],
+    ["not listed: appended", [entry("5")], entry("7"), [["5", null, "текст 5"], ["7", null, "текст 7"]]],
+  ])("a message already listed is one %s", (_title, list, pushed, expected) => {
+    expect(rows(appendMessage(list, pushed, TELEGRAM_CHAT))).toEqual(expected);
+  });
+
+  it("a history answer takes the copies that arrived while it loaded in place, and what it lacks after it", () => {
+    const arrived = [entry("2", { body: "свежее" }), entry("3")];
+    expect(rows(mergeHistory([entry("1"), entry("2")], arrived, TELEGRAM_CHAT))).toEqual([
+      ["1", null, "текст 1"],
+      ["2", null, "свежее"],
+      ["3", null, "текст 3"],
+    ]);
+  });
+
+  it("an edit keeps the client id of the entry it replaces", () => {
+    expect(rows(applyEdit([entry("7", { client_id: "c" })], entry("7", { body: "исправлено" })))).toEqual([["7", "c", "исправлено"]]);
+  });
+});
