@@ -1,15 +1,16 @@
 // What assistive technology and weak eyes meet in the whole client: axe-core's
-// rules for names and roles on every screen a user reaches (the main screen,
-// the Telegram source, a chat with every kind of message, the call screen,
-// each settings section), and the contrast of the key hints in every theme.
+// rules for names and roles on every screen a user reaches (the sign-in screen,
+// the main screen, the Telegram source, a chat with every kind of message and
+// its composer, the call screen, each settings section), and the contrast of
+// the key hints in every theme.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { describe, it } from "node:test";
 import { wave } from "../wave.mjs";
-import { control, extraPage, openSignedIn, useBrowser } from "./browser.mjs";
+import { control, extraPage, openApp, openSignedIn, useBrowser, waitSignInScreen } from "./browser.mjs";
 import { CALL_FLAGS, openCall, twoCallers, waitPhase } from "./calls.mjs";
-import { openChat, twoUsers } from "./main-screen-helpers.mjs";
+import { openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
 
 const browser = useBrowser({ flags: CALL_FLAGS });
@@ -89,6 +90,19 @@ async function everyKind(anna, boris) {
 }
 
 describe("every control has a name", () => {
+  it("on the sign-in screen: signing in, creating an account, the server's address", async () => {
+    const page = await openApp(browser);
+    await waitSignInScreen(page);
+    await settled(page);
+    await assertNamed(page, "signing in");
+    await page.getByRole("button", { name: "Нет аккаунта? Создать" }).click();
+    await page.getByLabel("Отображаемое имя").waitFor();
+    await page.locator(".auth-foot .btn-quiet").click();
+    await page.locator(".server-row input").waitFor();
+    await settled(page);
+    await assertNamed(page, "creating an account, with the server's address open");
+  });
+
   it("on the main screen: the sidebar's rows, requests and search results, the welcome, the profile card, the Telegram source", async () => {
     const { people, page } = await annaAndPeople();
     await page.getByLabel("Принять заявку от Глеб").waitFor();
@@ -123,7 +137,7 @@ describe("every control has a name", () => {
     await assertNamed(page, "a Telegram chat");
   });
 
-  it("in a chat with every kind of message, while its files load and once they are in, with its menus open", async () => {
+  it("in a chat with every kind of message, while its files load and once they are in, with its menus open, while recording and with a message that did not go out", async () => {
     const { anna, boris } = await twoUsers(browser);
     await everyKind(anna, boris);
     let release;
@@ -154,6 +168,19 @@ describe("every control has a name", () => {
     await anna.page.locator("img.att-image").click();
     await anna.page.locator(".lightbox").waitFor();
     await assertNamed(anna.page, "the image viewer");
+    await anna.page.keyboard.press("Escape");
+    await anna.page.locator(".lightbox").waitFor({ state: "detached" });
+
+    await anna.page.getByLabel("Записать голосовое").click();
+    await anna.page.locator(".composer-inner.is-recording .rec-meter").waitFor();
+    await assertNamed(anna.page, "a voice message being recorded");
+    await anna.page.getByLabel("Отменить запись").click();
+
+    await control.drop(anna.user.id);
+    await anna.page.locator(".conn.off").waitFor();
+    await sendText(anna.page, boris, "не дошло");
+    await anna.page.locator(".bubble.failed", { hasText: "не отправлено" }).waitFor();
+    await assertNamed(anna.page, "a message that did not go out");
   });
 
   it("on the call screen: calling, ringing, in a voice call and with the camera on", async () => {
