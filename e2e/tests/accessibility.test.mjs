@@ -260,7 +260,7 @@ function textContrasts(page, selector) {
       const { bg, text } = paint(chain, 0, { r: 255, g: 255, b: 255, a: 1 });
       const [light, dark] = [luminance(text), luminance(bg)].sort((x, y) => y - x);
       const rgb = (c) => `rgb(${[c.r, c.g, c.b].map(Math.round).join(", ")})`;
-      const where = el.closest(".search-kbd") ? "search field" : "welcome";
+      const where = el.closest(".search-kbd") ? "search field" : el.closest(".keys-combo") ? "shortcuts" : "welcome";
       return [`${where} ${el.tagName.toLowerCase()} "${el.textContent}" ${rgb(text)} on ${rgb(bg)}`, (light + 0.05) / (dark + 0.05)];
     });
   }, selector);
@@ -268,14 +268,22 @@ function textContrasts(page, selector) {
 
 describe("key hints keep their contrast", () => {
   for (const theme of ["midnight", "abyss", "slate"]) {
-    it(`in the search field and the welcome, theme ${theme}`, async () => {
+    it(`in the search field, the welcome and the shortcuts section, theme ${theme}`, async () => {
       const { token } = await control.createUser({ username: "anna", display_name: "Анна" });
       const page = await openSignedIn(browser.page, token, { merovin_prefs: JSON.stringify({ theme }) });
       await page.locator(".hero-hint").first().waitFor();
       await settled(page);
       const measured = await textContrasts(page, ".search-kbd kbd, .hero-hint kbd, .hero-hint");
       assert.equal(measured.length, 2 + 6 + 3);
-      const low = measured.filter(([, ratio]) => ratio < 4.5).map(([what, ratio]) => `${what}: ${ratio.toFixed(2)}`);
+
+      await page.locator(".sidebar").getByRole("button", { name: "Настройки", exact: true }).click();
+      await page.locator(".settings-nav").getByRole("button", { name: "Горячие клавиши", exact: true }).click();
+      await page.locator(".keys-combo kbd").first().waitFor();
+      await settled(page);
+      const shortcuts = await textContrasts(page, ".keys-combo kbd");
+      assert.equal(shortcuts.length, 12);
+
+      const low = [...measured, ...shortcuts].filter(([, ratio]) => ratio < 4.5).map(([what, ratio]) => `${what}: ${ratio.toFixed(2)}`);
       assert.deepEqual(low, []);
     });
   }
