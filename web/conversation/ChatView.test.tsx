@@ -141,12 +141,12 @@ describe("head of an own chat", () => {
     expect($(".chat-head .presence-dot")!.className).toBe(online ? "presence-dot on" : "presence-dot");
   });
 
-  it("calls, opens the profile and goes back; calls are off while one is running", () => {
+  it("calls, opens the profile (the avatar is named for it) and goes back; calls are off while one is running", () => {
     const h = view();
     fireEvent.click($("[aria-label='Позвонить']")!);
     fireEvent.click($("[aria-label='Видеозвонок']")!);
     expect(h.onCall.mock.calls).toEqual([[false], [true]]);
-    for (const target of [".chat-head .avatar-wrap", ".chat-head-text", "[aria-label='О собеседнике']"]) fireEvent.click($(target)!);
+    for (const target of [".chat-head [aria-label='Профиль: Анна']", ".chat-head-text", "[aria-label='О собеседнике']"]) fireEvent.click($(target)!);
     expect(h.onOpenProfile).toHaveBeenCalledTimes(3);
     fireEvent.click($(".back-btn")!);
     expect(h.onBack).toHaveBeenCalledTimes(1);

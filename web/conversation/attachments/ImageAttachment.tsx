@@ -3,6 +3,7 @@ import { getPrefs } from "../../foundation/services/prefs";
 import { IconImage } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { useFileUrl } from "./useFileUrl";
+import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen: (url: string) => void }) {
   // Decided once, when the picture is first shown: a later change of the preference leaves it be.
@@ -27,7 +28,7 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
       </div>
     );
   }
-  if (!url) return <div className="att-placeholder skel" aria-label="Загрузка картинки" />;
+  if (!url) return <LoadingPlaceholder className="att-placeholder skel" label="Загрузка картинки" />;
   return (
     <span className="att-media">
       <img

@@ -4,6 +4,7 @@ import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
+import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 /** A round video: plays with sound on a click, loops until clicked again. */
 export function RoundAttachment({ att }: { att: AttachmentRecord }) {
@@ -23,7 +24,7 @@ function RoundPlayer({ att }: { att: AttachmentRecord }) {
     else el.play().catch(() => setPlaying(false));
   }
 
-  if (!url) return <div className="att-round skel" aria-label="Загрузка кружка" />;
+  if (!url) return <LoadingPlaceholder className="att-round skel" label="Загрузка кружка" />;
   return (
     <div className="att-round" onClick={toggle}>
       <video
