@@ -2,6 +2,7 @@
 # from the web client's build (or a placeholder page when MEROVIN_WEB is off),
 # the generated sounds, and the files of sounds/ (which win over generated ones).
 set(MEROVIN_SERVER_URL "" CACHE STRING "Server address the web client starts with (empty: the built-in default)")
+set(MEROVIN_GENERATED_SOUNDS "" CACHE PATH "Event sounds made by a host build of merovin_gen_sounds (cross-builds)")
 
 set(assets_cpp ${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp)
 set(sounds_dir ${CMAKE_BINARY_DIR}/sounds)
@@ -43,6 +44,10 @@ if(TARGET merovin_gen_sounds)
     VERBATIM)
   list(APPEND embed_args --sounds ${sounds_dir})
   list(APPEND embed_deps ${sounds_dir}/message.wav)
+elseif(MEROVIN_GENERATED_SOUNDS)
+  # A cross-build cannot run the generator it builds: the sounds come made.
+  list(APPEND embed_args --sounds ${MEROVIN_GENERATED_SOUNDS})
+  list(APPEND embed_deps ${MEROVIN_GENERATED_SOUNDS}/message.wav)
 endif()
 
 file(GLOB custom_sounds CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/sounds/*)

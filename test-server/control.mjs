@@ -5,7 +5,8 @@
  * user name. Errors answer {"error": text} with status 400 or 404.
  *
  *   POST   /__control/reset                  forget every user, message, file, fault, log; close every socket
- *   GET    /__control/state                  { users, friendships, messages, online } (passwords left out)
+ *   GET    /__control/state                  { users, friendships, messages, online, files } (passwords left
+ *                                            out; files: every stored file's AttachmentRecord and its `owner`)
  *
  * Set-up
  *   POST   /__control/users                  { username, password = "secret1", display_name?, bio?, avatar_color? }
@@ -39,7 +40,8 @@
  *                                            { requests: [{ seq, method, path, query, headers: { authorization,
  *                                              "content-type", origin }, body }] }; `path` may end in "*";
  *                                            body: parsed JSON, or for an upload
- *                                            { file: { filename, mime, size }, duration_ms };
+ *                                            { file: { filename, mime, size }, duration_ms }, or { aborted: true }
+ *                                            when the client stopped sending before its form was whole;
  *                                            OPTIONS pre-flights are listed only with method=OPTIONS
  *   GET    /__control/socket-log?user=&direction=&type=&since=
  *                                            { messages: [{ seq, user, direction: "in" | "out", message }] }
@@ -142,6 +144,7 @@ export class Control {
           friendships: [...store.relations.values()],
           messages: store.messages,
           online: [...this.hub.sockets.keys()],
+          files: [...store.files.values()].map(({ record, owner }) => ({ ...record, owner })),
         };
       case "POST users": {
         const body = await json();

@@ -2,7 +2,7 @@
 import { turnServers } from "./turn.mjs";
 import { MIN_PASSWORD, HttpError } from "./store.mjs";
 import { addTelegramMessage, telegramStatus, TINY_PNG } from "./telegram.mjs";
-import { readUpload } from "./upload.mjs";
+import { readUpload, UploadAborted } from "./upload.mjs";
 
 export const NO_CONTENT = Symbol("no content");
 const OK = { ok: true };
@@ -169,7 +169,10 @@ function deleteMessage(ctx) {
 }
 
 async function upload(ctx) {
-  const form = await readUpload(ctx.req);
+  const form = await readUpload(ctx.req).catch((error) => {
+    if (error instanceof UploadAborted) ctx.logBody(error);
+    throw error;
+  });
   ctx.logBody(form);
   return ctx.store.addFile({ owner: ctx.user.id, ...form });
 }

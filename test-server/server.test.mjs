@@ -1,6 +1,7 @@
 // The test server against an independent client: plain fetch and the ws
 // package, talking to `main.mjs` started as a child process.
 import assert from "node:assert/strict";
+import { request } from "node:http";
 import { after, before, beforeEach, describe, test } from "node:test";
 import { controlClient } from "./control-client.mjs";
 import { openSocket, restClient, spawnServer } from "./harness.mjs";
@@ -342,6 +343,37 @@ describe("files", () => {
     assert.equal(refused.cors, "*");
     const noFile = await rest("POST", "/api/upload", { token: anna.token, body: {} });
     assert.equal(noFile.status, 400);
+  });
+
+  test("an upload cut off before its end stores nothing and is logged as aborted; a whole one is stored and listed", async () => {
+    const anna = await control.createUser("anna");
+    const boundary = "cut";
+    const head = `--${boundary}\r\nContent-Disposition: form-data; name="file"; filename="big.bin"\r\n\r\n`;
+    const { hostname, port } = new URL(server.url);
+    const req = request({
+      host: hostname,
+      port,
+      method: "POST",
+      path: "/api/upload",
+      headers: {
+        Authorization: "Bearer " + anna.token,
+        "Content-Type": `multipart/form-data; boundary=${boundary}`,
+        "Content-Length": head.length + 100_000,
+      },
+    });
+    req.on("error", () => {});
+    req.write(head + "x".repeat(50_000));
+    const [started] = await control.waitFor(() => control.requests({ path: "/api/upload" }).then((r) => r.length && r));
+    assert.equal(started.body, null);
+    req.destroy();
+    const [entry] = await control.waitFor(() =>
+      control.requests({ path: "/api/upload" }).then((r) => r[0]?.body && r),
+    );
+    assert.deepEqual(entry.body, { aborted: true });
+    assert.deepEqual((await control.state()).files, []);
+
+    const whole = await upload(anna.token, { name: "small.txt" });
+    assert.deepEqual((await control.state()).files, [{ ...whole.json, owner: anna.user.id }]);
   });
 
   test("an avatar set on the profile is served to any signed-in user", async () => {

@@ -4,9 +4,19 @@ import { HttpError } from "./store.mjs";
 
 export const UPLOAD_LIMIT = 30 * 1024 * 1024;
 
-/** Reads the form; answers { filename, mime, data, duration_ms } or fails with an HttpError. */
+/** The client stopped sending before its form was whole: nothing of it is stored. */
+export class UploadAborted extends HttpError {
+  constructor() {
+    super(400, "Загрузка прервана");
+  }
+}
+
+/** Reads the form; answers { filename, mime, data, duration_ms } or fails with an HttpError or UploadAborted. */
 export function readUpload(req) {
   return new Promise((resolve, reject) => {
+    req.on("close", () => {
+      if (!req.complete) reject(new UploadAborted());
+    });
     let form;
     try {
       // Browsers send the file name as raw UTF-8; busboy reads latin1 by default.
@@ -51,8 +61,9 @@ export function readUpload(req) {
   });
 }
 
-/** A summary of the form for the request log, without the file's bytes. */
+/** A summary of the form for the request log, without the file's bytes; an aborted one is only said to be. */
 export function describeUpload(upload) {
+  if (upload instanceof UploadAborted) return { aborted: true };
   return {
     file: { filename: upload.filename, mime: upload.mime, size: upload.data.length },
     duration_ms: upload.duration_ms,

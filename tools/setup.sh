@@ -57,3 +57,10 @@ if [ -f "$root/package-lock.json" ]; then
     touch "$stamp"
   fi
 fi
+
+# The system web view's SDK for the Windows build, restored with the .NET
+# client (pinned in tools/webview2/webview2.csproj). Without dotnet only the
+# Windows build misses it, and says so.
+if command -v dotnet >/dev/null; then
+  bash "$here/webview2/sdk.sh" restore
+fi

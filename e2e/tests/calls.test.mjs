@@ -3,25 +3,13 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { control, extraPage, openSignedIn, useBrowser } from "./browser.mjs";
-import { CALL_FLAGS, callPage, hangUpButton, inboundStats, openCall, selectedCandidateTypes, waitPhase } from "./calls.mjs";
+import { CALL_FLAGS, callPage, hangUpButton, inboundStats, openCall, selectedCandidateTypes, twoCallers, waitPhase } from "./calls.mjs";
 
 const browser = useBrowser({ flags: CALL_FLAGS });
 
-/** Anna and Boris, friends, signed in in two contexts whose peer connections are watched. */
-async function twoCallers(storage = {}) {
-  const anna = await control.createUser({ username: "anna", display_name: "Анна" });
-  const boris = await control.createUser({ username: "boris", display_name: "Борис" });
-  await control.befriend(anna.user.id, boris.user.id);
-  const annaPage = await openSignedIn(await callPage(browser.page), anna.token, storage);
-  const borisPage = await openSignedIn(await callPage(await extraPage(browser)), boris.token, storage);
-  await control.waitForSockets(anna.user.id);
-  await control.waitForSockets(boris.user.id);
-  return { anna: { ...anna, page: annaPage }, boris: { ...boris, page: borisPage } };
-}
-
 /** Anna calls Boris (who accepts unless told not to); both pages watch their peer connections. */
 async function call({ video = false, accept = true, prefs = {} } = {}) {
-  const users = await twoCallers({ merovin_prefs: JSON.stringify(prefs) });
+  const users = await twoCallers(browser, { merovin_prefs: JSON.stringify(prefs) });
   const { anna, boris } = users;
   await openCall(anna.page, boris, video);
   await waitPhase(boris.page, "ringing-in");
@@ -192,7 +180,7 @@ describe("calls through the relay", () => {
 
   it("a relay missing from the ICE answer fails the call at once, before any offer", async () => {
     await control.setIceServers([{ urls: "stun:127.0.0.1:47813" }]);
-    const { anna, boris } = await twoCallers();
+    const { anna, boris } = await twoCallers(browser);
     await openCall(anna.page, boris, false);
     await waitPhase(anna.page, "idle", 3000);
     assert.equal(await toastText(anna.page), "Сервер не выдал ретранслятор (TURN) для звонка");

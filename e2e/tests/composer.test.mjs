@@ -2,7 +2,10 @@
 // voice messages, picked files with their progress, the size limit, the chat
 // an attachment goes to, and the emoji panel with its recent emoji.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { mkdtempSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, describe, it } from "node:test";
 import { SERVER, control, useBrowser } from "./browser.mjs";
 import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
@@ -32,6 +35,36 @@ async function holdUploads(page) {
 const PAST_FIRST_SECOND = /^(?!0:00$)\d+:\d\d$/;
 
 const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
+
+// Large files are handed to the file input as files on disk, which Chromium
+// takes by their path: a buffer is copied into the page as text, which takes
+// long enough on a loaded machine to outlast the action's time-out.
+const largeFiles = mkdtempSync(join(tmpdir(), "merovin-e2e-"));
+after(() => rmSync(largeFiles, { recursive: true, force: true }));
+
+/** A file of `size` bytes, each `fill`; with no fill it is sparse, nothing written. */
+function fileOnDisk(name, size, fill) {
+  const path = join(largeFiles, name);
+  if (fill === undefined) {
+    writeFileSync(path, "");
+    truncateSync(path, size);
+  } else {
+    writeFileSync(path, Buffer.alloc(size, fill));
+  }
+  return path;
+}
+
+/**
+ * The field's focus and caret once it has the focus and its caret at `at`, or
+ * as they stand after a generous wait: a pick puts them back on the next frame.
+ */
+async function caretOnceAt(page, field, at) {
+  const element = await field.elementHandle();
+  await page
+    .waitForFunction(([el, at]) => document.activeElement === el && el.selectionStart === at, [element, at])
+    .catch(() => {});
+  return field.evaluate((el) => [document.activeElement === el, el.selectionStart]);
+}
 
 /** A third friend of Anna's, for switching chats. */
 async function thirdFriend(anna) {
@@ -151,9 +184,7 @@ describe("files", () => {
       downloadThroughput: -1,
       uploadThroughput: 2 * 1024 * 1024,
     });
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(4 * 1024 * 1024, 1) },
-    ]);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles(fileOnDisk("big.bin", 4 * 1024 * 1024, 1));
     await waitForMessages("file");
     const seen = await anna.page.evaluate(() => window.__seen);
     assert.equal(seen[0], "0%");
@@ -162,12 +193,67 @@ describe("files", () => {
     assert.deepEqual(numbers, [...numbers].sort((a, b) => a - b));
   });
 
+  it("cancelling an upload stops its request, so the server keeps nothing of it, and the pick's next file goes on", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    // a slow uplink, so that the first file is still on its way when it is cancelled
+    const cdp = await anna.page.context().newCDPSession(anna.page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false,
+      latency: 0,
+      downloadThroughput: -1,
+      uploadThroughput: 64 * 1024,
+    });
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(1024 * 1024, 1) },
+      { name: "small.txt", mimeType: "text/plain", buffer: Buffer.from("small") },
+    ]);
+    // under way: the server has the request and the chip has moved
+    await control.waitFor(async () => (await control.requests({ path: "/api/upload" })).length === 1, { timeout: 20_000 });
+    await anna.page.locator(".upload-chip", { hasText: /big\.bin([1-9]\d?)%/ }).waitFor();
+    await anna.page.getByLabel("Отменить загрузку").click();
+
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "small.txt");
+    const uploads = await control.waitFor(async () => {
+      const all = await control.requests({ path: "/api/upload" });
+      return all.length === 2 && all.every((r) => r.body) && all;
+    });
+    assert.deepEqual(
+      uploads.map((r) => r.body),
+      [{ aborted: true }, { file: { filename: "small.txt", mime: "text/plain", size: 5 }, duration_ms: null }],
+    );
+    assert.deepEqual((await control.state()).files.map((f) => f.filename), ["small.txt"]);
+    await anna.page.locator(".upload-chip").waitFor({ state: "detached" });
+    assert.equal(await anna.page.locator(".chat .att-file").count(), 1);
+  });
+
+  it("sends an SVG as a file that both sides can download, and a picture that cannot be drawn says so", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect width="10" height="10"/></svg>';
+    await anna.page.locator('.composer input[type="file"]').setInputFiles([
+      { name: "logo.svg", mimeType: "image/svg+xml", buffer: Buffer.from(svg) },
+    ]);
+    const [file] = await waitForMessages("file");
+    assert.equal(file.attachment.filename, "logo.svg");
+    for (const page of [anna.page, boris.page]) await page.locator(".chat .att-file", { hasText: "logo.svg" }).waitFor();
+
+    // one sent as a picture before, as the server keeps it: the failure state, no broken image
+    const stored = await control.createFile({ user: boris.user.id, filename: "old.svg", mime: "image/svg+xml", text: svg });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: stored.id });
+    await anna.page.reload();
+    await openChat(anna.page, boris);
+    await anna.page.locator(".chat .att-placeholder", { hasText: "Картинка не загрузилась" }).waitFor();
+    assert.equal(await anna.page.locator(".chat img.att-image").count(), 0);
+  });
+
   it("refuses a file over 30 MiB with its name and uploads nothing", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "film.mkv", mimeType: "video/x-matroska", buffer: Buffer.alloc(30 * 1024 * 1024 + 1) },
-    ]);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles(fileOnDisk("film.mkv", 30 * 1024 * 1024 + 1));
     await anna.page.getByText("«film.mkv» больше 30 МБ — этот файл сервер не примет").waitFor();
     assert.deepEqual(await control.requests({ path: "/api/upload" }), []);
   });
@@ -215,6 +301,13 @@ describe("paste, drop and the text area", () => {
     });
     await anna.page.locator(".sidebar").dispatchEvent("dragenter", { dataTransfer: files });
     await anna.page.getByText("Отпустите — отправим Борис").waitFor();
+    // over the whole window, 10 px inside each edge (there is no title bar in a browser)
+    const edges = await anna.page.locator(".drop-hint").evaluate(async (el) => {
+      await Promise.all(el.getAnimations().map((a) => a.finished));
+      const r = el.getBoundingClientRect();
+      return [r.left, r.top, innerWidth - r.right, innerHeight - r.bottom];
+    });
+    assert.deepEqual(edges, [10, 10, 10, 10]);
     await anna.page.locator(".chat-head").dispatchEvent("drop", { dataTransfer: files });
     await anna.page.locator(".drop-hint").waitFor({ state: "detached" });
     const [file] = await waitForMessages("file");
@@ -262,10 +355,11 @@ describe("emoji panel", () => {
     await anna.page.getByLabel("Эмодзи").click();
     await anna.page.locator(".emoji-tabs button.on[title='Смайлы']").waitFor();
     await anna.page.locator(".emoji-grid button", { hasText: "😂" }).click();
+    // the next pick goes where this one put the caret back
+    await caretOnceAt(anna.page, text, 1 + "😂".length);
     await anna.page.locator(".emoji-grid button", { hasText: "😮‍💨" }).click();
     assert.equal(await text.inputValue(), "a😂😮‍💨b");
-    const caret = await text.evaluate((el) => [document.activeElement === el, el.selectionStart]);
-    assert.deepEqual(caret, [true, 1 + "😂😮‍💨".length]);
+    assert.deepEqual(await caretOnceAt(anna.page, text, 1 + "😂😮‍💨".length), [true, 1 + "😂😮‍💨".length]);
     await anna.page.keyboard.press("Escape");
     await anna.page.locator(".emoji-pop").waitFor({ state: "detached" });
     // the main screen left the chat open
@@ -280,6 +374,33 @@ describe("emoji panel", () => {
       "😮‍💨",
       "😂",
     ]);
+  });
+
+  it("nothing of the chat lies over the open panel: where the jump button is, the panel takes the click", async () => {
+    // without the first load's glide, which a scroll made meanwhile would not outlast
+    const annaStorage = { merovin_prefs: JSON.stringify({ animations: false }) };
+    const { anna, boris } = await twoUsers(browser, { annaStorage });
+    for (let i = 0; i < 60; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `Строка ${i}` });
+    await openChat(anna.page, boris);
+    await bubbles(anna.page).nth(59).waitFor();
+    await anna.page.locator(".messages").evaluate((el) => (el.scrollTop = 0));
+    const jump = anna.page.locator(".jump-btn");
+    await jump.waitFor();
+    await anna.page.getByLabel("Эмодзи").click();
+    const pop = anna.page.locator(".emoji-pop");
+    await pop.waitFor();
+    for (const el of [jump, pop]) await el.evaluate((e) => Promise.all(e.getAnimations().map((a) => a.finished)));
+    const [j, p] = [await jump.boundingBox(), await pop.boundingBox()];
+    const x = j.x + j.width / 2;
+    const y = j.y + j.height / 2;
+    assert.ok(x > p.x && x < p.x + p.width && y > p.y && y < p.y + p.height, "the jump button lies under the panel");
+    const hit = await anna.page.evaluate(
+      ([px, py]) => document.elementFromPoint(px, py)?.closest(".emoji-pop, .jump-btn")?.className,
+      [x, y],
+    );
+    assert.equal(hit, "emoji-pop");
+    await anna.page.mouse.click(x, y);
+    assert.deepEqual([await jump.isVisible(), await pop.isVisible()], [true, true], "the click was the panel's");
   });
 });
 

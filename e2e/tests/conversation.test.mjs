@@ -129,6 +129,43 @@ describe("attachments", () => {
     assert.equal(await voice.locator(".voice-time").textContent(), "0:02");
   });
 
+  it("players whose file was dropped from the cache while playing come back stopped and play again", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    // long enough to be playing still when the cache is cleared
+    const sound = wave(60, 440, 3000, 8000).toString("base64");
+    for (const kind of ["voice", "round"]) {
+      const file = await control.createFile({ user: boris.user.id, filename: `${kind}.wav`, mime: "audio/wav", base64: sound, duration_ms: 60_000 });
+      await control.createMessage({ from: boris.user.id, to: anna.user.id, kind, attachment_id: file.id });
+    }
+    await openChat(anna.page, boris);
+    const page = anna.page;
+    const round = page.locator(".att-round:not(.skel)");
+    const roundPlaying = () => round.locator("video").evaluate((v) => !v.paused);
+    await page.waitForFunction(() => document.querySelector(".voice-play")?.disabled === false);
+    await page.getByLabel("Воспроизвести голосовое").click();
+    await page.getByLabel("Пауза").waitFor();
+    await round.click();
+    await round.locator(".round-play").waitFor({ state: "detached" });
+
+    await page.locator(".sidebar").getByRole("button", { name: "Настройки", exact: true }).click();
+    await page.locator(".settings-nav").getByRole("button", { name: "Хранилище", exact: true }).click();
+    await page.getByRole("button", { name: "Очистить" }).click();
+    await page.keyboard.press("Escape");
+    await page.getByRole("dialog", { name: "Настройки" }).waitFor({ state: "detached" });
+
+    // fetched again, both start afresh: stopped, at their start
+    await page.waitForFunction(() => document.querySelector(".voice-play")?.disabled === false);
+    await page.getByLabel("Воспроизвести голосовое").waitFor();
+    assert.equal(await page.locator(".att-voice .voice-time").textContent(), "1:00");
+    await round.locator(".round-play").waitFor();
+    assert.equal(await roundPlaying(), false);
+    await round.click();
+    await round.locator(".round-play").waitFor({ state: "detached" });
+    assert.equal(await roundPlaying(), true);
+    await page.getByLabel("Воспроизвести голосовое").click();
+    await page.getByLabel("Пауза").waitFor();
+  });
+
   it("a file offers its download under its own name", async () => {
     const { anna, boris } = await twoUsers(browser);
     const file = await control.createFile({ user: boris.user.id, filename: "отчёт.pdf", mime: "application/pdf", text: "%PDF-1.4 не совсем" });

@@ -1,20 +1,15 @@
 // Calls between two users of the whole client, as they end in everyday use.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { control, extraPage, openSignedIn, useBrowser, waitSignInScreen } from "./browser.mjs";
-import { CALL_FLAGS, callPage, openCall, waitPhase } from "./calls.mjs";
+import { control, useBrowser, waitSignInScreen } from "./browser.mjs";
+import { CALL_FLAGS, openCall, twoCallers, waitPhase } from "./calls.mjs";
 
 const browser = useBrowser({ flags: CALL_FLAGS });
 
 describe("ending a call by leaving", () => {
   it("signing out during a call ends it for the peer too", async () => {
-    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
-    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
-    await control.befriend(anna.user.id, boris.user.id);
-    const annaPage = await openSignedIn(await callPage(browser.page), anna.token);
-    const borisPage = await openSignedIn(await callPage(await extraPage(browser)), boris.token);
-    await control.waitForSockets(anna.user.id);
-    await control.waitForSockets(boris.user.id);
+    const { anna, boris } = await twoCallers(browser);
+    const [annaPage, borisPage] = [anna.page, boris.page];
     await openCall(annaPage, boris, false);
     await waitPhase(borisPage, "ringing-in");
     await borisPage.getByRole("button", { name: "Принять звонок" }).click();

@@ -101,6 +101,27 @@ describe("preferences", () => {
     assert.equal(await storageOf(page, "merovin_sound_message"), "data:audio/wav;base64,UklGRg==");
   });
 
+  it("in every section the last row of a card has no bottom line and the others have one", async () => {
+    const { page } = await signedIn("anna");
+    await openSettings(page);
+    const labels = await page.locator(".settings-nav button").allTextContents();
+    const wrong = [];
+    for (const label of labels) {
+      await openSection(page, label);
+      await page.locator(".pane-head h2", { hasText: label }).waitFor();
+      const lines = await page.locator(".settings-pane").evaluate((pane) =>
+        [...pane.querySelectorAll(".card-body")].map((body) =>
+          [...body.querySelectorAll(":scope > .setting-row")].map((row) => getComputedStyle(row).borderBottomWidth),
+        ),
+      );
+      for (const card of lines) {
+        const expected = card.map((_, i) => (i === card.length - 1 ? "0px" : "1px"));
+        if (JSON.stringify(card) !== JSON.stringify(expected)) wrong.push([label, card]);
+      }
+    }
+    assert.deepEqual(wrong, []);
+  });
+
   it("a custom sound that storage cannot hold is refused and the previous one stays", async () => {
     const previous = "data:audio/wav;base64,UklGRg==";
     const { page } = await signedIn("anna", { merovin_sound_ringtone: previous });
@@ -153,7 +174,10 @@ describe("notification permission", () => {
       const { page } = await signedIn("anna");
       await openSettings(page);
       await openSection(page, "Уведомления");
-      if (initial === "denied") await page.getByText("Система запретила уведомления", { exact: false }).waitFor();
+      // in a browser, the hint names the browser's settings
+      if (initial === "denied") {
+        await page.getByText("Браузер запретил уведомления — разрешите их для Merovin в настройках браузера.").waitFor();
+      }
       await page.getByRole("button", { name: "Разрешить" }).click();
       await toast(page, text);
       const switchShown = await page.getByRole("switch", { name: "Системные уведомления" }).count();
@@ -250,7 +274,7 @@ describe("profile and account", () => {
 });
 
 describe("storage and developer", () => {
-  it("a new server address signs out first: the token never reaches it", async () => {
+  it("a new server address signs out first: the token never reaches it, and the sign-in screen says the address was saved", async () => {
     const seen = [];
     await browser.context.route("http://127.0.0.1:47999/**", (route) => {
       seen.push([route.request().url(), route.request().headers()["authorization"] ?? null]);
@@ -262,6 +286,8 @@ describe("storage and developer", () => {
     await page.getByLabel("Адрес сервера").fill("http://127.0.0.1:47999/");
     await page.getByRole("button", { name: "Применить" }).click();
     await waitSignInScreen(page);
+    await page.locator(".auth").getByText("Адрес сохранён — войдите на новом сервере", { exact: true }).waitFor();
+    assert.equal(await page.locator(".auth-foot .btn-quiet").textContent(), "Сервер: 127.0.0.1:47999");
     assert.equal(await storageOf(page, "merovin_api"), "http://127.0.0.1:47999");
     assert.equal(await storageOf(page, "merovin_token"), null);
     await page.reload();
@@ -325,7 +351,16 @@ describe("narrow window and reduced motion", () => {
       await browser.page.setViewportSize({ width, height: 700 });
       const { page } = await signedIn("anna");
       await openSettings(page);
-      await page.waitForTimeout(300); // the opening animation
+      // read once the opening animation has run, however long a loaded machine takes over it
+      // (a loading placeholder's endless shimmer is no part of it)
+      await page.locator(".modal").evaluate((modal) =>
+        Promise.all(
+          modal
+            .getAnimations({ subtree: true })
+            .filter((animation) => animation.effect.getTiming().iterations !== Infinity)
+            .map((animation) => animation.finished),
+        ),
+      );
       const shown = await layout(page);
       const below = await page.evaluate(() => window.innerHeight - document.querySelector(".overlay").getBoundingClientRect().top);
       if (narrow) {

@@ -3,8 +3,8 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
-#include "gtk/download_files.hpp"
-#include "gtk/download_names.hpp"
+#include "weft/download_files.hpp"
+#include "weft/download_names.hpp"
 #include "gtk/launch_app.hpp"
 #include "gtk/uri_origin.hpp"
 

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-#include "gtk/download_files.hpp"
+#include "weft/download_files.hpp"
 #include "gtk/notification_service.hpp"
 
 namespace weft::gtk {

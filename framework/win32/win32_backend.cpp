@@ -1,30 +1,269 @@
-// The Windows backend of this build. The system web view's SDK cannot be had
-// where this program is built, so there is no window to show: start-up says
-// so, in a message box when there is no console to read the shell's error line.
-#include <windows.h>
+#include "win32/win32_backend.hpp"
 
-#include "weft/platform.hpp"
-#include "weft/unavailable_backend.hpp"
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "win32/environment.hpp"
+#include "win32/fatal_notice.hpp"
+#include "win32/icons.hpp"
+#include "win32/page_channel.hpp"
+#include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
+#include "weft/app.hpp"
+#include "weft/identity.hpp"
+#include "weft/platform.hpp"
 
-namespace weft {
+namespace weft::win32 {
 namespace {
 
-bool has_error_output() {
-  const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
-  return handle && handle != INVALID_HANDLE_VALUE && ::GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
+constexpr int kProgramIcon = 32512;  // the executable's icon group
 
-void announce(const std::string& app_name, const std::string& reason) {
-  if (has_error_output()) return;
-  ::MessageBoxW(nullptr, win32::to_utf16(reason + ".").c_str(), win32::to_utf16(app_name).c_str(),
-                MB_OK | MB_ICONERROR);
+std::wstring local_app_data() {
+  PWSTR path = nullptr;
+  const HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path);
+  std::wstring folder = SUCCEEDED(hr) && path ? path : L"";
+  ::CoTaskMemFree(path);
+  return folder;
 }
 
 }  // namespace
 
-std::unique_ptr<Backend> make_platform_backend() {
-  return std::make_unique<UnavailableBackend>("the system web view is not available in this build", announce);
+Win32Backend::Win32Backend() = default;
+
+Win32Backend::~Win32Backend() {
+  detach();  // windows and icons going now report to nobody
+  trays_.clear();
+  windows_.clear();
+  downloads_.reset();
+  environment_.reset();
+  messages_.reset();
+  if (window_icon_) ::DestroyIcon(window_icon_);
+  if (com_ready_) ::OleUninitialize();
 }
+
+void Win32Backend::detach() { host_ = nullptr; }
+
+std::string Win32Backend::local_origin() const {
+  return short_name_.empty() ? "" : "http://" + short_name_ + ".localhost";
+}
+
+std::string Win32Backend::page_transport_js() const { return win32::page_transport_js(); }
+
+Result<void> Win32Backend::init(BackendHost& host) {
+  const auto failed = [&](const std::string& reason) -> Result<void> {
+    announce_fatal(host.app_name(), reason);
+    return fail(reason);
+  };
+  // The web view and drag and drop need a single-threaded apartment.
+  if (FAILED(::OleInitialize(nullptr))) return failed("the system's COM library cannot be started");
+  com_ready_ = true;
+  auto loader = Loader::load();
+  if (!loader) return failed(loader.error());
+  loader_ = std::move(loader.value());
+  if (auto version = loader_->runtime_version(); !version) return failed(version.error());
+  messages_ = std::make_unique<MessageWindow>();
+  auto made = messages_->create({[this](UINT icon, UINT mouse) { tray_message(icon, mouse); },
+                                 [this] { taskbar_created(); }});
+  if (!made) return failed(made.error());
+  // A profile that persists, under the application's identifier.
+  const std::wstring profile = local_app_data() + L"\\" + to_utf16(host.app_identifier());
+  auto environment = make_environment(*loader_, profile);
+  if (!environment) return failed(environment.error());
+  environment_ = std::move(environment.value());
+
+  host_ = &host;
+  short_name_ = app_short_name(host.app_identifier());
+  downloads_ = std::make_unique<Downloads>(local_origin());
+  program_icon_ = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kProgramIcon));
+  return {};
+}
+
+int Win32Backend::run() {
+  if (!host_) return kFatalExitCode;
+  if (quit_requested_) return exit_code_;
+  running_ = true;
+  post([this] {
+    if (host_) host_->on_ready();
+  });
+  MSG message;
+  while (!quit_requested_ && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageW(&message);
+  }
+  running_ = false;
+  return exit_code_;
+}
+
+void Win32Backend::post(std::function<void()> task) {
+  if (messages_) messages_->post(std::move(task));
+}
+
+void Win32Backend::quit(int exit_code) {
+  exit_code_ = exit_code;
+  quit_requested_ = true;
+  if (running_) ::PostQuitMessage(exit_code);
+}
+
+Result<void> Win32Backend::create_window(const WindowOptions& options, const std::optional<Image>& icon,
+                                         const WebviewSetup& webview) {
+  if (!environment_) return fail("the backend is not initialised");
+  if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
+  if (icon && !window_icon_) window_icon_ = icon_from_image(*icon);
+  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), options);
+  if (auto created = window->create(window_icon_, program_icon_ ? program_icon_ : window_icon_); !created) {
+    return created;
+  }
+  AppWindow* raw = window.get();
+  windows_[options.label] = std::move(window);
+  raw->attach(std::make_unique<WebView>(static_cast<WebViewOwner&>(*this), environment_.get(), raw->hwnd(),
+                                        options.label, webview, options.web_view));
+  return {};
+}
+
+AppWindow* Win32Backend::find(std::string_view label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+Result<AppWindow*> Win32Backend::live(std::string_view label) const {
+  AppWindow* window = find(label);
+  if (!window || !window->alive()) return fail("no window with the label " + std::string(label));
+  return window;
+}
+
+Result<void> Win32Backend::with_window(std::string_view label, void (AppWindow::*action)()) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  (found.value()->*action)();
+  return {};
+}
+
+Result<void> Win32Backend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
+Result<void> Win32Backend::hide(std::string_view label) { return with_window(label, &AppWindow::hide); }
+Result<void> Win32Backend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
+Result<void> Win32Backend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
+Result<void> Win32Backend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
+Result<void> Win32Backend::maximize(std::string_view label) { return with_window(label, &AppWindow::maximize); }
+Result<void> Win32Backend::unmaximize(std::string_view label) { return with_window(label, &AppWindow::unmaximize); }
+Result<void> Win32Backend::close(std::string_view label) { return with_window(label, &AppWindow::request_close); }
+
+Result<void> Win32Backend::start_dragging(std::string_view label) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  return found.value()->start_dragging();
+}
+
+Result<WindowState> Win32Backend::window_state(std::string_view label) const {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  return found.value()->state();
+}
+
+Result<void> Win32Backend::eval(std::string_view label, std::string script) {
+  auto found = live(label);
+  if (!found) return fail(found.error());
+  WebView* view = found.value()->web_view();
+  if (!view) return fail("the window has no web view");
+  return view->eval(script);
+}
+
+Result<void> Win32Backend::create_tray(const TraySpec& spec) {
+  if (!messages_) return fail("the backend is not initialised");
+  if (trays_.count(spec.id)) return fail("a tray icon with the id " + spec.id + " already exists");
+  const std::string id = spec.id;
+  TrayHandlers handlers{[this, id](const TrayIconEvent& event) {
+                          if (host_) host_->on_tray_event(id, event);
+                        },
+                        [this](const std::string& item) {
+                          if (host_) host_->on_menu_event(item);
+                        }};
+  const UINT number = next_tray_number_++;
+  auto tray = std::make_unique<TrayIcon>(messages_->hwnd(), number, spec, std::move(handlers));
+  if (auto added = tray->add(); !added) return added;
+  trays_[id] = std::move(tray);
+  tray_numbers_[number] = id;
+  return {};
+}
+
+Result<void> Win32Backend::remove_tray(std::string_view id) {
+  auto it = trays_.find(id);
+  if (it == trays_.end()) return fail("no tray icon with the id " + std::string(id));
+  trays_.erase(it);
+  std::erase_if(tray_numbers_, [&](const auto& entry) { return entry.second == id; });
+  return {};
+}
+
+void Win32Backend::tray_message(UINT icon, UINT mouse_message) {
+  auto number = tray_numbers_.find(icon);
+  if (number == tray_numbers_.end()) return;
+  if (auto tray = trays_.find(number->second); tray != trays_.end()) tray->second->handle(mouse_message);
+}
+
+void Win32Backend::taskbar_created() {
+  for (auto& [id, tray] : trays_) (void)tray->add();
+}
+
+Result<void> Win32Backend::open_external(std::string_view url) {
+  const std::string link(url);
+  if (!is_external_link(link)) return fail("only http, https and mailto links are opened outside");
+  const auto result = reinterpret_cast<INT_PTR>(
+      ::ShellExecuteW(nullptr, L"open", to_utf16(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+  if (result <= 32) return fail("cannot open " + link + ": " + error_text(static_cast<unsigned long>(result)));
+  return {};
+}
+
+HWND Win32Backend::window_handle(std::string_view label) const {
+  AppWindow* window = find(label);
+  return window && window->alive() ? window->hwnd() : nullptr;
+}
+
+void Win32Backend::window_event(const std::string& label, WindowEventData& event) {
+  if (host_) host_->on_window_event(label, event);
+  if (event.kind == WindowEventData::Kind::Destroyed) {
+    // Not from inside the window's own message.
+    post([this, label] {
+      if (AppWindow* window = find(label); window && !window->alive()) windows_.erase(label);
+    });
+  }
+}
+
+void Win32Backend::page_message(const std::string&, PageMessage message, Reply reply) {
+  if (!host_) return reply(false, Json("the application has ended"));
+  host_->on_page_message(std::move(message), std::move(reply));
+}
+
+AssetResponse Win32Backend::asset_request(const AssetRequest& request) {
+  if (host_) return host_->on_asset_request(request);
+  AssetResponse ended;
+  ended.status = 500;
+  return ended;
+}
+
+void Win32Backend::page_started(const std::string& label) {
+  if (host_) host_->on_page_started(label);
+}
+
+void Win32Backend::open_external_link(const std::string& url) {
+  if (auto opened = open_external(url); !opened) ::OutputDebugStringW(to_utf16(opened.error()).c_str());
+}
+
+void Win32Backend::web_view_created(const std::string& label, ICoreWebView2* view) {
+  downloads_->attach(view);
+  if (AppWindow* window = find(label)) window->web_view_ready();
+}
+
+void Win32Backend::web_view_failed(const std::string& label, const std::string& why) {
+  // Inside the running loop, as a window that cannot be made is: the start fails.
+  const std::string message = "Failed to setup app: window " + label + ": " + why;
+  if (host_) announce_fatal(host_->app_name(), message);
+  report_fatal(message);
+  quit(kFatalExitCode);
+}
+
+}  // namespace weft::win32
+
+namespace weft {
+
+std::unique_ptr<Backend> make_platform_backend() { return std::make_unique<win32::Win32Backend>(); }
 
 }  // namespace weft

@@ -1,4 +1,4 @@
-#include "gtk/download_files.hpp"
+#include "weft/download_files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "temp_dir.hpp"
 
-namespace weft::gtk {
+namespace weft {
 namespace {
 
 namespace fs = std::filesystem;
@@ -77,4 +77,4 @@ TEST_F(DownloadFiles, FailureLeavesNothingBehind) {
 }
 
 }  // namespace
-}  // namespace weft::gtk
+}  // namespace weft

@@ -1,10 +1,10 @@
-#include "gtk/download_names.hpp"
+#include "weft/download_names.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace weft::gtk {
+namespace weft {
 namespace {
 
 TEST(SafeFileName, KeepsOnlyAPlainNameOfTheLastComponent) {
@@ -26,6 +26,27 @@ TEST(SafeFileName, KeepsOnlyAPlainNameOfTheLastComponent) {
       {"", "download"},
   };
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested;
+}
+
+// What Windows would take as something else than one plain file.
+TEST(WindowsFileName, MakesEveryNameAPlainFileOnWindows) {
+  const struct {
+    const char* suggested;
+    const char* name;
+  } cases[] = {
+      {"notes.txt", "notes.txt"},
+      {"report:secret.txt", "report_secret.txt"},  // not a hidden stream of "report"
+      {"a<b>c\"d|e?f*g.txt", "a_b_c_d_e_f_g.txt"},
+      {"CON", "_CON"},
+      {"nul.txt", "_nul.txt"},
+      {"Com1.log", "_Com1.log"},
+      {"lpt9", "_lpt9"},
+      {"COM10.txt", "COM10.txt"},
+      {"console.txt", "console.txt"},
+      {"..\\..\\aux.h", "_aux.h"},
+      {"", "download"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(windows_file_name(c.suggested), c.name) << c.suggested;
 }
 
 // Pieces joined one after another (GCC 12 warns on a chain of string additions).
@@ -76,4 +97,4 @@ TEST(FreeName, TakesTheFirstVariantNotTaken) {
 }
 
 }  // namespace
-}  // namespace weft::gtk
+}  // namespace weft

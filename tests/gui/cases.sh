@@ -475,8 +475,9 @@ test_tray_settings_opens_the_settings_dialog() {
   eventually_eq 14 "the settings dialog" page_js 'return document.querySelectorAll(".settings-nav button").length'
 }
 
-# The version the build used (the CMake project's) is the one the About section names.
-test_about_names_the_program_version() {
+# The version the build used (the CMake project's) is the one the About section
+# names, and the system it names is the one the program runs on.
+test_about_names_the_program_version_and_system() {
   local version
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$MEROVIN")/CMakeCache.txt")
   [ -n "$version" ] || { echo "no project version in the build's cache" >&2; return 1; }
@@ -487,9 +488,10 @@ test_about_names_the_program_version() {
   page_js 'document.querySelector(".sidebar button[aria-label=\"Настройки\"]").click(); return true' >/dev/null
   eventually_eq 14 "the settings" page_js 'return document.querySelectorAll(".settings-nav button").length'
   page_js '[...document.querySelectorAll(".settings-nav button")].find(b => b.textContent === "О программе").click(); return true' >/dev/null
-  eventually_eq "\"$version\"" "the version row" page_js \
-    'const row = [...document.querySelectorAll(".about-rows div")].find(d => d.querySelector("span").textContent === "Версия");
-     return row ? row.querySelector("b").textContent : null'
+  local row='const row = [...document.querySelectorAll(".about-rows div")].find(d => d.querySelector("span").textContent === NAME);
+    return row ? row.querySelector("b").textContent : null'
+  eventually_eq "\"$version\"" "the version row" page_js "${row//NAME/\"Версия\"}"
+  expect_eq "$(page_js "${row//NAME/\"Платформа\"}")" '"Linux"' "the platform row"
 }
 
 # Calls in the real program.

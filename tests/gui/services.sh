@@ -402,7 +402,14 @@ test_voice_message_recorded_in_the_program_plays_in_chromium() {
   done
   [ -n "$attachment" ] || { echo "no voice message reached the server" >&2; return 1; }
   echo "voice attachment: $attachment"
-  expect_match "$(jq -r .filename <<<"$attachment")" '^voice-[0-9]+\.(webm|ogg)$' "the upload's name"
+  # Named by what it holds, so that a server that types files by name serves it right.
+  local ext
+  case "$(jq -r .mime <<<"$attachment")" in
+    *mp4*) ext=m4a ;;
+    *ogg*) ext=ogg ;;
+    *) ext=webm ;;
+  esac
+  expect_match "$(jq -r .filename <<<"$attachment")" "^voice-[0-9]+\\.$ext\$" "the upload's name"
   curl -sf -H "Authorization: Bearer $TOKEN" "$TEST_SERVER/api/files/$(jq -r .id <<<"$attachment")" -o "$SESSION_DIR/voice"
   unshare -n node "$GUI_LIB/play-in-chromium.mjs" "$SESSION_DIR/voice" "$(jq -r .mime <<<"$attachment")" >"$SESSION_DIR/played.json"
   echo "played: $(cat "$SESSION_DIR/played.json")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds the Windows program with Debian's mingw-w64 into build/windows:
 # merovin.exe (windowed, self-contained, with its icon, version block and
-# manifest) and merovin_autostart_test.exe (run under Wine by test.sh).
+# manifest) with the web view's loader beside it, and the programs that
+# test.sh runs under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=$root/build/windows
@@ -45,7 +46,22 @@ if [ ! -f "$brotli_src/c/include/brotli/decode.h" ]; then
   tar -xzf "$apt_dir"/src/brotli_*.orig.tar.gz -C "$brotli_src" --strip-components=1
 fi
 
+# The event sounds, from the host's generator (the cross-build cannot run its own).
+sounds=$out/host/sounds
+if [ ! -f "$sounds/message.wav" ] || [ -n "$(find "$root/tools/gen-sounds" -newer "$sounds/message.wav" -name '*.cpp')" ]; then
+  mkdir -p "$out/host"
+  g++ -std=c++20 -O2 -I"$root/tools/gen-sounds" "$root"/tools/gen-sounds/*.cpp -o "$out/host/gen-sounds"
+  "$out/host/gen-sounds" "$sounds"
+fi
+
+# The system web view's SDK, restored by tools/setup.sh.
+webview2_sdk=$(bash "$root/tools/webview2/sdk.sh" dir)
+if [ ! -f "$webview2_sdk/include/WebView2.h" ]; then
+  echo "windows: the web view's SDK is missing ($webview2_sdk): run tools/setup.sh, which needs dotnet" >&2
+  exit 1
+fi
+
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMEROVIN_WERROR=ON -DWEFT_GTK=OFF -DMEROVIN_WEB=OFF -DBUILD_TESTING=OFF \
-  -DWEFT_BROTLI_SOURCE="$brotli_src" >/dev/null
-cmake --build "$out" --target merovin merovin_autostart_test
+  -DMEROVIN_WERROR=ON -DWEFT_GTK=OFF -DMEROVIN_WEB=ON -DBUILD_TESTING=OFF -DMEROVIN_GENERATED_SOUNDS="$sounds" \
+  -DWEFT_BROTLI_SOURCE="$brotli_src" -DWEFT_WEBVIEW2_SDK="$webview2_sdk" >/dev/null
+cmake --build "$out" --target merovin merovin_autostart_test merovin_win32_backend_test

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows program, then checks it: the start-at-log-on test program
-# runs under Wine against Wine's real registry in a throw-away prefix (from a
-# folder with a blank, as under Program Files), the values it leaves are read
-# back from the prefix's user.reg, merovin.exe's resources are read with
-# icoutils, and merovin.exe is started once (it has no web view to show).
-# Ends with a line "windows: N passed, N failed".
+# Builds the Windows program, then checks it. Read from the files: merovin.exe's
+# resources (icoutils), subsystem and imports. Under Wine, in one throw-away
+# prefix with a home of its own: the start-at-log-on test program against
+# Wine's real registry (from a folder with a blank, as under Program Files),
+# the values it leaves read back from user.reg; merovin.exe with the real
+# loader and no web view runtime; then on a private X desktop the Windows
+# backend's suite against the stand-in web view, and merovin.exe's real
+# window and tray with the stand-in beside it. Every Wine run is bounded.
+# On a machine that is not x86-64 the programs are built and the Wine cases
+# counted as skipped. Ends with "windows: N passed, N failed, N skipped".
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 # Whatever this suite leaves running fails it: see tools/suite-guard.py.
@@ -13,52 +17,25 @@ out=$root/build/windows
 
 bash "$root/tools/windows/build.sh" || { echo "windows: 0 passed, 1 failed"; exit 1; }
 
-passed=0 failed=0
+passed=0 failed=0 skipped=0
 check() {  # check NAME COMMAND...: runs the command, counts and reports it
   local name=$1; shift
   if "$@"; then passed=$((passed + 1)); echo "ok: $name"
   else failed=$((failed + 1)); echo "FAILED: $name"; fi
 }
-
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/merovin-wine-XXXXXX")
-unset DISPLAY WAYLAND_DISPLAY
-# Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
-server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
-cleanup() {
-  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
-  rm -rf "$WINEPREFIX"
-  for dir in /tmp/wine-*/"$server_dir"; do
-    [ -d "$dir" ] && rm -rf "$dir" && rmdir "$(dirname "$dir")" 2>/dev/null
-  done
-  return 0
+can_run_wine=true
+if [ "$(uname -m)" != x86_64 ]; then
+  can_run_wine=false
+  echo "windows: this machine is $(uname -m), not x86-64: Wine cannot run the programs built; their cases are skipped"
+fi
+wine_check() {  # wine_check NAME COMMAND...: a check that needs Wine
+  if $can_run_wine; then check "$@"; else skipped=$((skipped + 1)); echo "skipped: $1"; fi
 }
-trap cleanup EXIT
-
-echo "windows: preparing a Wine prefix"
-wineboot --init >/dev/null 2>&1
-install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
-mkdir -p "$install_dir"
-cp "$out/merovin_autostart_test.exe" "$install_dir/"
-
-run_tests() { wine 'C:\Program Files\Merovin\merovin_autostart_test.exe' 2>&1 | tr -d '\r'; }
-check "start-at-log-on test program under Wine" run_tests
-wineserver -w  # the registry reaches user.reg when the server ends
-
-# One value of a key from user.reg, as Wine writes it.
-reg_value() {
-  awk -v key="[$1]" -v name="\"Merovin\"=" '
-    index($0, key) == 1 { inside = 1; next }
-    /^\[/ { inside = 0 }
-    inside && index($0, name) == 1 { print substr($0, length(name) + 1) }' "$WINEPREFIX/user.reg"
+finish() {
+  echo "windows: $passed passed, $failed failed, $skipped skipped"
+  [ "$failed" -eq 0 ]
+  exit
 }
-run_value=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run')
-approval=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\StartupApproved\\\\Run')
-echo "user.reg Run\\Merovin = $run_value"
-echo "user.reg StartupApproved\\Run\\Merovin = $approval"
-check "Run value: the quoted path and --autostart" \
-  test "$run_value" = '"\"C:\\Program Files\\Merovin\\merovin_autostart_test.exe\" --autostart"'
-check "approval value: 02 and eleven zero bytes" test "$approval" = "hex:02,00,00,00,00,00,00,00,00,00,00,00"
 
 exe=$out/merovin.exe
 resources=$(wrestool -l "$exe" 2>&1)
@@ -83,18 +60,108 @@ check "file and product version $version.0" bash -c \
   "wrestool -x --raw -t 16 '$exe' | od -An -tx1 -v | tr -d ' \\n' | grep -q bd04effe00000100$fixed_version$fixed_version"
 check "manifest names common controls 6.0.0.0" bash -c \
   "wrestool -x --raw -t 24 '$exe' | grep -q 'name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"'"
+check "manifest: per-monitor DPI aware" bash -c \
+  "wrestool -x --raw -t 24 '$exe' | grep -q '<dpiAwareness[^>]*>PerMonitorV2<'"
 check "windowed subsystem" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep -q 'Subsystem.*(Windows GUI)'"
 check "no DLLs beyond the system's" bash -c \
-  "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread'"
+  "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread|WebView2Loader'"
 
-# With a console to report to, the program says why it cannot show its window
-# and ends as every fatal start does; started from the desktop it says so in a
-# message box instead.
-cp "$exe" "$install_dir/"
-started=$(wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/merovin-windows-XXXXXX") && [ -d "$work" ] ||
+  { echo "windows: no folder for the run"; failed=$((failed + 1)); finish; }
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine links the prefix's Desktop, Documents and Downloads to the home folder:
+# a home of this run's own, so that nothing reaches a user's files.
+source "$root/tools/windows/confine.sh"
+mkdir -p "$WINEPREFIX" && confined_home "$work" ||
+  { echo "windows: no home for the run"; failed=$((failed + 1)); finish; }
+unset DISPLAY WAYLAND_DISPLAY
+# Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+source "$root/tests/gui/lib/session.sh"
+source "$root/tests/windows/real_window.sh"
+cleanup() {
+  real_window_stop
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  [ -n "${SESSION_DIR:-}" ] && session_stop
+  rm -rf "$work"
+  for dir in /tmp/wine-*/"$server_dir"; do
+    [ -d "$dir" ] && rm -rf "$dir" && rmdir "$(dirname "$dir")" 2>/dev/null
+  done
+  return 0
+}
+trap cleanup EXIT
+$can_run_wine || {
+  for name in "start-at-log-on test program under Wine" "Run value: the quoted path and --autostart" \
+              "approval value: 02 and eleven zero bytes" "merovin.exe without a runtime says so and exits with 101" \
+              "Windows backend against the stand-in web view" "real window: size, place, no frame" \
+              "real window: resized at its edges" "real window: close hides it to the tray" \
+              "tray: left click shows the window" "tray: right click opens the menu only" "tray: Открыть Merovin" \
+              "tray: Настройки" "tray: Выход ends with 0" "the prefix still reaches nothing outside the run"; do
+    wine_check "$name" false
+  done
+  finish
+}
+
+echo "windows: preparing a Wine prefix"
+wineboot --init >/dev/null 2>&1
+confine_prefix "$work" || { failed=$((failed + 1)); finish; }
+install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
+mkdir -p "$install_dir"
+cp "$out/merovin_autostart_test.exe" "$install_dir/"
+
+run_tests() { wine 'C:\Program Files\Merovin\merovin_autostart_test.exe' 2>&1 | tr -d '\r'; }
+wine_check "start-at-log-on test program under Wine" run_tests
+wineserver -w  # the registry reaches user.reg when the server ends
+
+# One value of a key from user.reg, as Wine writes it.
+reg_value() {
+  awk -v key="[$1]" -v name="\"Merovin\"=" '
+    index($0, key) == 1 { inside = 1; next }
+    /^\[/ { inside = 0 }
+    inside && index($0, name) == 1 { print substr($0, length(name) + 1) }' "$WINEPREFIX/user.reg"
+}
+run_value=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run')
+approval=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\StartupApproved\\\\Run')
+echo "user.reg Run\\Merovin = $run_value"
+echo "user.reg StartupApproved\\Run\\Merovin = $approval"
+wine_check "Run value: the quoted path and --autostart" \
+  test "$run_value" = '"\"C:\\Program Files\\Merovin\\merovin_autostart_test.exe\" --autostart"'
+wine_check "approval value: 02 and eleven zero bytes" test "$approval" = "hex:02,00,00,00,00,00,00,00,00,00,00,00"
+
+# With the real loader beside it and no web view runtime (Wine has none):
+# with an error output to report to, the program says so there and ends as
+# every fatal start does; started from the desktop it says so in a message
+# box instead.
+cp "$exe" "$out/WebView2Loader.dll" "$install_dir/"
+started=$(timeout 120 wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
 echo "merovin.exe: $started"
-check "merovin.exe reports the missing web view and exits with 101" test "$started" = \
-  $'error while running Merovin: the system web view is not available in this build\nexit 101'
+wine_check "merovin.exe without a runtime says so and exits with 101" test "$started" = \
+  $'error while running Merovin: the Microsoft Edge WebView2 Runtime is not installed\nexit 101'
 
-echo "windows: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+# A desktop for the rest: the server started without one goes first.
+wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+session_start || { echo "windows: no X desktop for the window cases"; failed=$((failed + 1)); finish; }
+# The desktop's session gives a home of its own; Wine keeps this run's.
+confined_home "$work" && confine_prefix "$work" || { failed=$((failed + 1)); finish; }
+standin="$WINEPREFIX/drive_c/standin"
+mkdir -p "$standin"
+cp "$out"/standin/* "$standin/"
+run_standin_suite() { timeout 300 wine 'C:\standin\merovin_win32_backend_test.exe' 2>&1 | tr -d '\r'; }
+wine_check "Windows backend against the stand-in web view" run_standin_suite
+
+# merovin.exe itself, with the stand-in in place of the web view's loader.
+gui="$WINEPREFIX/drive_c/gui"
+mkdir -p "$gui"
+cp "$exe" "$out/standin/WebView2Loader.dll" "$gui/"
+real_window_start 'C:\gui' || { echo "windows: merovin.exe showed no window"; cat "$SESSION_DIR"/merovin.err; }
+wine_check "real window: size, place, no frame" case_window_size_place_and_frame
+wine_check "real window: resized at its edges" case_edges_resize
+wine_check "real window: close hides it to the tray" case_close_hides_to_tray
+wine_check "tray: left click shows the window" case_left_click_shows
+wine_check "tray: right click opens the menu only" case_right_click_opens_menu_only
+wine_check "tray: Открыть Merovin" case_open_item_shows
+wine_check "tray: Настройки" case_settings_item_shows
+wine_check "tray: Выход ends with 0" case_quit_item_ends_with_0
+wine_check "the prefix still reaches nothing outside the run" confine_prefix "$work"
+finish

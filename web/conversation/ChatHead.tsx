@@ -17,6 +17,8 @@ export function ChatHead({ conversation, callBusy }: ChatHeadProps) {
       : online
         ? ["в сети", "chat-status is-online"]
         : ["не в сети", "chat-status"];
+  // The avatar is a button only where it opens a profile, and then it says whose.
+  const avatarOpens = openProfile ? { label: `Профиль: ${title}`, onClick: openProfile } : {};
   const text = (
     <>
       <strong>{title}</strong>
@@ -28,7 +30,14 @@ export function ChatHead({ conversation, callBusy }: ChatHeadProps) {
       <button type="button" className="icon-btn back-btn" title="Назад" aria-label="Назад" onClick={conversation.close}>
         <IconArrowLeft size={19} />
       </button>
-      <Avatar name={title} color={conversation.color} avatarId={conversation.avatarId} online={online} size={40} onClick={openProfile} />
+      <Avatar
+        name={title}
+        color={conversation.color}
+        avatarId={conversation.avatarId}
+        online={online}
+        size={40}
+        {...avatarOpens}
+      />
       {openProfile ? (
         <button type="button" className="chat-head-text" onClick={openProfile}>
           {text}

@@ -141,12 +141,12 @@ describe("head of an own chat", () => {
     expect($(".chat-head .presence-dot")!.className).toBe(online ? "presence-dot on" : "presence-dot");
   });
 
-  it("calls, opens the profile and goes back; calls are off while one is running", () => {
+  it("calls, opens the profile (the avatar is named for it) and goes back; calls are off while one is running", () => {
     const h = view();
     fireEvent.click($("[aria-label='Позвонить']")!);
     fireEvent.click($("[aria-label='Видеозвонок']")!);
     expect(h.onCall.mock.calls).toEqual([[false], [true]]);
-    for (const target of [".chat-head .avatar-wrap", ".chat-head-text", "[aria-label='О собеседнике']"]) fireEvent.click($(target)!);
+    for (const target of [".chat-head [aria-label='Профиль: Анна']", ".chat-head-text", "[aria-label='О собеседнике']"]) fireEvent.click($(target)!);
     expect(h.onOpenProfile).toHaveBeenCalledTimes(3);
     fireEvent.click($(".back-btn")!);
     expect(h.onBack).toHaveBeenCalledTimes(1);
@@ -247,6 +247,25 @@ describe("the list", () => {
     h.update({ typing: true });
     expect($(".typing-row")!.textContent).toBe("Анна печатает");
     expect($$(".typing-dots i")).toHaveLength(3);
+  });
+
+  it("relabels its days at midnight while the chat stays open, also after a sleep", () => {
+    vi.useFakeTimers({ now: new Date(2025, 2, 4, 23, 59, 30), toFake: ["setTimeout", "clearTimeout", "Date"] });
+    try {
+      const at = (day: number, hour: number) => new Date(2025, 2, day, hour).toISOString();
+      view({ messages: [msg(1, "u-anna", { created_at: at(3, 12) }), msg(2, "u-anna", { created_at: at(4, 23) })] });
+      expect(texts(".day-sep")).toEqual(["Вчера", "Сегодня"]);
+      act(() => vi.advanceTimersByTime(29_000));
+      expect(texts(".day-sep")).toEqual(["Вчера", "Сегодня"]);
+      act(() => vi.advanceTimersByTime(2_000));
+      expect(texts(".day-sep")).toEqual(["3 марта", "Вчера"]);
+      // a machine that slept through the next midnight: the window's focus catches up
+      vi.setSystemTime(new Date(2025, 2, 6, 9));
+      act(() => void fireEvent.focus(window));
+      expect(texts(".day-sep")).toEqual(["3 марта", "4 марта"]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   it("keeps an optimistic row when its stored message replaces it", () => {

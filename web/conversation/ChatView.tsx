@@ -12,6 +12,7 @@ import { describeRows } from "./list/rows";
 import type { RowContext } from "./list/StreamChunk";
 import { useChatScroll } from "./list/useChatScroll";
 import { useGrowth } from "./list/useGrowth";
+import { useToday } from "./list/useToday";
 import "./conversation.css";
 
 const SKELETON_WIDTHS = [58, 34, 72, 45, 62, 30];
@@ -59,9 +60,16 @@ export function ChatView(props: ChatViewProps) {
     growth,
     lastIsMine: messages.length > 0 && messages[messages.length - 1].sender_id === mySenderId,
   });
+  const today = useToday();
   const rows = useMemo(
-    () => describeRows(messages, { mySenderId, showChatAvatars: showChatAvatars !== false, freshFrom: growth.freshFrom }),
-    [messages, mySenderId, showChatAvatars, growth.freshFrom],
+    () =>
+      describeRows(messages, {
+        mySenderId,
+        showChatAvatars: showChatAvatars !== false,
+        freshFrom: growth.freshFrom,
+        now: new Date(today),
+      }),
+    [messages, mySenderId, showChatAvatars, growth.freshFrom, today],
   );
 
   const color = conversation?.color ?? "";

@@ -1,18 +1,14 @@
 import { serverUrl } from "../foundation/services/server";
 import type { UserRecord } from "../foundation/types";
 import { Card } from "./Card";
-
-/** What the about card names as the platform: Android for an Android agent, else Windows, the system the program is made for. */
-export function aboutPlatform(userAgent: string): string {
-  return /android/i.test(userAgent) ? "Android" : "Windows";
-}
+import { systemName } from "./platform";
 
 export function AboutSection({ me }: { me: UserRecord }) {
   const rows: [string, string][] = [
     ["Версия", __MEROVIN_VERSION__],
     ["Сервер", serverUrl().replace(/^https?:\/\//i, "")],
     ["Аккаунт", "@" + me.username],
-    ["Платформа", aboutPlatform(navigator.userAgent)],
+    ["Платформа", systemName(navigator.userAgent)],
     ["Шифрование", "TLS + Argon2"],
     ["Звонки", "WebRTC + TURN"],
   ];

@@ -20,7 +20,7 @@ export function DeveloperSection(props: DeveloperSectionProps) {
     <>
       <Card
         title="Адрес сервера"
-        hint="Позволяет указать на другой развёрнутый экземпляр. После смены перезапустите приложение."
+        hint="Позволяет указать на другой развёрнутый экземпляр. При смене адреса вы выйдете из аккаунта."
         pad
       >
         <div className="server-row">

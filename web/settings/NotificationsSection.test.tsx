@@ -19,7 +19,8 @@ function Harness({ onNotice }: { onNotice: (text: string, isError?: boolean) => 
 }
 
 const DEFAULT_HINT = "Всплывают, когда окно свёрнуто или не в фокусе.";
-const DENIED_HINT = "Система запретила уведомления — разрешите их для Merovin в настройках Windows.";
+// the suite's page is a browser's (jsdom's)
+const DENIED_HINT = "Браузер запретил уведомления — разрешите их для Merovin в настройках браузера.";
 
 describe("notification permission", () => {
   it.each([

@@ -1,4 +1,6 @@
+import { inShell } from "../foundation/services/shell";
 import { Card } from "./Card";
+import { refusedNotificationsHint } from "./platform";
 import { PrefSwitchRow } from "./PrefSwitchRow";
 import { SettingRow } from "./SettingRow";
 import type { NotifyPermission } from "./useNotifyPermission";
@@ -11,7 +13,7 @@ interface NotificationsSectionProps {
 export function NotificationsSection({ notifyPermission, requestNotifyPermission }: NotificationsSectionProps) {
   const hint =
     notifyPermission === "denied"
-      ? "Система запретила уведомления — разрешите их для Merovin в настройках Windows."
+      ? refusedNotificationsHint(inShell, navigator.userAgent)
       : "Всплывают, когда окно свёрнуто или не в фокусе.";
   return (
     <>

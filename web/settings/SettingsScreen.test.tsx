@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, renderHook, screen, within } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { fakeBridge, Rejection, setPage } from "../foundation/services/shell.fixture";
 import type { TelegramStatusRecord } from "../foundation/types";
@@ -144,10 +144,15 @@ describe("developer section", () => {
     const addressAtLogout: (string | null)[] = [];
     const { props } = await mount({ onLogout: vi.fn(() => addressAtLogout.push(localStorage.getItem("merovin_api"))) });
     applyAddress("http://127.0.0.1:2//");
+    // it says so beforehand, and asks for no restart
+    expect(screen.getByText("Позволяет указать на другой развёрнутый экземпляр. При смене адреса вы выйдете из аккаунта.")).toBeTruthy();
     expect(addressAtLogout).toEqual(["http://127.0.0.1:1"]);
     expect(localStorage.getItem("merovin_api")).toBe("http://127.0.0.1:2");
     expect(screen.getByLabelText<HTMLInputElement>("Адрес сервера").value).toBe("http://127.0.0.1:2//");
-    expect(props.onNotice).toHaveBeenCalledWith("Адрес сохранён — перезапустите приложение");
+    // the main screen's toast would go with the sign-out: the sign-in screen says it
+    expect(props.onNotice).not.toHaveBeenCalled();
+    const { useSignInNotice } = await import("../foundation/services/signInNotice");
+    expect(renderHook(useSignInNotice).result.current).toBe("Адрес сохранён — войдите на новом сервере");
   });
 
   it("the same address with a trailing slash keeps the session", async () => {
@@ -157,6 +162,7 @@ describe("developer section", () => {
     applyAddress("http://127.0.0.1:1/");
     expect(props.onLogout).not.toHaveBeenCalled();
     expect(localStorage.getItem("merovin_api")).toBe("http://127.0.0.1:1");
+    expect(props.onNotice).toHaveBeenCalledWith("Адрес сохранён");
   });
 
   it.each([

@@ -4,6 +4,7 @@ import { Modal } from "../foundation/widgets/Modal";
 import { usePrefs } from "../foundation/services/prefs";
 import { DEFAULT_SERVER_URL, serverUrl, setServerUrl } from "../foundation/services/server";
 import { inShell } from "../foundation/services/shell";
+import { leaveSignInNotice } from "../foundation/services/signInNotice";
 import type { TelegramStatusRecord, UserRecord } from "../foundation/types";
 import { AboutSection } from "./AboutSection";
 import { AccountSection } from "./AccountSection";
@@ -71,11 +72,17 @@ export function SettingsScreen(props: SettingsScreenProps) {
   const devices = useMediaDevices();
 
   const applyServer = () => {
-    // The token must never reach another server: a real change signs out first.
     const wanted = stripSlashes(serverDraft) || DEFAULT_SERVER_URL;
-    if (wanted !== serverUrl()) onLogout();
+    if (wanted === serverUrl()) {
+      setServerUrl(serverDraft);
+      onNotice("Адрес сохранён");
+      return;
+    }
+    // The token must never reach another server: a real change signs out
+    // first, and the sign-in screen that follows says what was done.
+    leaveSignInNotice("Адрес сохранён — войдите на новом сервере");
+    onLogout();
     setServerUrl(serverDraft);
-    onNotice("Адрес сохранён — перезапустите приложение");
   };
 
   const pane = (id: SectionId) => {

@@ -51,7 +51,7 @@ export function SoundSection({ onNotice }: { onNotice: Notice }) {
       </Card>
       <Card
         title="Свои звуки"
-        hint="Файл до 2 МБ. Либо положите свой в app/public/sounds/ — приложение подхватит mp3, ogg или wav с нужным именем при следующей сборке."
+        hint="Файл до 2 МБ. Либо положите свой в sounds/ — приложение подхватит mp3, ogg или wav с нужным именем при следующей сборке."
       >
         {SOUND_EVENTS.map(({ id, label }) => {
           const custom = customIds.has(id);
@@ -85,8 +85,9 @@ export function SoundSection({ onNotice }: { onNotice: Notice }) {
             </SettingRow>
           );
         })}
-        {picker.input}
       </Card>
+      {/* outside the card, whose last row must stay its last child (no bottom line) */}
+      {picker.input}
     </>
   );
 }

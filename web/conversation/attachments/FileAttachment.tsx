@@ -21,6 +21,8 @@ export function FileAttachment({ att }: { att: AttachmentRecord }) {
       <a
         className="icon-btn"
         href={url ?? undefined}
+        // Without an address an anchor is no link at all, and its label would go unread.
+        role={url ? undefined : "link"}
         download={att.filename}
         title="Скачать"
         aria-label={`Скачать ${att.filename}`}

@@ -3,11 +3,14 @@ import { getPrefs } from "../../foundation/services/prefs";
 import { IconImage } from "../../foundation/widgets/icons";
 import type { AttachmentRecord } from "../../foundation/types";
 import { useFileUrl } from "./useFileUrl";
+import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen: (url: string) => void }) {
   // Decided once, when the picture is first shown: a later change of the preference leaves it be.
   const [allowed, setAllowed] = useState(() => getPrefs().autoDownloadImages !== false);
   const { url, failed } = useFileUrl(allowed ? att.id : null);
+  // a file that came but is no picture the browser can draw (an SVG, broken bytes)
+  const [undrawn, setUndrawn] = useState<string | null>(null);
 
   if (!allowed) {
     return (
@@ -17,7 +20,7 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
       </button>
     );
   }
-  if (failed) {
+  if (failed || (url !== null && undrawn === url)) {
     return (
       <div className="att-placeholder">
         <IconImage size={22} />
@@ -25,10 +28,17 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
       </div>
     );
   }
-  if (!url) return <div className="att-placeholder skel" aria-label="Загрузка картинки" />;
+  if (!url) return <LoadingPlaceholder className="att-placeholder skel" label="Загрузка картинки" />;
   return (
     <span className="att-media">
-      <img className="att-image" src={url} alt={att.filename} loading="lazy" onClick={() => onOpen(url)} />
+      <img
+        className="att-image"
+        src={url}
+        alt={att.filename}
+        loading="lazy"
+        onClick={() => onOpen(url)}
+        onError={() => setUndrawn(url)}
+      />
     </span>
   );
 }

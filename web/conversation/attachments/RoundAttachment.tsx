@@ -1,11 +1,18 @@
 import { useRef, useState } from "react";
 import { IconPlay } from "../../foundation/widgets/icons";
+import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
+import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 /** A round video: plays with sound on a click, loops until clicked again. */
 export function RoundAttachment({ att }: { att: AttachmentRecord }) {
+  // A clear of the file cache drops the file: the one fetched again gets a player afresh, stopped at its start.
+  return <RoundPlayer key={useBlobCacheClears()} att={att} />;
+}
+
+function RoundPlayer({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);
   const video = useRef<HTMLVideoElement>(null);
   const [playing, setPlaying] = useState(false);
@@ -17,7 +24,7 @@ export function RoundAttachment({ att }: { att: AttachmentRecord }) {
     else el.play().catch(() => setPlaying(false));
   }
 
-  if (!url) return <div className="att-round skel" aria-label="Загрузка кружка" />;
+  if (!url) return <LoadingPlaceholder className="att-round skel" label="Загрузка кружка" />;
   return (
     <div className="att-round" onClick={toggle}>
       <video

@@ -1,6 +1,7 @@
 import type { AttachmentRecord } from "../../foundation/types";
 import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
+import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 const STICKER_BOX = 180;
 
@@ -18,7 +19,7 @@ export function StickerAttachment({ att }: { att: AttachmentRecord }) {
       </div>
     );
   }
-  if (!url) return <div className="att-sticker skel" style={box} aria-label="Загрузка стикера" />;
+  if (!url) return <LoadingPlaceholder className="att-sticker skel" style={box} label="Загрузка стикера" />;
   return isVideo ? (
     <video className="att-sticker" src={url} style={box} autoPlay loop muted playsInline />
   ) : (

@@ -1,5 +1,6 @@
 import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { IconPause, IconPlay } from "../../foundation/widgets/icons";
+import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
@@ -9,6 +10,11 @@ const clamp01 = (x: number) => Math.min(1, Math.max(0, x));
 
 /** A voice message or an audio file: play and pause, a waveform to seek on, the time. */
 export function VoiceAttachment({ att }: { att: AttachmentRecord }) {
+  // A clear of the file cache drops the file: the one fetched again gets a player afresh, stopped at its start.
+  return <VoicePlayer key={useBlobCacheClears()} att={att} />;
+}
+
+function VoicePlayer({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);
   const bars = useMemo(() => waveform(att.id), [att.id]);
   const audio = useRef<HTMLAudioElement | null>(null);
@@ -19,13 +25,13 @@ export function VoiceAttachment({ att }: { att: AttachmentRecord }) {
   const stated = useRef(statedSeconds);
   stated.current = statedSeconds;
 
-  // The element lives as long as the renderer (and its file).
+  // The element lives as long as the player (one per file).
   useEffect(
     () => () => {
       audio.current?.pause();
       audio.current = null;
     },
-    [url],
+    [],
   );
 
   const durationOf = (el: HTMLAudioElement) =>

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, renderHook } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, renderHook, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setPref } from "../../foundation/services/prefs";
 import type { AttachmentRecord } from "../../foundation/types";
@@ -52,7 +52,7 @@ describe("ImageAttachment", () => {
   it("goes from the loading placeholder to the picture, which opens on a click", async () => {
     const onOpen = vi.fn();
     render(<ImageAttachment att={att()} onOpen={onOpen} />);
-    expect($(".att-placeholder.skel")!.getAttribute("aria-label")).toBe("Загрузка картинки");
+    expect(screen.getByRole("progressbar", { name: "Загрузка картинки" }).className).toBe("att-placeholder skel");
     await settleFile("f1", "blob:img");
     const img = $("img.att-image") as HTMLImageElement;
     expect([img.getAttribute("src"), img.alt, img.getAttribute("loading")]).toEqual(["blob:img", "photo.png", "lazy"]);
@@ -66,6 +66,14 @@ describe("ImageAttachment", () => {
     await settleFile("f1", null);
     expect($(".att-placeholder")!.textContent).toBe("Картинка не загрузилась");
     expect($("img")).toBeNull();
+  });
+
+  it("a file that is no picture the browser can draw shows the failure state, not a broken image", async () => {
+    render(<ImageAttachment att={att({ filename: "logo.svg", mime: "image/svg+xml" })} onOpen={() => {}} />);
+    await settleFile("f1", "blob:svg");
+    fireEvent.error($("img.att-image")!);
+    expect($("img")).toBeNull();
+    expect($(".att-placeholder")!.textContent).toBe("Картинка не загрузилась");
   });
 
   it("with automatic download off, fetches nothing until asked; a later change of the preference leaves it", async () => {
@@ -191,8 +199,8 @@ describe("stickers, GIFs and videos", () => {
     ["video", <VideoAttachment att={att({ mime: "video/mp4", width: 1920, height: 1080 })} />, ".att-placeholder.skel", "Загрузка видео", [340, 191], "video.att-video"],
   ])("%s: a placeholder of its box, then the medium; a failure keeps the placeholder", async (_, element, skel, label, [w, h], medium) => {
     const first = render(element);
-    const placeholder = $(skel)!;
-    expect([placeholder.getAttribute("aria-label"), placeholder.style.width, placeholder.style.height]).toEqual([label, `${w}px`, `${h}px`]);
+    const placeholder = screen.getByRole("progressbar", { name: label });
+    expect([placeholder.matches(skel), placeholder.style.width, placeholder.style.height]).toEqual([true, `${w}px`, `${h}px`]);
     await settleFile("f1", "blob:m");
     expect($(medium)!.getAttribute("src")).toBe("blob:m");
     first.unmount();
@@ -229,7 +237,7 @@ describe("RoundAttachment", () => {
       this.dispatchEvent(new Event("pause"));
     });
     render(<RoundAttachment att={att({ mime: "video/mp4", duration_ms: 7400 })} />);
-    expect($(".att-round.skel")!.getAttribute("aria-label")).toBe("Загрузка кружка");
+    expect(screen.getByRole("progressbar", { name: "Загрузка кружка" }).className).toBe("att-round skel");
     await settleFile("f1", "blob:r");
     expect($(".round-time")!.textContent).toBe("0:07");
     expect($(".round-play")).not.toBeNull();
@@ -255,7 +263,7 @@ describe("FileAttachment", () => {
     expect($(".att-file-text")!.textContent).toBe("report.pdf2 КБ");
     const link = $("a.icon-btn") as HTMLAnchorElement;
     expect([link.hasAttribute("href"), link.style.pointerEvents, link.style.opacity]).toEqual([false, "none", "0.4"]);
-    expect(link.getAttribute("aria-label")).toBe("Скачать report.pdf");
+    expect(screen.getByRole("link", { name: "Скачать report.pdf" })).toBe(link); // also before it has an address
     await settleFile("f1", "blob:file");
     expect([link.getAttribute("href"), link.getAttribute("download"), link.style.pointerEvents]).toEqual(["blob:file", "report.pdf", ""]);
   });

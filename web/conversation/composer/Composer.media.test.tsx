@@ -242,37 +242,46 @@ describe("voice recording", () => {
     expect(await pending[0].content.text()).toBe("first second tail");
   });
 
-  it("names a recording of the recorder's default type .webm", async () => {
-    FakeRecorder.supported = "none";
+  it.each([
+    ["the recorder's default type", "none", "", "voice-1700000001000.webm", "audio/webm"],
+    ["MP4 (the Linux program's)", "audio/mp4", "audio/mp4", "voice-1700000001000.m4a", "audio/mp4"],
+  ])("names a recording of %s by its type", async (_, supported, mimeType, name, type) => {
+    FakeRecorder.supported = supported;
     await startRecording();
-    expect(FakeRecorder.last!.mimeType).toBe("");
+    expect(FakeRecorder.last!.mimeType).toBe(mimeType);
     act(() => vi.advanceTimersByTime(1_000));
     fireEvent.click(screen.getByLabelText("Отправить голосовое"));
     await settle();
-    expect(pending.map((p) => [p.name, p.content.type])).toEqual([["voice-1700000001000.webm", "audio/webm"]]);
+    expect(pending.map((p) => [p.name, p.content.type])).toEqual([[name, type]]);
   });
 
   it.each([
-    ["sent after 0.3 s", 300, () => fireEvent.click(screen.getByLabelText("Отправить голосовое")), false],
-    ["cancelled", 2_000, () => fireEvent.click(screen.getByLabelText("Отменить запись")), false],
+    ["sent after 0.3 s", 300, () => fireEvent.click(screen.getByLabelText("Отправить голосовое"))],
+    ["cancelled", 2_000, () => fireEvent.click(screen.getByLabelText("Отменить запись"))],
     ["sent empty", 2_000, () => {
       FakeRecorder.last!.chunks = [new Blob([])];
       fireEvent.click(screen.getByLabelText("Отправить голосовое"));
-    }, false],
-    ["cancelled by Escape", 2_000, () => fireEvent.keyDown(document.body, { key: "Escape" }), true],
-  ])("a recording %s sends nothing and shows no error", async (_, ms, end, escapeHandled) => {
+    }],
+  ])("a recording %s sends nothing and shows no error", async (_, ms, end) => {
     const { onError, onSendAttachment, track } = await startRecording();
-    const seen: boolean[] = [];
-    const watch = (e: KeyboardEvent) => seen.push(e.defaultPrevented);
-    window.addEventListener("keydown", watch);
     act(() => vi.advanceTimersByTime(ms));
     end();
-    window.removeEventListener("keydown", watch);
     await settle();
-    expect(seen).toEqual(escapeHandled ? [true] : []);
     expect([upload.mock.calls.length, onError.mock.calls, onSendAttachment.mock.calls]).toEqual([0, [], []]);
     expect(track.stop).toHaveBeenCalled();
     expect(screen.getByLabelText<HTMLTextAreaElement>("Сообщение для Аня").value).toBe("");
+  });
+
+  it("Escape leaves a running recording alone; the stop button then sends it whole", async () => {
+    const { track } = await startRecording();
+    act(() => vi.advanceTimersByTime(1_000));
+    expect(fireEvent.keyDown(document.body, { key: "Escape" })).toBe(true);
+    act(() => vi.advanceTimersByTime(1_000));
+    expect([FakeRecorder.last!.state, track.stop.mock.calls.length]).toEqual(["recording", 0]);
+    expect(document.querySelector(".rec-time")!.textContent).toBe("0:02");
+    fireEvent.click(screen.getByLabelText("Отправить голосовое"));
+    await settle();
+    expect(pending.map((p) => [p.name, p.durationMs])).toEqual([["voice-1700000002000.ogg", 2000]]);
   });
 
   it("a recording goes to the conversation open when it started", async () => {

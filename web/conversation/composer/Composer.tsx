@@ -6,6 +6,7 @@ import {
   type ClipboardEvent,
   type KeyboardEvent,
 } from "react";
+import { createPortal } from "react-dom";
 import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/widgets/icons";
 import { getPrefs, usePrefs } from "../../foundation/services/prefs";
 import { EmojiPicker } from "./EmojiPicker";
@@ -131,13 +132,19 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
 
   const hasText = text.trim() !== "";
   return (
-    <div className="composer">
-      {dragOver && (
-        <div className="drop-hint">
-          <IconPaperclip size={26} />
-          {`Отпустите — отправим ${peerName}`}
-        </div>
-      )}
+    // While the emoji panel is open the composer's layer rises above the
+    // chat's (the head, the jump button), so nothing of the chat covers it.
+    <div className={emojiOpen ? "composer emoji-open" : "composer"}>
+      {/* On the page itself: the composer's backdrop filter would make the
+          window-wide hint a strip inside the composer. */}
+      {dragOver &&
+        createPortal(
+          <div className="drop-hint">
+            <IconPaperclip size={26} />
+            {`Отпустите — отправим ${peerName}`}
+          </div>,
+          document.body,
+        )}
       {chips.map((chip) => (
         <UploadChip key={chip.id} chip={chip} />
       ))}

@@ -20,7 +20,9 @@ describe("recording type", () => {
   it.each([
     ["audio/ogg;codecs=opus", "audio/ogg;codecs=opus", "ogg"],
     ["audio/webm;codecs=opus", "audio/webm;codecs=opus", "webm"],
-    ["audio/mp4", "audio/mp4", "webm"],
+    ["audio/mp4", "audio/mp4", "m4a"],
+    ["audio/mp4; codecs=mp4a.40.2", "audio/mp4; codecs=mp4a.40.2", "m4a"],
+    ["video/mp4", "video/mp4", "m4a"],
     ["", "audio/webm", "webm"],
   ])("a recording of type %j is stored as %j with extension %s", (recorded, type, ext) => {
     expect(voiceFileType(recorded)).toEqual({ type, ext });

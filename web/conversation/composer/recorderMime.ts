@@ -6,8 +6,16 @@ export function recorderMime(): string {
   return CANDIDATES.find((type) => MediaRecorder.isTypeSupported(type)) ?? "";
 }
 
+// A server that types files by their names serves a recording right only
+// under the name of what it holds (WebKitGTK records MP4 with AAC).
+function extensionOf(type: string): string {
+  if (type.includes("ogg")) return "ogg";
+  if (type.includes("mp4")) return "m4a";
+  return "webm";
+}
+
 /** The blob's type and the upload's file extension for what the recorder produced. */
 export function voiceFileType(recorderType: string): { type: string; ext: string } {
   const type = recorderType || "audio/webm";
-  return { type, ext: type.includes("ogg") ? "ogg" : "webm" };
+  return { type, ext: extensionOf(type.toLowerCase()) };
 }

@@ -8,11 +8,12 @@ const UPLOAD_LIMIT = 30 * 1024 * 1024;
 const upload = vi.hoisted(() => vi.fn());
 vi.mock("../../foundation/services/files", () => ({ uploadFile: upload }));
 
-/** A pending upload the test settles, with the progress callback it was given. */
+/** A pending upload the test settles, with the progress callback and abort signal it was given. */
 interface Pending {
   name: string;
   durationMs: number | null;
   progress: (value: number) => void;
+  signal: AbortSignal;
   resolve: (att: AttachmentRecord) => void;
   reject: (error: Error) => void;
 }
@@ -22,8 +23,12 @@ beforeEach(() => {
   pending = [];
   upload.mockReset();
   upload.mockImplementation(
-    (_content: Blob, name: string, durationMs: number | null, progress: (v: number) => void) =>
-      new Promise<AttachmentRecord>((resolve, reject) => pending.push({ name, durationMs, progress, resolve, reject })),
+    (_content: Blob, name: string, durationMs: number | null, progress: (v: number) => void, signal: AbortSignal) =>
+      new Promise<AttachmentRecord>((resolve, reject) => {
+        // as the real upload does: an abort fails it at once (a caller that passes no signal cannot abort)
+        signal?.addEventListener("abort", () => reject(new DOMException("Загрузка отменена", "AbortError")));
+        pending.push({ name, durationMs, progress, signal, resolve, reject });
+      }),
   );
 });
 
@@ -66,6 +71,22 @@ describe("file uploads", () => {
     await done;
     expect(send.mock.calls[1]).toEqual([attachment("B"), "file"]);
     expect([shown(), errors]).toEqual([[], []]);
+  });
+
+  it.each([
+    ["image/jpeg", "image"],
+    ["image/webp", "image"],
+    ["image/svg+xml", "file"],
+    ["text/plain", "file"],
+    ["", "file"],
+  ])("a file of type %j is sent as %s", async (type, kind) => {
+    const { view } = fakeView();
+    const send = vi.fn();
+    const done = uploadFiles([file("picked", 1, type)], send, view);
+    await flush();
+    pending[0].resolve(attachment("A"));
+    await done;
+    expect(send.mock.calls).toEqual([[attachment("A"), kind]]);
   });
 
   it.each([
@@ -116,17 +137,31 @@ describe("file uploads", () => {
     expect([first.mock.calls.length, second.mock.calls.length]).toEqual([0, 1]);
   });
 
-  it("a cancelled chip sends nothing, reports nothing and skips the rest of its files", async () => {
+  it("a cancelled chip aborts its own request, sends and reports nothing, and the pick's next file goes on", async () => {
     const { view, errors, chips, shown } = fakeView();
     const send = vi.fn();
     const done = uploadFiles([file("a.txt", 1), file("b.txt", 1)], send, view);
     await flush();
     [...chips.values()][0].cancel();
-    expect(shown()).toEqual([]);
-    pending[0].resolve(attachment("A"));
+    expect(pending[0].signal.aborted).toBe(true);
+    await flush();
+    expect(shown()).toEqual([["b.txt", 0]]);
+    pending[1].resolve(attachment("B"));
     await done;
-    expect([send.mock.calls, errors, pending.length]).toEqual([[], [], 1]);
+    expect([send.mock.calls, errors]).toEqual([[[attachment("B"), "file"]], []]);
   });
+
+  it("a cancel that meets the answer still sends nothing", async () => {
+    const { view, errors, chips } = fakeView();
+    const send = vi.fn();
+    const done = uploadFiles([file("a.txt", 1)], send, view);
+    await flush();
+    pending[0].resolve(attachment("A"));
+    [...chips.values()][0].cancel();
+    await done;
+    expect([send.mock.calls, errors]).toEqual([[], []]);
+  });
+
 });
 
 describe("voice uploads", () => {
@@ -154,5 +189,15 @@ describe("voice uploads", () => {
     pending[0].reject(error);
     await done;
     expect([errors, shown()]).toEqual([[text], []]);
+  });
+
+  it("a cancelled voice upload sends and reports nothing", async () => {
+    const { view, errors, chips, shown } = fakeView();
+    const send = vi.fn();
+    const done = uploadVoice(new Blob(["x"]), "ogg", 900, send, view);
+    await flush();
+    [...chips.values()][0].cancel();
+    await done;
+    expect([send.mock.calls, errors, shown(), pending[0].signal.aborted]).toEqual([[], [], [], true]);
   });
 });

@@ -1,6 +1,7 @@
 // Uploads of the composer: the files of one pick, paste or drop go one after
 // another, each with its own chip; separate routines run side by side.
 import { uploadFile } from "../../foundation/services/files";
+import { isDrawnPicture } from "../../foundation/services/mediaTypes";
 import type { AttachmentRecord } from "../../foundation/types";
 
 const UPLOAD_LIMIT = 30 * 1024 * 1024;
@@ -15,8 +16,9 @@ function oversizeText(name: string): string {
   return `«${name}» больше 30 МБ — этот файл сервер не примет`;
 }
 
+// A picture that the page would not draw (an SVG) goes as a file, which both sides can download.
 function fileKind(file: File): AttachmentKind {
-  return file.type.startsWith("image/") ? "image" : "file";
+  return isDrawnPicture(file.type) ? "image" : "file";
 }
 
 export interface ChipState {
@@ -24,7 +26,7 @@ export interface ChipState {
   name: string;
   /** Progress from 0 to 1. */
   value: number;
-  /** Stops the routine: this file is not sent and the rest of its files are skipped. */
+  /** Stops this file's upload where it is: it is not sent, and the routine's next file goes on. */
   cancel: () => void;
 }
 
@@ -38,45 +40,44 @@ export interface UploadView {
 
 let nextChipId = 1;
 
-interface Routine {
-  cancelled: boolean;
-}
-
+/** Uploads one file with its chip; null when the chip was cancelled. */
 async function uploadOne(
   view: UploadView,
-  routine: Routine,
   content: Blob,
   name: string,
   chipName: string,
   durationMs: number | null,
 ): Promise<AttachmentRecord | null> {
   const id = nextChipId++;
-  // the request itself cannot be stopped; a cancelled upload just sends nothing
+  const abort = new AbortController();
   const cancel = () => {
-    routine.cancelled = true;
+    abort.abort();
     view.removeChip(id);
   };
   view.addChip({ id, name: chipName, value: 0, cancel });
   try {
-    return await uploadFile(content, name, durationMs, (value) => view.moveChip(id, value));
+    const attachment = await uploadFile(content, name, durationMs, (value) => view.moveChip(id, value), abort.signal);
+    // a cancel that came as the answer did is still a cancel
+    return abort.signal.aborted ? null : attachment;
+  } catch (error) {
+    if (abort.signal.aborted) return null;
+    throw error;
   } finally {
     view.removeChip(id);
   }
 }
 
 export async function uploadFiles(files: File[], send: SendAttachment, view: UploadView): Promise<void> {
-  const routine: Routine = { cancelled: false };
   for (const file of files) {
-    if (routine.cancelled) return;
     if (file.size > UPLOAD_LIMIT) {
       view.onError(oversizeText(file.name));
       continue;
     }
     try {
-      const attachment = await uploadOne(view, routine, file, file.name, file.name, null);
-      if (attachment && !routine.cancelled) send(attachment, fileKind(file));
+      const attachment = await uploadOne(view, file, file.name, file.name, null);
+      if (attachment) send(attachment, fileKind(file));
     } catch (error) {
-      if (!routine.cancelled) view.onError(errorText(error, FILE_FAILED));
+      view.onError(errorText(error, FILE_FAILED));
     }
   }
 }
@@ -88,12 +89,11 @@ export async function uploadVoice(
   send: SendAttachment,
   view: UploadView,
 ): Promise<void> {
-  const routine: Routine = { cancelled: false };
   try {
-    const attachment = await uploadOne(view, routine, blob, `voice-${Date.now()}.${ext}`, VOICE_CHIP_NAME, durationMs);
-    if (attachment && !routine.cancelled) send(attachment, "voice");
+    const attachment = await uploadOne(view, blob, `voice-${Date.now()}.${ext}`, VOICE_CHIP_NAME, durationMs);
+    if (attachment) send(attachment, "voice");
   } catch (error) {
-    if (!routine.cancelled) view.onError(errorText(error, VOICE_FAILED));
+    view.onError(errorText(error, VOICE_FAILED));
   }
 }
 

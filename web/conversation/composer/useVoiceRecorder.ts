@@ -1,6 +1,7 @@
 // Voice recording from the microphone: a media recorder with a live level
 // meter and a running timer. A recording ends by being sent or cancelled;
-// cancelled, empty or very short recordings are dropped without a word.
+// cancelled, empty or very short recordings are dropped without a word. Only
+// the cancel button cancels: a key pressed by the way never throws one away.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { startLevelMeter } from "./levelMeter";
 import { micErrorText } from "./micError";
@@ -15,7 +16,7 @@ const SLICE_MS = 250;
 
 interface Recording {
   blob: Blob;
-  /** File extension for the upload: "ogg" or "webm". */
+  /** File extension for the upload: "ogg", "m4a" or "webm". */
   ext: string;
   durationMs: number;
 }
@@ -105,18 +106,6 @@ export function useVoiceRecorder(onError: (text: string) => void) {
     if (current.recorder.state === "recording" || current.recorder.state === "paused") current.recorder.stop();
     else finish(current);
   }, []);
-
-  // Escape cancels a running recording; the key counts as handled.
-  useEffect(() => {
-    if (!isRecording) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || event.defaultPrevented) return;
-      event.preventDefault();
-      stop(true);
-    };
-    document.addEventListener("keydown", onKey);
-    return () => document.removeEventListener("keydown", onKey);
-  }, [isRecording, stop]);
 
   // Leaving the composer mid-recording drops the recording.
   useEffect(() => {

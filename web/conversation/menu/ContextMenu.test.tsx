@@ -146,10 +146,10 @@ describe("closing the context menu", () => {
     renderMenu(
       <>
         {ownMessage}
-        <input aria-label="поиск" />
+        <button type="button">поиск</button>
       </>,
     );
-    const input = screen.getByLabelText("поиск");
+    const input = screen.getByText("поиск");
     input.focus();
     rightClick(screen.getByText("https://a.io"));
     expect(fireEvent.keyDown(document.body, { key: "ArrowDown", altKey: true })).toBe(true);
@@ -208,6 +208,24 @@ describe("editing the composer through the menu", () => {
     fireEvent.click(screen.getByText("Вставить"));
     await act(async () => {});
     expect(area.value).toBe("helloвставка world");
+  });
+
+  it.each([
+    ["a message", () => screen.getByText("привет", { exact: false })],
+    ["the field itself", () => screen.getByLabelText("Сообщение для Аня")],
+  ])("opened on %s, leaves the arrow keys to the composer's text field", (_, target) => {
+    renderMenu(
+      <>
+        {ownMessage}
+        <Composer peerName="Аня" onSendText={vi.fn()} onSendAttachment={vi.fn()} onTyping={vi.fn()} onError={vi.fn()} />
+      </>,
+    );
+    const area = screen.getByLabelText<HTMLTextAreaElement>("Сообщение для Аня");
+    area.focus();
+    rightClick(target());
+    expect(menu()).not.toBeNull();
+    expect([fireEvent.keyDown(area, { key: "ArrowUp" }), fireEvent.keyDown(area, { key: "ArrowDown" })]).toEqual([true, true]);
+    expect(document.activeElement).toBe(area);
   });
 
   it("selects all of the field", () => {

@@ -41,8 +41,15 @@ export function ContextMenu(props: ContextMenuProps) {
         event.preventDefault();
         if (inside) focusedBefore.current?.focus();
         close();
-      } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && !event.altKey && !event.ctrlKey && !event.metaKey) {
-        // the arrows walk the items; the focus stays where it was until then
+      } else if (
+        (event.key === "ArrowDown" || event.key === "ArrowUp") &&
+        !event.altKey &&
+        !event.ctrlKey &&
+        !event.metaKey &&
+        (inside || !isTextField(document.activeElement))
+      ) {
+        // the arrows walk the items; the focus stays where it was until then,
+        // and a text field with the caret keeps its arrows
         event.preventDefault();
         if (!inside) focusedBefore.current = document.activeElement as HTMLElement | null;
         moveFocus(element.current, event.key === "ArrowDown" ? 1 : -1);
@@ -85,6 +92,14 @@ export function ContextMenu(props: ContextMenuProps) {
       ))}
     </div>
   );
+}
+
+const NOT_TEXT_INPUTS = new Set(["button", "checkbox", "color", "file", "hidden", "image", "radio", "range", "reset", "submit"]);
+
+function isTextField(element: Element | null): boolean {
+  if (element instanceof HTMLTextAreaElement) return true;
+  if (element instanceof HTMLInputElement) return !NOT_TEXT_INPUTS.has(element.type);
+  return element instanceof HTMLElement && element.isContentEditable;
 }
 
 function moveFocus(menu: HTMLElement | null, step: number) {

@@ -4,6 +4,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { api } from "../services/api";
 import { AuthScreen } from "./AuthScreen";
 import { DEFAULT_SERVER_URL, setServerUrl } from "../services/server";
+import { leaveSignInNotice } from "../services/signInNotice";
 
 const USER = { id: "u1", username: "dorin", display_name: "Dorin", bio: "", avatar_color: "#6d5efc", avatar_id: null, banner_id: null, created_at: "2024-01-01T00:00:00Z" };
 
@@ -210,6 +211,22 @@ describe("server row", () => {
     act(() => void setServerUrl("http://10.0.0.8:1"));
     expect(serverButton().textContent).toBe("Сервер: 10.0.0.8:1");
     expect(serverInput()!.value).toBe("http://10.0.0.8:1");
+  });
+
+  it("says why it is there after a sign-out for a new address, until the user signs in or saves an address", async () => {
+    serverReplies({ status: 401, body: JSON.stringify({ error: "Неверный логин или пароль" }) });
+    const { user } = setup();
+    const notice = () => document.querySelector(".ok-box")?.textContent ?? null;
+    act(() => leaveSignInNotice("Адрес сохранён — войдите на новом сервере"));
+    expect(notice()).toBe("Адрес сохранён — войдите на новом сервере");
+    await user.type(field("Имя пользователя"), "dorin");
+    await user.type(field("Пароль"), "secret1{Enter}");
+    expect([notice(), errorBox()!.textContent]).toEqual([null, "Неверный логин или пароль"]);
+
+    act(() => leaveSignInNotice("Адрес сохранён — войдите на новом сервере"));
+    await user.click(serverButton());
+    await user.click(screen.getByText("OK"));
+    expect(notice()).toBeNull();
   });
 
   it("submits the sign-in form on Enter in its input, without storing the address", async () => {

@@ -1,6 +1,7 @@
 import { useState, type FormEvent } from "react";
 import { api } from "../services/api";
 import { setServerUrl } from "../services/server";
+import { leaveSignInNotice, useSignInNotice } from "../services/signInNotice";
 import { useServerUrl } from "../services/useServerUrl";
 import type { UserRecord } from "../types";
 import "./auth.css";
@@ -20,6 +21,7 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
   const [busy, setBusy] = useState(false);
   const [error, setError] = useState<string | null>(null);
   const [serverOpen, setServerOpen] = useState(false);
+  const notice = useSignInNotice();
   const address = useServerUrl();
   const [serverInput, setServerInput] = useState(address);
   // A change made elsewhere (the settings, just before signing out) replaces the draft.
@@ -37,6 +39,7 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
     if (busy) return;
     setBusy(true);
     setError(null);
+    leaveSignInNotice(null);
     try {
       const answer = login
         ? await api.login(username, password)
@@ -55,6 +58,7 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
   }
 
   function saveServer() {
+    leaveSignInNotice(null);
     setServerUrl(serverInput);
     setServerOpen(false);
   }
@@ -106,7 +110,15 @@ export function AuthScreen({ onAuth }: AuthScreenProps) {
           </label>
         </div>
 
-        {error !== null && <div className="error-box">{error}</div>}
+        {error !== null ? (
+          <div className="error-box">{error}</div>
+        ) : (
+          notice !== null && (
+            <div className="ok-box" role="status">
+              {notice}
+            </div>
+          )
+        )}
 
         <button type="submit" className="btn btn-primary" disabled={busy}>
           {busy ? "Подождите…" : login ? "Войти" : "Зарегистрироваться"}

@@ -172,6 +172,9 @@ describe("upload request", () => {
     onerror: (() => void) | null = null;
     onabort: (() => void) | null = null;
     ontimeout: (() => void) | null = null;
+    onloadend: (() => void) | null = null;
+    aborted = false;
+    sent = false;
     constructor() {
       FakeXhr.last = this;
     }
@@ -184,6 +187,12 @@ describe("upload request", () => {
     }
     send(form: FormData) {
       this.form = form;
+      this.sent = true;
+    }
+    abort() {
+      this.aborted = true;
+      this.onabort?.();
+      this.onloadend?.();
     }
     answer(status: number, text: string) {
       this.status = status;
@@ -223,6 +232,22 @@ describe("upload request", () => {
     progress(2, 4);
     progress(4, 4);
     expect(seen).toEqual([0, 0.5, 1]);
+  });
+
+  test("aborting the signal stops the request and fails the upload as aborted, not as a lost connection", async () => {
+    const abort = new AbortController();
+    const done = uploadFile(new Blob(["x"]), "a.txt", null, null, abort.signal);
+    abort.abort();
+    expect(FakeXhr.last.aborted).toBe(true);
+    await expect(done).rejects.toMatchObject({ name: "AbortError" });
+  });
+
+  test("a signal aborted before the start sends nothing", async () => {
+    const abort = new AbortController();
+    abort.abort();
+    const done = uploadFile(new Blob(["x"]), "a.txt", null, null, abort.signal);
+    expect(FakeXhr.last.sent).toBe(false);
+    await expect(done).rejects.toMatchObject({ name: "AbortError" });
   });
 
   test.each<[string, (xhr: FakeXhr) => void, string]>([

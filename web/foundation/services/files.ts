@@ -3,19 +3,15 @@
 // progress through one multipart request.
 import { NO_CONNECTION, serverError } from "./api";
 import { noteBlobCacheCleared } from "./blobCacheClears";
+import { mediaType } from "./mediaTypes";
 import { getToken, serverUrl } from "./server";
 import type { AttachmentRecord } from "../types";
 
 const blobCache = new Map<string, Promise<string>>();
 
-// Media keep their type so players and images work; anything else (HTML, SVG,
-// scripts...) becomes opaque bytes, so it can never run as a page of our origin.
+// Media keep their type so players and images work; anything else becomes opaque bytes.
 function safeType(type: string): string {
-  const essence = type.split(";")[0].trim().toLowerCase();
-  if (/^(image|audio|video)\/[a-z0-9.+-]+$/.test(essence) && !essence.includes("svg") && !essence.includes("xml")) {
-    return essence;
-  }
-  return "application/octet-stream";
+  return mediaType(type) ?? "application/octet-stream";
 }
 
 function revokeWhenDone(download: Promise<string>): void {
@@ -85,13 +81,16 @@ export function clearBlobCache(): void {
 
 /**
  * Uploads one file as multipart form data ("file", and "duration_ms" when a
- * duration is given); reports progress as a fraction from 0 to 1.
+ * duration is given); reports progress as a fraction from 0 to 1. Aborting the
+ * signal stops the request where it is, so the server keeps nothing of it, and
+ * fails the upload with an "AbortError".
  */
 export function uploadFile(
   content: Blob,
   filename: string,
   durationMs?: number | null,
   onProgress?: ((fraction: number) => void) | null,
+  signal?: AbortSignal | null,
 ): Promise<AttachmentRecord> {
   const form = new FormData();
   form.append("file", content, filename);
@@ -117,6 +116,16 @@ export function uploadFile(
       }
     };
     xhr.onerror = xhr.onabort = xhr.ontimeout = () => reject(new Error(NO_CONNECTION));
+    if (signal) {
+      const stop = () => {
+        xhr.onabort = null;
+        xhr.abort();
+        reject(new DOMException("Загрузка отменена", "AbortError"));
+      };
+      if (signal.aborted) return stop();
+      signal.addEventListener("abort", stop, { once: true });
+      xhr.onloadend = () => signal.removeEventListener("abort", stop);
+    }
     xhr.send(form);
   });
 }

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Avatar, initials } from "./Avatar";
 import { BannerImage } from "./BannerImage";
@@ -89,10 +89,10 @@ describe("avatar placeholder and presence", () => {
     expect(parseFloat(el!.style.borderWidth)).toBeCloseTo(dot.border, 2);
   });
 
-  it("is a button when clickable, with the caller's class and style over its size", () => {
+  it("is a button named by its label when clickable, with the caller's class and style over its size", () => {
     const onClick = vi.fn();
-    render(<Avatar name="A" color="#000" size={40} className="me" style={{ width: 50 }} onClick={onClick} />);
-    const wrap = document.querySelector<HTMLButtonElement>(".avatar-wrap")!;
+    render(<Avatar name="A" color="#000" size={40} className="me" style={{ width: 50 }} label="Профиль: A" onClick={onClick} />);
+    const wrap = screen.getByRole<HTMLButtonElement>("button", { name: "Профиль: A" });
     expect([wrap.tagName, wrap.type, wrap.className]).toEqual(["BUTTON", "button", "avatar-wrap clickable-avatar me"]);
     expect([wrap.style.width, wrap.style.height]).toEqual(["50px", "40px"]);
     fireEvent.click(wrap);

@@ -39,7 +39,7 @@ export function useAvatarUrl(id: string | null | undefined): string | null {
   return id ? url : null;
 }
 
-interface AvatarProps {
+interface AvatarLook {
   name: string;
   color: string;
   avatarId?: string | null;
@@ -47,10 +47,12 @@ interface AvatarProps {
   online?: boolean;
   className?: string;
   style?: CSSProperties;
-  onClick?: () => void;
 }
 
-export function Avatar({ name, color, avatarId, size = 40, online, className, style, onClick }: AvatarProps) {
+/** A clickable avatar is a button, and a button needs a name that says what it opens. */
+type AvatarProps = AvatarLook & ({ onClick?: undefined; label?: undefined } | { onClick: () => void; label: string });
+
+export function Avatar({ name, color, avatarId, size = 40, online, className, style, onClick, label }: AvatarProps) {
   const url = useAvatarUrl(avatarId);
   const base = safeColor(color);
   const classes = ["avatar-wrap", onClick ? "clickable-avatar" : "", className ?? ""].filter(Boolean).join(" ");
@@ -86,7 +88,7 @@ export function Avatar({ name, color, avatarId, size = 40, online, className, st
   );
 
   return onClick ? (
-    <button type="button" className={classes} style={wrapStyle} onClick={onClick}>
+    <button type="button" className={classes} style={wrapStyle} aria-label={label} onClick={onClick}>
       {content}
     </button>
   ) : (

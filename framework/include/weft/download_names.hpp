@@ -6,12 +6,18 @@
 #include <string>
 #include <string_view>
 
-namespace weft::gtk {
+namespace weft {
 
 // The last component of a suggested name ("/" and "\" both separate), without
 // control characters and surrounding blanks or dots; "download" when nothing
 // usable is left ("", "..", "a/").
 std::string safe_file_name(std::string_view suggested);
+
+// safe_file_name, and also a name that Windows takes as a plain file: the
+// characters it refuses (<>:"|?*) become "_" (a ":" would write into a hidden
+// stream of another file), and a device's name ("CON", "nul.txt", "COM1.log")
+// gets a "_" in front.
+std::string windows_file_name(std::string_view suggested);
 
 // The n-th variant of a file name: 0 is the name itself, then "name (1).ext",
 // "name (2).ext"; the extension is the text after the last dot that is not
@@ -21,4 +27,4 @@ std::string name_variant(std::string_view name, unsigned n);
 // The first variant of name that taken() refuses.
 std::string free_name(std::string_view name, const std::function<bool(const std::string&)>& taken);
 
-}  // namespace weft::gtk
+}  // namespace weft

@@ -7,7 +7,7 @@
 
 #include "weft/result.hpp"
 
-namespace weft::gtk {
+namespace weft {
 
 // Paths held by downloads still running, which no other download may take.
 using Reserved = std::function<bool(const std::string& path)>;
@@ -21,4 +21,4 @@ std::string free_path(const std::string& folder, const std::string& name, const 
 Result<std::string> move_into_place(const std::string& temp, std::string target, const std::string& folder,
                                     const std::string& name, const Reserved& reserved);
 
-}  // namespace weft::gtk
+}  // namespace weft

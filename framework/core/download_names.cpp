@@ -1,6 +1,10 @@
-#include "gtk/download_names.hpp"
+#include "weft/download_names.hpp"
 
-namespace weft::gtk {
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace weft {
 namespace {
 
 constexpr std::string_view kFallback = "download";
@@ -31,6 +35,16 @@ std::string within_limit(const std::string& name) {
   return trimmed(name.substr(0, keep)) + extension;
 }
 
+bool windows_device(std::string_view name) {
+  std::string stem(name.substr(0, name.find('.')));
+  while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+  std::transform(stem.begin(), stem.end(), stem.begin(), [](unsigned char c) { return std::toupper(c); });
+  static constexpr std::array<std::string_view, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
+  if (std::find(kPlain.begin(), kPlain.end(), stem) != kPlain.end()) return true;
+  return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) && stem[3] >= '1' &&
+         stem[3] <= '9';
+}
+
 }  // namespace
 
 std::string safe_file_name(std::string_view suggested) {
@@ -45,6 +59,14 @@ std::string safe_file_name(std::string_view suggested) {
   // blanks are what other systems strip anyway.
   name = within_limit(trimmed(name));
   return name.empty() ? std::string(kFallback) : name;
+}
+
+std::string windows_file_name(std::string_view suggested) {
+  std::string name = safe_file_name(suggested);
+  for (char& c : name) {
+    if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  }
+  return windows_device(name) ? "_" + name : name;
 }
 
 std::string name_variant(std::string_view name, unsigned n) {
@@ -63,4 +85,4 @@ std::string free_name(std::string_view name, const std::function<bool(const std:
   }
 }
 
-}  // namespace weft::gtk
+}  // namespace weft

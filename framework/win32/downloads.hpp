@@ -1,0 +1,46 @@
+#pragma once
+// Downloads that the local page starts (links with a download name, blob
+// addresses of the local origin) are saved in the user's download folder
+// under a safe, free name, without the web view's own download list. The web
+// view writes each into a temporary file of ours beside its final place (a
+// path it is given is overwritten), and the finished file is moved there
+// without replacing anything: a failed one leaves nothing under a final name.
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "win32/com.hpp"
+#include "win32/sdk.hpp"
+
+namespace weft::win32 {
+
+class Downloads {
+ public:
+  explicit Downloads(std::string local_origin) : local_origin_(std::move(local_origin)) {}
+  ~Downloads();
+  Downloads(const Downloads&) = delete;
+  Downloads& operator=(const Downloads&) = delete;
+
+  // Before the view's first load.
+  HRESULT attach(ICoreWebView2* view);
+
+ private:
+  struct Job {
+    Com<ICoreWebView2DownloadOperation> operation;
+    EventRegistrationToken token{};
+    std::string folder, name, final_path, temp_path;
+  };
+
+  HRESULT starting(ICoreWebView2DownloadStartingEventArgs* args);
+  void state_changed(Job* job);
+  void forget(Job* job);
+
+  std::string local_origin_;
+  std::map<Job*, std::unique_ptr<Job>> jobs_;  // the downloads still running
+};
+
+// The user's download folder (UTF-8); empty when the system names none.
+std::string download_folder();
+
+}  // namespace weft::win32

@@ -1,0 +1,46 @@
+#pragma once
+// One notification-area icon with its menu. Its messages come through the
+// program's message window; every press, release and double click is
+// reported with its button, and the menu opens at the pointer on a right
+// release (on a left one too where the spec asks for it), after the event.
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "weft/backend.hpp"
+
+namespace weft::win32 {
+
+struct TrayHandlers {
+  std::function<void(const TrayIconEvent&)> icon_event;
+  std::function<void(const std::string& item_id)> menu_event;
+};
+
+class TrayIcon {
+ public:
+  TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers);
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  // Puts the icon into the notification area (again, after the shell restarted).
+  Result<void> add();
+  // One of the icon's callback messages (WM_LBUTTONUP, ...).
+  void handle(UINT mouse_message);
+
+ private:
+  void open_menu();
+
+  HWND owner_;
+  UINT number_;
+  TraySpec spec_;
+  TrayHandlers handlers_;
+  HICON icon_ = nullptr;
+  bool own_icon_ = false;
+  HMENU menu_ = nullptr;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace weft::win32

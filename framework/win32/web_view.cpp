@@ -1,0 +1,201 @@
+#include "win32/web_view.hpp"
+
+#include <atomic>
+
+#include "win32/local_assets.hpp"
+#include "win32/navigation_policy.hpp"
+#include "win32/page_channel.hpp"
+#include "win32/permissions.hpp"
+#include "win32/url_parts.hpp"
+#include "win32/utf.hpp"
+#include "win32/web_settings.hpp"
+#include "weft/page_bridge.hpp"
+
+namespace weft::win32 {
+
+// The web view as replies and events reach it: a reply answers only the
+// document that asked (a reload in between starts a new generation), and
+// nothing reaches a web view that is gone.
+struct WebView::Page {
+  Com<ICoreWebView2> view;
+  std::atomic<unsigned> generation{0};
+  DWORD main_thread = ::GetCurrentThreadId();
+};
+
+namespace {
+
+std::string hresult_text(HRESULT hr) { return error_text(static_cast<unsigned long>(hr)); }
+
+// Answers one invocation exactly once, on the main thread.
+struct ReplySlot {
+  std::weak_ptr<WebView::Page> page;
+  std::string id;
+  unsigned generation = 0;
+  std::atomic<bool> used{false};
+};
+
+}  // namespace
+
+WebView::WebView(WebViewOwner& owner, ICoreWebView2Environment* environment, HWND window, std::string label,
+                 const WebviewSetup& setup, const WebViewOptions& options)
+    : owner_(owner),
+      label_(std::move(label)),
+      setup_(setup),
+      options_(options),
+      window_(window),
+      environment_(environment),
+      page_(std::make_shared<Page>()) {
+  auto done = callback<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler>(
+      IID_ICoreWebView2CreateCoreWebView2ControllerCompletedHandler,
+      [this, alive = std::weak_ptr<bool>(alive_)](HRESULT hr, ICoreWebView2Controller* controller) -> HRESULT {
+        if (alive.expired()) {
+          if (controller) controller->Close();
+          return S_OK;
+        }
+        return controller_ready(hr, controller);
+      });
+  const HRESULT hr = environment_->CreateCoreWebView2Controller(window_, done.get());
+  if (FAILED(hr)) owner_.web_view_failed(label_, "the web view cannot be made: " + hresult_text(hr));
+}
+
+WebView::~WebView() {
+  page_->view.reset();
+  if (controller_) controller_->Close();
+}
+
+HRESULT WebView::controller_ready(HRESULT hr, ICoreWebView2Controller* controller) {
+  Com<ICoreWebView2> view;
+  if (SUCCEEDED(hr) && controller) hr = controller->get_CoreWebView2(view.put());
+  if (FAILED(hr) || !view) {
+    owner_.web_view_failed(label_, "the web view cannot be made: " + hresult_text(FAILED(hr) ? hr : E_POINTER));
+    return S_OK;
+  }
+  controller_ = Com<ICoreWebView2Controller>(controller);
+  page_->view = view;
+  controller_->put_Bounds(bounds_);
+  // The hidden window's page runs at full pace: the web view is never told it is hidden.
+  controller_->put_IsVisible(TRUE);
+  if (auto c4 = controller_.query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4)) {
+    c4->put_AllowExternalDrop(options_.page_takes_drops);
+  }
+  apply_web_settings(view.get(), options_);
+  wire_events();
+  owner_.web_view_created(label_, view.get());
+  add_scripts_then_navigate();
+  return S_OK;
+}
+
+void WebView::wire_events() {
+  ICoreWebView2* view = page_->view.get();
+  EventRegistrationToken token;
+  auto message = callback<ICoreWebView2WebMessageReceivedEventHandler>(
+      IID_ICoreWebView2WebMessageReceivedEventHandler,
+      [this](ICoreWebView2*, ICoreWebView2WebMessageReceivedEventArgs* args) -> HRESULT {
+        LPWSTR source = nullptr, text = nullptr;
+        args->get_Source(&source);
+        const std::wstring from = take_string(source);
+        // Anything but text is not the transport's.
+        if (FAILED(args->TryGetWebMessageAsString(&text))) return S_OK;
+        on_message(from, take_string(text));
+        return S_OK;
+      });
+  view->add_WebMessageReceived(message.get(), &token);
+
+  auto loading = callback<ICoreWebView2ContentLoadingEventHandler>(
+      IID_ICoreWebView2ContentLoadingEventHandler,
+      [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
+        ++page_->generation;
+        owner_.page_started(label_);
+        return S_OK;
+      });
+  view->add_ContentLoading(loading.get(), &token);
+
+  auto policy = std::make_shared<NavigationPolicy>();
+  policy->local_origin = setup_.local_origin;
+  policy->open_external = [this](const std::string& url) { owner_.open_external_link(url); };
+  keep_navigation_local(view, std::move(policy));
+  serve_local_origin(view, environment_.get(), setup_.local_origin, label_,
+                     [this](const AssetRequest& request) { return owner_.asset_request(request); });
+  decide_permissions(view, setup_.local_origin);
+}
+
+void WebView::add_scripts_then_navigate() {
+  // The bridge is in place before any script of the page's own: the first
+  // document is asked for only once the web view has taken the script.
+  const std::wstring bridge = to_utf16(local_only(setup_.init_script, setup_.local_origin));
+  auto added = callback<ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler>(
+      IID_ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler,
+      [this, alive = std::weak_ptr<bool>(alive_)](HRESULT hr, LPCWSTR) -> HRESULT {
+        if (alive.expired() || !page_->view) return S_OK;
+        if (FAILED(hr)) {
+          owner_.web_view_failed(label_, "the page bridge cannot be added: " + hresult_text(hr));
+          return S_OK;
+        }
+        page_->view->Navigate(to_utf16(setup_.url).c_str());
+        return S_OK;
+      });
+  const HRESULT hr = page_->view->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), added.get());
+  if (FAILED(hr)) owner_.web_view_failed(label_, "the page bridge cannot be added: " + hresult_text(hr));
+}
+
+void WebView::on_message(const std::wstring& source, const std::wstring& text) {
+  auto raw = split_invocation(to_utf8(text));
+  if (!raw) return;  // not the transport's
+  ICoreWebView2* view = page_->view.get();
+  auto slot = std::make_shared<ReplySlot>();
+  slot->page = page_;
+  slot->id = raw->id;
+  slot->generation = page_->generation;
+  Reply reply = [slot, &owner = owner_](bool ok, Json value) {
+    if (slot->used.exchange(true)) return;
+    auto send = [slot, text = to_utf16(reply_text(slot->id, ok, value))] {
+      auto page = slot->page.lock();
+      if (page && page->view && page->generation == slot->generation) page->view->PostWebMessageAsString(text.c_str());
+    };
+    auto page = slot->page.lock();
+    if (page && ::GetCurrentThreadId() == page->main_thread) send();
+    else if (page) owner.post(std::move(send));
+  };
+  auto parsed = parse_page_message(raw->json);
+  if (!parsed) return reply(false, Json(parsed.error()));
+  PageMessage message = std::move(parsed.value());
+  message.window_label = label_;
+  message.webview_label = label_;
+  // The origin seen is the sender's, as long as it is the document now shown;
+  // the core refuses anything but the local origin.
+  const std::string sender = url_origin(to_utf8(source));
+  message.origin = view && sender == page_origin() ? sender : std::string();
+  owner_.page_message(label_, std::move(message), std::move(reply));
+}
+
+void WebView::set_bounds(const RECT& bounds) {
+  bounds_ = bounds;
+  if (controller_) controller_->put_Bounds(bounds_);
+}
+
+void WebView::focus() {
+  if (controller_) controller_->MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON_PROGRAMMATIC);
+}
+
+void WebView::parent_moved() {
+  if (controller_) controller_->NotifyParentWindowPositionChanged();
+}
+
+std::string WebView::page_origin() const {
+  LPWSTR source = nullptr;
+  if (!page_->view || FAILED(page_->view->get_Source(&source))) return {};
+  return url_origin(to_utf8(take_string(source)));
+}
+
+Result<void> WebView::eval(const std::string& script) {
+  if (!page_->view) return fail("the web view is not ready");
+  // Events are for our own page only.
+  if (page_origin() != setup_.local_origin) return fail("the window does not show the local page");
+  auto done = callback<ICoreWebView2ExecuteScriptCompletedHandler>(
+      IID_ICoreWebView2ExecuteScriptCompletedHandler, [](HRESULT, LPCWSTR) -> HRESULT { return S_OK; });
+  const HRESULT hr = page_->view->ExecuteScript(to_utf16(script).c_str(), done.get());
+  if (FAILED(hr)) return fail("the script cannot be run: " + hresult_text(hr));
+  return {};
+}
+
+}  // namespace weft::win32

@@ -1,0 +1,395 @@
+// The Windows backend's own code under Wine, with the whole program around it
+// (the shell, the core, the embedded assets): the stand-in web view beside
+// this test takes the place of the system's, and each case drives it as a
+// page would once the first document has loaded.
+#include <gtest/gtest.h>
+#include <shlobj.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "app_description.hpp"
+#include "embedded_assets.hpp"
+#include "shell.hpp"
+#include "standin/control.hpp"
+#include "win32/downloads.hpp"
+#include "win32/loader.hpp"
+#include "win32/url_parts.hpp"
+#include "win32/utf.hpp"
+#include "win32/win32_backend.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using weft::win32::to_utf16;
+using weft::win32::to_utf8;
+
+constexpr const wchar_t* kOrigin = L"http://merovin.localhost";
+constexpr const wchar_t* kPage = L"http://merovin.localhost/index.html";
+
+standin::Control& page() {
+  static standin::Control* control = [] {
+    HMODULE module = ::LoadLibraryW((weft::win32::program_folder() + L"WebView2Loader.dll").c_str());
+    auto get = reinterpret_cast<standin::Control* (*)()>(
+        reinterpret_cast<void*>(::GetProcAddress(module, "standin_control")));
+    if (!get) throw std::runtime_error("the stand-in web view is not beside the test");
+    return get();
+  }();
+  return *control;
+}
+
+// Start at log-on is not what these cases are about.
+class NoAutostart : public weft::Plugin {
+ public:
+  std::string name() const override { return "autostart"; }
+  weft::Result<void> setup(const weft::PackageInfo&) override { return {}; }
+  weft::Result<weft::Json> invoke(std::string_view, const weft::Json&) override { return weft::Json(false); }
+};
+
+// The program on the Windows backend. run() returns its exit code once the
+// scenario (run when the first document has loaded) let it end.
+struct Program {
+  weft::win32::Win32Backend backend;
+
+  int run(std::function<void(Program&)> scenario) {
+    page().reset();
+    page().after_load([this, scenario] { scenario(*this); });
+    return merovin_app_lib::run_shell(merovin_app_lib::ShellStart{
+        backend, {"C:\\Merovin\\merovin.exe"}, merovin::config::embedded_assets(),
+        merovin::config::build_description, std::make_unique<NoAutostart>()});
+  }
+
+  HWND window() const { return backend.window_handle("main"); }
+
+  // The invoke key, as the bridge script hands it to the page (install(transport, key, label)).
+  static std::string key() {
+    const std::string script = to_utf8(page().document_scripts().at(0));
+    std::smatch found;
+    if (!std::regex_search(script, found, std::regex(R"re(install\(transport, "([^"]+)",)re"))) return {};
+    return found[1];
+  }
+
+  // One invocation as the transport posts it from the page.
+  static std::wstring invocation(int id, const std::string& key, const std::string& cmd, const std::string& args) {
+    return to_utf16(std::to_string(id) + "\n{\"key\":\"" + key + "\",\"cmd\":\"" + cmd + "\",\"args\":" + args + "}");
+  }
+
+  // The answers that reached the page for invocation id.
+  static std::vector<std::string> answers(int id) {
+    std::vector<std::string> found;
+    const std::string prefix = std::to_string(id) + "\n";
+    for (const std::wstring& text : page().received()) {
+      const std::string message = to_utf8(text);
+      if (message.rfind(prefix, 0) == 0) found.push_back(message.substr(prefix.size()));
+    }
+    return found;
+  }
+};
+
+bool has_header(const standin::Answer& answer, const std::wstring& line) {
+  return (L"\r\n" + answer.headers + L"\r\n").find(L"\r\n" + line + L"\r\n") != std::wstring::npos;
+}
+
+TEST(StandInWebView, TheWebViewIsMadeAsTheDescriptionSays) {
+  Program program;
+  EXPECT_EQ(program.run([](Program& p) {
+    // A persistent profile in the local application data, under the identifier.
+    PWSTR local = nullptr;
+    ::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local);
+    EXPECT_EQ(page().profile_folder(), std::wstring(local) + L"\\org.tarvik.merovin");
+    ::CoTaskMemFree(local);
+    // Media without a gesture, and full pace while hidden.
+    for (const wchar_t* argument : {L"--autoplay-policy=no-user-gesture-required", L"--disable-background-timer-throttling",
+                                    L"--disable-renderer-backgrounding", L"--disable-backgrounding-occluded-windows"}) {
+      EXPECT_NE(page().browser_arguments().find(argument), std::wstring::npos) << to_utf8(argument);
+    }
+    const std::map<std::wstring, BOOL> expected = {
+        {L"AreDefaultContextMenusEnabled", FALSE}, {L"AreDevToolsEnabled", FALSE},
+        {L"AreBrowserAcceleratorKeysEnabled", FALSE}, {L"IsZoomControlEnabled", FALSE},
+        {L"IsPinchZoomEnabled", FALSE}, {L"IsStatusBarEnabled", FALSE},
+        {L"IsScriptEnabled", TRUE}, {L"IsWebMessageEnabled", TRUE},
+        {L"IsGeneralAutofillEnabled", TRUE}, {L"IsSwipeNavigationEnabled", FALSE}};
+    const auto settings = page().settings();
+    for (const auto& [name, value] : expected) {
+      ASSERT_TRUE(settings.count(name)) << to_utf8(name);
+      EXPECT_EQ(settings.at(name), value) << to_utf8(name);
+    }
+    // Files dropped from outside are the window's, not the page's.
+    EXPECT_FALSE(page().allow_external_drop());
+    EXPECT_TRUE(::GetWindowLongPtrW(p.window(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    // The web view fills the window.
+    RECT client;
+    ::GetClientRect(p.window(), &client);
+    const RECT bounds = page().bounds();
+    EXPECT_EQ(bounds.right - bounds.left, client.right);
+    EXPECT_EQ(bounds.bottom - bounds.top, client.bottom);
+    p.backend.quit(0);
+  }), 0);
+}
+
+// The web view covers the whole frameless window; along its edges lie the
+// zones that take the pointer from it and hand a press to the window with
+// the border its hit test finds there.
+TEST(StandInWebView, TheFramelessWindowIsResizedAtItsEdgesAndKeepsItsMinimum) {
+  Program program;
+  program.run([](Program& p) {
+    RECT r;
+    ::GetWindowRect(p.window(), &r);
+    RECT client;
+    ::GetClientRect(p.window(), &client);
+    EXPECT_EQ(r.right - r.left, client.right);  // no frame: the client area is the whole window
+    EXPECT_EQ(r.bottom - r.top, client.bottom);
+    EXPECT_EQ(client.right, 1180);  // at 96 DPI, logical pixels are physical ones
+    EXPECT_EQ(client.bottom, 780);
+    const struct {
+      POINT at;
+      LRESULT hit;
+    } cases[] = {
+        {{r.right - 2, r.bottom - 2}, HTBOTTOMRIGHT}, {{r.left + 1, r.top + 1}, HTTOPLEFT},
+        {{r.left + 400, r.top + 2}, HTTOP},           {{r.left + 2, r.top + 300}, HTLEFT},
+        {{r.right - 3, r.top + 300}, HTRIGHT},        {{r.left + 400, r.bottom - 1}, HTBOTTOM},
+        {{r.left + 400, r.top + 300}, HTCLIENT},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(::SendMessageW(p.window(), WM_NCHITTEST, 0, MAKELPARAM(c.at.x, c.at.y)), c.hit) << c.at.x << "," << c.at.y;
+      // What lies there: a zone above the page at the edges, the page inside.
+      HWND under = ::WindowFromPoint(c.at);
+      EXPECT_EQ(under == page().page_window(), c.hit == HTCLIENT) << c.at.x << "," << c.at.y;
+    }
+    MINMAXINFO limits{};
+    ::SendMessageW(p.window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMinTrackSize.x, 900);
+    EXPECT_EQ(limits.ptMinTrackSize.y, 600);
+    // Maximized, the window has no borders to resize by.
+    ::ShowWindow(p.window(), SW_MAXIMIZE);
+    ::GetWindowRect(p.window(), &r);
+    EXPECT_EQ(::SendMessageW(p.window(), WM_NCHITTEST, 0, MAKELPARAM(r.right - 2, r.bottom - 2)), HTCLIENT);
+    p.backend.quit(0);
+  });
+}
+
+TEST(StandInWebView, TheBridgeIsInPlaceBeforeThePageIsAskedFor) {
+  Program program;
+  program.run([](Program& p) {
+    const std::vector<std::wstring> history = page().history();
+    const std::vector<std::wstring> expected = {L"script 1", L"script 1 ready", std::wstring(L"navigate ") + kPage,
+                                                std::wstring(L"loaded ") + kPage};
+    EXPECT_EQ(history, expected);
+    const std::string bridge = to_utf8(page().document_scripts().at(0));
+    EXPECT_NE(bridge.find("__WEFT__"), std::string::npos);
+    EXPECT_NE(bridge.find("window.chrome.webview"), std::string::npos);
+    // The web view adds it to every document: it runs only in the local top-level one.
+    EXPECT_EQ(bridge.rfind("if (window.top === window && location.origin === \"http://merovin.localhost\") {", 0), 0u);
+    EXPECT_EQ(page().source(), kPage);
+    p.backend.quit(0);
+  });
+}
+
+TEST(StandInWebView, TheLocalOriginIsAnsweredFromTheEmbeddedTable) {
+  Program program;
+  program.run([](Program& p) {
+    EXPECT_EQ(page().resource_filters(), std::vector<std::wstring>{std::wstring(kOrigin) + L"/*"});
+    const standin::Answer document = page().document();
+    ASSERT_TRUE(document.answered);
+    EXPECT_EQ(document.status, 200);
+    EXPECT_TRUE(has_header(document, L"Content-Type: text/html")) << to_utf8(document.headers);
+    EXPECT_TRUE(has_header(document, std::wstring(L"Access-Control-Allow-Origin: ") + kOrigin));
+    std::smatch script;
+    ASSERT_TRUE(std::regex_search(document.body, script, std::regex(R"re(src="(/assets/[^"]+\.js)")re")));
+    const struct {
+      std::wstring path;
+      const wchar_t* type;
+      bool is_page;
+    } cases[] = {
+        {to_utf16(script[1].str()), L"text/javascript", false},
+        {L"/sounds/message.wav", L"audio/x-wav", false},
+        {L"/sounds/message.mp3", L"text/html", true},  // the sound lookup's probe: the page
+        {L"/", L"text/html", true},
+        {L"/no/such/path", L"text/html", true},
+        {L"/index", L"text/html", true},
+    };
+    for (const auto& c : cases) {
+      const standin::Answer answer = page().request(kOrigin + c.path);
+      EXPECT_EQ(answer.status, 200) << to_utf8(c.path);
+      EXPECT_TRUE(has_header(answer, std::wstring(L"Content-Type: ") + c.type)) << to_utf8(c.path);
+      EXPECT_EQ(answer.body == document.body, c.is_page) << to_utf8(c.path);
+    }
+    // A request elsewhere that the filter's wildcard would also match is not ours.
+    EXPECT_FALSE(page().request(L"http://evil.example/?http://merovin.localhost/").answered);
+    p.backend.quit(0);
+  });
+}
+
+// What the page asks with the right key from the local document reaches the
+// shell and is answered once; anything else reaches nothing: the close that
+// follows still hides the window to the tray.
+TEST(StandInWebView, OnlyTheLocalPageWithItsKeyReachesTheShell) {
+  const struct {
+    const char* name;
+    bool right_key;
+    const wchar_t* source;
+    bool reaches;
+  } cases[] = {
+      {"the local page with its key", true, kPage, true},
+      {"a wrong key", false, kPage, false},
+      {"another origin", true, L"http://evil.example/", false},
+      {"a look-alike host", true, L"http://merovin.localhost.evil.example/", false},
+  };
+  for (const auto& c : cases) {
+    Program program;
+    bool hidden = false;
+    const int code = program.run([&](Program& p) {
+      const std::string key = c.right_key ? Program::key() : std::string(32, 'x');
+      page().post_message(c.source, Program::invocation(1, key, "set_close_to_tray", R"({"value":false})"));
+      const std::vector<std::string> answers = Program::answers(1);
+      ASSERT_EQ(answers.size(), 1u) << c.name;
+      EXPECT_EQ(answers[0] == R"({"ok":true,"value":null})", c.reaches) << c.name << ": " << answers[0];
+      (void)p.backend.close("main");
+      hidden = p.window() && !::IsWindowVisible(p.window());
+      if (hidden) p.backend.quit(7);
+    });
+    // Closing to the tray off: the close ended the program.
+    EXPECT_EQ(code, c.reaches ? 0 : 7) << c.name;
+    EXPECT_EQ(hidden, !c.reaches) << c.name;
+  }
+}
+
+TEST(StandInWebView, CloseWithClosingToTheTrayOnHidesTheWindow) {
+  Program program;
+  EXPECT_EQ(program.run([](Program& p) {
+    ASSERT_TRUE(::IsWindowVisible(p.window()));
+    // The system's close, as Alt+F4 or the taskbar gives it.
+    ::SendMessageW(p.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(::IsWindow(p.window()));
+    EXPECT_FALSE(::IsWindowVisible(p.window()));
+    // The page keeps running: the web view is never told it is hidden.
+    EXPECT_TRUE(page().visible());
+    // show_main_window brings it back.
+    page().post_message(kPage, Program::invocation(2, Program::key(), "show_main_window", "{}"));
+    EXPECT_TRUE(::IsWindowVisible(p.window()));
+    p.backend.quit(0);
+  }), 0);
+}
+
+TEST(StandInWebView, AnEventReachesThePage) {
+  Program program;
+  program.run([](Program& p) {
+    const std::string key = Program::key();
+    page().post_message(kPage, Program::invocation(1, key, "event.listen", R"({"event":"chat-ping","handler":7})"));
+    page().post_message(kPage, Program::invocation(2, key, "event.emit", R"({"event":"chat-ping","payload":{"n":1}})"));
+    EXPECT_EQ(Program::answers(2), std::vector<std::string>{R"({"ok":true,"value":null})"});
+    const std::vector<std::wstring> executed = page().executed();
+    ASSERT_EQ(executed.size(), 1u);
+    EXPECT_NE(executed[0].find(LR"(__dispatch("chat-ping",{"n":1}))"), std::wstring::npos) << to_utf8(executed[0]);
+    p.backend.quit(0);
+  });
+}
+
+TEST(StandInWebView, PermissionsAreTheLocalPagesOnly) {
+  Program program;
+  program.run([](Program& p) {
+    const std::wstring local = std::wstring(kOrigin) + L"/";
+    const std::wstring other = L"https://evil.example/";
+    const struct {
+      std::wstring uri;
+      COREWEBVIEW2_PERMISSION_KIND kind;
+      COREWEBVIEW2_PERMISSION_STATE state;
+    } cases[] = {
+        {local, COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+        {local, COREWEBVIEW2_PERMISSION_KIND_CAMERA, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+        {local, COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+        {local, COREWEBVIEW2_PERMISSION_KIND_CLIPBOARD_READ, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+        {local, COREWEBVIEW2_PERMISSION_KIND_AUTOPLAY, COREWEBVIEW2_PERMISSION_STATE_ALLOW},
+        {local, COREWEBVIEW2_PERMISSION_KIND_GEOLOCATION, COREWEBVIEW2_PERMISSION_STATE_DENY},
+        {local, COREWEBVIEW2_PERMISSION_KIND_FILE_READ_WRITE, COREWEBVIEW2_PERMISSION_STATE_DENY},
+        {other, COREWEBVIEW2_PERMISSION_KIND_MICROPHONE, COREWEBVIEW2_PERMISSION_STATE_DENY},
+        {other, COREWEBVIEW2_PERMISSION_KIND_NOTIFICATIONS, COREWEBVIEW2_PERMISSION_STATE_DENY},
+        {L"http://merovin.localhost.evil.example/", COREWEBVIEW2_PERMISSION_KIND_CAMERA,
+         COREWEBVIEW2_PERMISSION_STATE_DENY},
+    };
+    for (const auto& c : cases) EXPECT_EQ(page().permission(c.uri, c.kind), c.state) << to_utf8(c.uri) << " " << c.kind;
+    EXPECT_FALSE(page().screen_capture_cancelled(kPage));
+    EXPECT_TRUE(page().screen_capture_cancelled(L"https://evil.example/frame.html"));
+    p.backend.quit(0);
+  });
+}
+
+// Links a user opens that may leave the program would go to the system's
+// browser; these cases keep to the ones that do not, so nothing is launched.
+TEST(StandInWebView, NewWindowsAndForeignNavigationsAreKeptOut) {
+  Program program;
+  program.run([](Program& p) {
+    EXPECT_TRUE(page().new_window_handled(std::wstring(kOrigin) + L"/other.html", false));
+    EXPECT_TRUE(page().new_window_handled(L"https://example.org/", false));
+    EXPECT_TRUE(page().new_window_handled(L"file:///C:/windows/win.ini", true));
+    const struct {
+      std::wstring uri;
+      bool by_user, in_frame, cancelled;
+    } cases[] = {
+        {L"https://example.org/", false, false, true},
+        {L"file:///C:/windows/win.ini", true, false, true},
+        {std::wstring(kOrigin) + L"/index.html#chat", true, false, false},
+        {L"https://player.example/embed", false, true, false},  // a frame loads what it likes
+        {L"file:///C:/windows/win.ini", true, true, true},      // but a click in it never leaves
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(page().navigation_cancelled(c.uri, c.by_user, c.in_frame), c.cancelled) << to_utf8(c.uri);
+      EXPECT_EQ(weft::win32::url_origin(to_utf8(page().source())), "http://merovin.localhost") << to_utf8(c.uri);
+    }
+    p.backend.quit(0);
+  });
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::set<std::string> names_in(const fs::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Only the files this case makes are read and removed, and only in a folder
+// that tools/windows/test.sh marked as a test's own: Wine links the download
+// folder into the home folder, which may be a user's.
+TEST(StandInWebView, ADownloadLandsInTheDownloadFolderUnderASafeFreeName) {
+  const fs::path folder = fs::path(to_utf16(weft::win32::download_folder()));
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(fs::exists(folder / "merovin-test-folder"))
+      << "refusing to write into " << folder.string() << ": not a download folder made for a test";
+  const std::string own = "merovin-download-test.txt";
+  ASSERT_FALSE(fs::exists(folder / own)) << "left from an earlier run: " << (folder / own).string();
+  std::ofstream(folder / own) << "the user's own";
+  const std::set<std::string> before = names_in(folder);
+  Program program;
+  program.run([&](Program& p) {
+    const standin::Download first = page().download(L"blob:http://merovin.localhost/1f2e", (folder / own).wstring(), "one");
+    EXPECT_TRUE(first.handled);
+    ASSERT_FALSE(first.cancelled);
+    EXPECT_NE(fs::path(first.written_to).filename(), own);  // a file of the backend's, not the final name
+    const standin::Download second = page().download(
+        std::wstring(kOrigin) + L"/files/9", (folder / "..\\..\\merovin:stream-test.txt").wstring(), "two");
+    ASSERT_FALSE(second.cancelled);
+    EXPECT_TRUE(page().download(L"https://evil.example/x.exe", (folder / "x.exe").wstring(), "no").cancelled);
+    p.backend.quit(0);
+  });
+  std::set<std::string> added;
+  for (const std::string& name : names_in(folder)) {
+    if (!before.count(name)) added.insert(name);
+  }
+  const std::string renamed = "merovin-download-test (1).txt", plain = "merovin_stream-test.txt";
+  EXPECT_EQ(added, (std::set<std::string>{renamed, plain}));
+  EXPECT_EQ(read(folder / own), "the user's own");
+  EXPECT_EQ(read(folder / renamed), "one");
+  EXPECT_EQ(read(folder / plain), "two");
+  for (const std::string& name : {own, renamed, plain}) fs::remove(folder / name);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// The event arguments and small objects the stand-in hands to the backend,
+// each keeping what the backend set on it for the stand-in to read back.
+#include <string>
+#include <vector>
+
+#include "objects.hpp"
+
+namespace standin {
+
+using weft::win32::give_string;
+
+inline HRESULT give(const std::wstring& text, LPWSTR* out) {
+  if (!out) return E_POINTER;
+  *out = give_string(text);
+  return S_OK;
+}
+
+template <class T>
+HRESULT give(T value, T* out) {
+  if (!out) return E_POINTER;
+  *out = value;
+  return S_OK;
+}
+
+struct WebMessageArgs : Object<StubICoreWebView2WebMessageReceivedEventArgs> {
+  std::wstring source, text;
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return give(source, value); }
+  HRESULT STDMETHODCALLTYPE TryGetWebMessageAsString(LPWSTR* value) override { return give(text, value); }
+};
+
+struct NavigationArgs : Object<StubICoreWebView2NavigationStartingEventArgs> {
+  std::wstring uri;
+  BOOL user = FALSE, redirected = FALSE, cancel = FALSE;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return give(user, value); }
+  HRESULT STDMETHODCALLTYPE get_IsRedirected(BOOL* value) override { return give(redirected, value); }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { return give(cancel, value); }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override { return cancel = value, S_OK; }
+};
+
+struct NewWindowArgs : Object<StubICoreWebView2NewWindowRequestedEventArgs> {
+  std::wstring uri;
+  BOOL user = FALSE, handled = FALSE;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return give(user, value); }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { return give(handled, value); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override { return handled = value, S_OK; }
+};
+
+struct PermissionArgs : Object<StubICoreWebView2PermissionRequestedEventArgs> {
+  std::wstring uri;
+  COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
+  HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* value) override { return give(kind, value); }
+  HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return give(BOOL(TRUE), value); }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE* value) override { return give(state, value); }
+  HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE value) override { return state = value, S_OK; }
+};
+
+struct FrameInfo : Object<StubICoreWebView2FrameInfo> {
+  std::wstring source;
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return give(source, value); }
+  HRESULT STDMETHODCALLTYPE get_Name(LPWSTR* value) override { return give(std::wstring(), value); }
+};
+
+struct ScreenCaptureArgs : Object<StubICoreWebView2ScreenCaptureStartingEventArgs> {
+  Com<FrameInfo> frame = make<FrameInfo>();
+  BOOL cancel = FALSE, handled = FALSE;
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { return give(cancel, value); }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override { return cancel = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { return give(handled, value); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override { return handled = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_OriginalSourceFrameInfo(ICoreWebView2FrameInfo** value) override {
+    if (!value) return E_POINTER;
+    frame->AddRef();
+    *value = frame.get();
+    return S_OK;
+  }
+};
+
+struct ResourceRequest : Object<StubICoreWebView2WebResourceRequest> {
+  std::wstring uri, method = L"GET";
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
+  HRESULT STDMETHODCALLTYPE get_Method(LPWSTR* value) override { return give(method, value); }
+};
+
+struct ResourceResponse : Object<StubICoreWebView2WebResourceResponse> {
+  int status = 0;
+  std::wstring reason, headers;
+  std::string body;
+  HRESULT STDMETHODCALLTYPE get_StatusCode(int* value) override { return give(status, value); }
+};
+
+struct ResourceArgs : Object<StubICoreWebView2WebResourceRequestedEventArgs> {
+  Com<ResourceRequest> request = make<ResourceRequest>();
+  Com<ICoreWebView2WebResourceResponse> response;
+  HRESULT STDMETHODCALLTYPE get_Request(ICoreWebView2WebResourceRequest** value) override {
+    if (!value) return E_POINTER;
+    request->AddRef();
+    *value = request.get();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Response(ICoreWebView2WebResourceResponse* value) override {
+    response = Com<ICoreWebView2WebResourceResponse>(value);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_ResourceContext(COREWEBVIEW2_WEB_RESOURCE_CONTEXT* value) override {
+    return give(COREWEBVIEW2_WEB_RESOURCE_CONTEXT_DOCUMENT, value);
+  }
+};
+
+struct ContentLoadingArgs : Object<StubICoreWebView2ContentLoadingEventArgs> {
+  HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* value) override { return give(BOOL(FALSE), value); }
+};
+
+struct DownloadOperation : Object<StubICoreWebView2DownloadOperation> {
+  std::wstring uri, result_path;
+  COREWEBVIEW2_DOWNLOAD_STATE state = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+  Handlers<ICoreWebView2StateChangedEventHandler> state_changed;
+  HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* value) override { return give(result_path, value); }
+  HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* value) override { return give(state, value); }
+  HRESULT STDMETHODCALLTYPE add_StateChanged(ICoreWebView2StateChangedEventHandler* handler,
+                                             EventRegistrationToken* token) override {
+    return state_changed.add(handler, token);
+  }
+  HRESULT STDMETHODCALLTYPE remove_StateChanged(EventRegistrationToken token) override {
+    return state_changed.remove(token);
+  }
+};
+
+struct DownloadArgs : Object<StubICoreWebView2DownloadStartingEventArgs> {
+  Com<DownloadOperation> operation = make<DownloadOperation>();
+  std::wstring result_path;
+  BOOL cancel = FALSE, handled = FALSE;
+  HRESULT STDMETHODCALLTYPE get_DownloadOperation(ICoreWebView2DownloadOperation** value) override {
+    if (!value) return E_POINTER;
+    operation->AddRef();
+    *value = operation.get();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Cancel(BOOL* value) override { return give(cancel, value); }
+  HRESULT STDMETHODCALLTYPE put_Cancel(BOOL value) override { return cancel = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* value) override { return give(result_path, value); }
+  HRESULT STDMETHODCALLTYPE put_ResultFilePath(LPCWSTR value) override {
+    result_path = value ? value : L"";
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Handled(BOOL* value) override { return give(handled, value); }
+  HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override { return handled = value, S_OK; }
+};
+
+}  // namespace standin

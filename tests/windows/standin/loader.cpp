@@ -1,0 +1,249 @@
+// The stand-in for WebView2Loader.dll: the loader's two entry points the
+// backend uses, an environment and controllers that make stand-in web views
+// (each drawing into a child window of its own), and the control a test
+// drives them with.
+#include <memory>
+
+#include "web_view.hpp"
+
+namespace standin {
+namespace {
+
+constexpr wchar_t kPageClass[] = L"StandInPage";
+constexpr wchar_t kTaskClass[] = L"StandInTasks";
+constexpr UINT kRunTask = WM_APP + 7;
+
+HMODULE self_module() {
+  HMODULE module = nullptr;
+  ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&self_module), &module);
+  return module;
+}
+
+LRESULT CALLBACK task_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != kRunTask) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  std::unique_ptr<std::function<void()>> task(reinterpret_cast<std::function<void()>*>(lparam));
+  (*task)();
+  return 0;
+}
+
+// The page as the stand-in draws it: a plain panel naming the document.
+LRESULT CALLBACK page_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message != WM_PAINT) return ::DefWindowProcW(hwnd, message, wparam, lparam);
+  PAINTSTRUCT paint;
+  HDC dc = ::BeginPaint(hwnd, &paint);
+  RECT r;
+  ::GetClientRect(hwnd, &r);
+  HBRUSH panel = ::CreateSolidBrush(RGB(24, 20, 38));
+  ::FillRect(dc, &r, panel);
+  ::DeleteObject(panel);
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, RGB(200, 190, 255));
+  ::DrawTextW(dc, L"stand-in web view", -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  ::EndPaint(hwnd, &paint);
+  return 0;
+}
+
+HWND task_window() {
+  static HWND window = [] {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = task_proc;
+    wc.hInstance = self_module();
+    wc.lpszClassName = kTaskClass;
+    ::RegisterClassExW(&wc);
+    wc.lpfnWndProc = page_proc;
+    wc.lpszClassName = kPageClass;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    ::RegisterClassExW(&wc);
+    return ::CreateWindowExW(0, kTaskClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, self_module(), nullptr);
+  }();
+  return window;
+}
+
+class Controller : public Object<StubICoreWebView2Controller4> {
+ public:
+  Controller(HWND parent, Com<WebView> view) : view_(std::move(view)) {
+    task_window();  // the page's class is registered with it
+    page_ = ::CreateWindowExW(0, kPageClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+                              nullptr, self_module(), nullptr);
+  }
+  ~Controller() override { Close(); }
+
+  HWND page() const { return page_; }
+  const Com<WebView>& view() const { return view_; }
+  BOOL allow_external_drop = TRUE;
+  BOOL visible = TRUE;
+  RECT bounds{};
+
+  HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** value) override {
+    if (!value) return E_POINTER;
+    if (!view_) return E_UNEXPECTED;
+    view_->AddRef();
+    *value = view_.get();
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override {
+    bounds = value;
+    if (page_) ::MoveWindow(page_, value.left, value.top, value.right - value.left, value.bottom - value.top, TRUE);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_Bounds(RECT* value) override { return give(bounds, value); }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override { return visible = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { return give(visible, value); }
+  HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override { return allow_external_drop = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override { return give(allow_external_drop, value); }
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Close() override {
+    if (page_ && ::IsWindow(page_)) ::DestroyWindow(page_);
+    page_ = nullptr;
+    return S_OK;
+  }
+
+ private:
+  Com<WebView> view_;
+  HWND page_ = nullptr;
+};
+
+struct State {
+  std::wstring profile_folder, browser_arguments;
+  Com<Controller> controller;  // the one made last
+  int made = 0;
+  std::function<void()> after_load;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+class Environment : public Object<StubICoreWebView2Environment> {
+ public:
+  HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
+      HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    Com<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> done(handler);
+    Com<Environment> self(this);
+    later([self, parent, done] {
+      auto controller = make<Controller>(parent, make<WebView>(self.get()));
+      state().controller = controller;
+      ++state().made;
+      done->Invoke(S_OK, controller.get());
+    });
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
+                                                      ICoreWebView2WebResourceResponse** out) override {
+    if (!out) return E_POINTER;
+    auto response = make<ResourceResponse>();
+    response->status = status;
+    response->reason = reason ? reason : L"";
+    response->headers = headers ? headers : L"";
+    char chunk[4096];
+    ULONG read = 0;
+    while (content && SUCCEEDED(content->Read(chunk, sizeof(chunk), &read)) && read > 0) {
+      response->body.append(chunk, read);
+    }
+    response->AddRef();
+    *out = response.get();
+    return S_OK;
+  }
+};
+
+WebView* current() {
+  const auto& controller = state().controller;
+  return controller ? controller->view().get() : nullptr;
+}
+
+class ControlImpl final : public Control {
+ public:
+  void reset() override { state() = State{}; }
+  void after_load(std::function<void()> hook) override { state().after_load = std::move(hook); }
+  std::wstring profile_folder() override { return state().profile_folder; }
+  std::wstring browser_arguments() override { return state().browser_arguments; }
+  int web_views() override { return state().made; }
+  HWND page_window() override { return state().controller ? state().controller->page() : nullptr; }
+  std::wstring source() override { return current() ? current()->source : L""; }
+  std::vector<std::wstring> history() override { return current() ? current()->history : decltype(history()){}; }
+  std::vector<std::wstring> document_scripts() override { return current() ? current()->scripts : decltype(history()){}; }
+  std::vector<std::wstring> resource_filters() override { return current() ? current()->filters : decltype(history()){}; }
+  std::map<std::wstring, BOOL> settings() override {
+    return current() ? current()->settings->values : std::map<std::wstring, BOOL>{};
+  }
+  std::wstring user_agent() override { return current() ? current()->settings->user_agent : L""; }
+  BOOL allow_external_drop() override { return state().controller ? state().controller->allow_external_drop : TRUE; }
+  BOOL visible() override { return state().controller ? state().controller->visible : FALSE; }
+  RECT bounds() override { return state().controller ? state().controller->bounds : RECT{}; }
+  Answer request(const std::wstring& uri, const std::wstring& method) override {
+    return current() ? current()->request(uri, method) : Answer{};
+  }
+  Answer document() override { return current() ? current()->document : Answer{}; }
+  void post_message(const std::wstring& source, const std::wstring& text) override {
+    if (current()) current()->message(source, text);
+  }
+  std::vector<std::wstring> received() override { return current() ? current()->received : decltype(history()){}; }
+  std::vector<std::wstring> executed() override { return current() ? current()->executed : decltype(history()){}; }
+  COREWEBVIEW2_PERMISSION_STATE permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) override {
+    return current() ? current()->permission(uri, kind) : COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  }
+  bool screen_capture_cancelled(const std::wstring& frame_source) override {
+    return current() && current()->screen_capture_cancelled(frame_source);
+  }
+  bool new_window_handled(const std::wstring& uri, bool by_user) override {
+    return current() && current()->new_window_handled(uri, by_user);
+  }
+  bool navigation_cancelled(const std::wstring& uri, bool by_user, bool in_frame) override {
+    return current() && current()->navigation_cancelled(uri, by_user, in_frame);
+  }
+  Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes) override {
+    return current() ? current()->download(uri, suggested_path, bytes) : Download{};
+  }
+  void navigate(const std::wstring& uri) override {
+    if (current()) current()->load(uri);
+  }
+};
+
+}  // namespace
+
+void document_loaded() {
+  if (auto hook = std::exchange(state().after_load, nullptr)) later(std::move(hook));
+}
+
+void later(std::function<void()> task) {
+  ::PostMessageW(task_window(), kRunTask, 0, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(task))));
+}
+
+}  // namespace standin
+
+extern "C" {
+
+__declspec(dllexport) standin::Control* standin_control() {
+  static standin::ControlImpl control;
+  return &control;
+}
+
+__declspec(dllexport) HRESULT STDAPICALLTYPE GetAvailableCoreWebView2BrowserVersionString(PCWSTR, LPWSTR* version) {
+  if (!version) return E_POINTER;
+  *version = weft::win32::give_string(L"0.0.0.0 stand-in");
+  return S_OK;
+}
+
+__declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOptions(
+    PCWSTR, PCWSTR user_data_folder, ICoreWebView2EnvironmentOptions* options,
+    ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
+  if (!handler) return E_POINTER;
+  auto& s = standin::state();
+  s.profile_folder = user_data_folder ? user_data_folder : L"";
+  LPWSTR arguments = nullptr;
+  if (options && SUCCEEDED(options->get_AdditionalBrowserArguments(&arguments))) {
+    s.browser_arguments = weft::win32::take_string(arguments);
+  }
+  weft::win32::Com<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler> done(handler);
+  standin::later([done] {
+    auto environment = standin::make<standin::Environment>();
+    done->Invoke(S_OK, environment.get());
+  });
+  return S_OK;
+}
+
+}  // extern "C"
