@@ -127,8 +127,20 @@ describe("the operation table", () => {
     expect([...named].sort()).toEqual(Object.keys(api).sort());
   });
 
+  // An answer of the shape each operation takes: its lists are lists, the rest one object holding every record.
+  const ANY_RECORD = {
+    id: "u1",
+    user: { id: "u1" },
+    token: "t",
+    ice_servers: [],
+    dialogs: [],
+    messages: [],
+    message: { id: "5", chat_id: "1001" },
+  };
+  const LIST_PATH = /\/api\/(friends|users\/search|messages\/[^/?]+)(\?|$)/;
+
   test.each(cases)("%s", async (_name, call, method, path, body) => {
-    const sent = stubFetch();
+    const sent = stubFetch(() => Response.json(LIST_PATH.test(path) ? [] : ANY_RECORD));
     await call();
     expect(sent).toHaveLength(1);
     expect([sent[0].method, sent[0].url.slice("https://chat.example:8443".length), sent[0].body]).toEqual([method, path, body]);
@@ -143,7 +155,7 @@ describe("Telegram chat ids", () => {
     [" 77 ", 77],
     ["9007199254740991", 9007199254740991],
   ])("%s goes as the number %d", async (id, number) => {
-    const sent = stubFetch(() => Response.json({ message: {} }));
+    const sent = stubFetch(() => Response.json({ message: { id: "5", chat_id: id } }));
     await api.tgSend(id, "hi", undefined, "text");
     await api.tgMarkRead(id);
     expect(sent.map((s) => JSON.parse(s.body!).chat_id)).toEqual([number, number]);

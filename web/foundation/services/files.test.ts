@@ -231,6 +231,8 @@ describe("upload request", () => {
     ["502 with HTML", (x) => x.answer(502, "<html>"), "Ошибка загрузки (502)"],
     ["no answer", (x) => x.onerror!(), "Нет связи с сервером"],
     ["a success that is not JSON", (x) => x.answer(200, "<html>"), "Сервер вернул непонятный ответ"],
+    ["a success with no file record", (x) => x.answer(200, "{}"), "Сервер вернул непонятный ответ"],
+    ["a success whose error is an object", (x) => x.answer(400, '{"error":{"code":1}}'), "Ошибка загрузки (400)"],
   ])("%s fails with its text", async (_case, finish, text) => {
     const done = uploadFile(new Blob(["x"]), "a.txt");
     finish(FakeXhr.last);

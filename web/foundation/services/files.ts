@@ -1,7 +1,8 @@
 // Files on the server are served only with the bearer token: they are
 // downloaded once, kept as object URLs for the page's life, and uploaded with
 // progress through one multipart request.
-import { NO_CONNECTION, serverError } from "./api";
+import { BAD_ANSWER, NO_CONNECTION, serverError } from "./api";
+import { asAttachment } from "./records";
 import { noteBlobCacheCleared } from "./blobCacheClears";
 import { getToken, serverUrl } from "./server";
 import type { AttachmentRecord } from "../types";
@@ -110,11 +111,14 @@ export function uploadFile(
         reject(new Error(serverError(xhr.responseText) ?? `Ошибка загрузки (${xhr.status})`));
         return;
       }
+      let attachment: AttachmentRecord | null = null;
       try {
-        resolve(JSON.parse(xhr.responseText) as AttachmentRecord);
+        attachment = asAttachment(JSON.parse(xhr.responseText));
       } catch {
-        reject(new Error("Сервер вернул непонятный ответ"));
+        // not JSON: as unusable as a record without an id
       }
+      if (attachment) resolve(attachment);
+      else reject(new Error(BAD_ANSWER));
     };
     xhr.onerror = xhr.onabort = xhr.ontimeout = () => reject(new Error(NO_CONNECTION));
     xhr.send(form);
