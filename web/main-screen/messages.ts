@@ -4,10 +4,17 @@
 import type { ListRules } from "../conversation/chatMessages";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 
-const isSame = (a: MessageRecord, b: MessageRecord) =>
-  a.id === b.id || (!!a.client_id && !!b.client_id && a.client_id === b.client_id);
+/** An entry of this client that the server has not stored yet: its id is its client id. */
+const unstored = (m: MessageRecord) => m.id === m.client_id;
 
-/** One message by its id or by the client id the server keeps; a copy of a listed message is dropped. */
+// A client id is the sender's own and only ties an unsent entry to its stored
+// copy: another sender's message, or a stored message whose sender used the
+// same client id again, is another message.
+const isSame = (a: MessageRecord, b: MessageRecord) =>
+  a.sender_id === b.sender_id &&
+  (a.id === b.id || (!!a.client_id && a.client_id === b.client_id && (unstored(a) || unstored(b))));
+
+/** One message by its sender and its id, or an unsent entry by its client id; a copy of a listed message is dropped. */
 export const FRIEND_CHAT: ListRules<MessageRecord> = { same: isSame, repeat: "keep" };
 
 export function markDeleted(list: MessageRecord[], id: string): MessageRecord[] {
