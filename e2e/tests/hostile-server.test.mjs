@@ -32,7 +32,8 @@ describe("records of the wrong shape", () => {
     await control.push(anna.user.id, { type: "error", error: { code: 500 } });
     await sendText(boris.page, anna, "после всего");
     await anna.page.locator(".bubble-body", { hasText: "после всего" }).waitFor();
-    assert.deepEqual(await bubbleTexts(anna.page), ["", "", "с файлом", "голос", "после всего"]);
+    assert.equal(await anna.page.locator(".chat [data-message-id]").count(), 5);
+    assert.deepEqual(await bubbleTexts(anna.page), ["с файлом", "голос", "после всего"]);
     assert.equal(await friendRow(anna.page, boris.user.id).locator("strong").textContent(), "Борис");
     await anna.page.getByText("Ошибка", { exact: true }).waitFor();
     assert.equal(await anna.page.getByText("[object Object]").count(), 0);
@@ -64,5 +65,38 @@ describe("records of the wrong shape", () => {
     await anna.page.getByText("Сервер вернул непонятный ответ").waitFor();
     assert.equal(await anna.page.locator(".chat [data-message-id]").count(), 0);
     assert.equal((await control.socketLog({ user: anna.user.id, direction: "in", type: "message" })).length, 0);
+  });
+});
+
+describe("acknowledgements lost or never coming", () => {
+  it("a message stored while its acknowledgement was lost, with 70 from the peer after it, is not failed or sent twice", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await sendText(anna.page, boris, "один");
+    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
+    await control.mute(anna.user.id, ["message_ack"]);
+    await sendText(anna.page, boris, "два");
+    await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
+    for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+    await control.drop(anna.user.id);
+    await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();
+    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "два" }).waitFor();
+    assert.equal(await anna.page.locator(".bubble.failed, .bubble.pending").count(), 0);
+    assert.equal((await bubbleTexts(anna.page)).filter((t) => t === "два").length, 1);
+    assert.equal((await control.state()).messages.filter((m) => m.body === "два").length, 1);
+  });
+
+  it("on a socket that carries nothing a sent message is failed in time, and its retry is stored once", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await control.mute(anna.user.id);
+    await sendText(anna.page, boris, "в пустоту");
+    await anna.page.locator(".bubble.failed", { hasText: "в пустоту" }).waitFor({ timeout: 40_000 });
+    // the silent socket was given up and a new one opened
+    await anna.page.locator(".conn.on").waitFor();
+    await anna.page.locator(".bubble.failed").hover();
+    await anna.page.getByTitle("Отправить ещё раз").click();
+    await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .bubble-body", { hasText: "в пустоту" }).waitFor();
+    assert.deepEqual((await control.state()).messages.map((m) => m.body), ["в пустоту"]);
   });
 });

@@ -2,7 +2,11 @@ import { useCallback, useRef, useState } from "react";
 import { mergeHistory } from "../conversation/chatMessages";
 import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
-import { FRIEND_CHAT, reconcileHistory } from "./messages";
+import { FRIEND_CHAT, historyCovers, reconcileHistory } from "./messages";
+
+const HISTORY_PAGE = 60;
+/** The most messages one resync asks for (a server may cap its pages lower). */
+const RESYNC_LIMIT = 480;
 
 interface FriendChat {
   activeId: string | null;
@@ -43,7 +47,7 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
       });
     };
     api.history(id).then(
-      (answer) => settle(Array.isArray(answer) ? answer : []),
+      (answer) => settle(answer),
       () => settle([]),
     );
   }, []);
@@ -63,11 +67,23 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     const { activeId: id, loading } = current.current;
     if (id === null || loading) return;
     const token = opening.current;
-    const pendingBefore = new Set(current.current.messages.filter((m) => m.pending).map((m) => m.client_id ?? m.id));
-    api.history(id).then((answer) => {
-      if (opening.current !== token || !Array.isArray(answer)) return;
+    const local = current.current.messages;
+    const pending = local.filter((m) => m.pending);
+    const pendingBefore = new Set(pending.map((m) => m.client_id ?? m.id));
+    // The newest page may not reach back to what was pending (the peer wrote
+    // many meanwhile): ask for more, up to a bound, until it does.
+    const fetch = async () => {
+      for (let limit = HISTORY_PAGE; ; limit *= 2) {
+        const answer = await api.history(id, limit);
+        const complete = answer.length < limit;
+        const covered = pending.every((m) => historyCovers(answer, local, m, complete));
+        if (covered || limit * 2 > RESYNC_LIMIT) return { answer, complete };
+      }
+    };
+    fetch().then(({ answer, complete }) => {
+      if (opening.current !== token) return;
       setChat((c) => {
-        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore) };
+        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore, complete) };
         current.current = next;
         return next;
       });

@@ -16,6 +16,14 @@ import {
 import type { AuthAnswer, IceAnswer, IceServerEntry, TelegramCodeAnswer } from "../types";
 
 export const NO_CONNECTION = "Нет связи с сервером";
+/** A request that got no answer within its bound. */
+export const NO_ANSWER = "Сервер не отвечает";
+/**
+ * How long a REST request may wait for its whole answer: every one is small, so
+ * a server that has not answered by then is not going to, and the screen that
+ * waits (the boot check, a history) shows the failure instead of waiting for ever.
+ */
+export const REQUEST_TIMEOUT_MS = 20_000;
 /** A success answer that is not the record asked for. */
 export const BAD_ANSWER = "Сервер вернул непонятный ответ";
 
@@ -58,22 +66,39 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
     headers[name] = value;
   }
 
-  let res: Response;
+  const abort = new AbortController();
+  let timedOut = false;
+  const timer = setTimeout(() => {
+    timedOut = true;
+    abort.abort();
+  }, REQUEST_TIMEOUT_MS);
   try {
-    res = await fetch(serverUrl() + path, {
-      method: options.method ?? "GET",
-      headers,
-      body: options.body,
-    });
-  } catch {
-    throw new Error(NO_CONNECTION);
+    let res: Response;
+    try {
+      res = await fetch(serverUrl() + path, {
+        method: options.method ?? "GET",
+        headers,
+        body: options.body,
+        signal: abort.signal,
+      });
+    } catch {
+      throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
+    }
+    if (res.status < 200 || res.status > 299) {
+      throw new Error(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`);
+    }
+    if (res.status === 204) return undefined as T;
+    let text: string;
+    try {
+      text = await res.text();
+    } catch {
+      throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
+    }
+    // A success whose body is not JSON fails with the JSON reader's own error.
+    return JSON.parse(text) as T;
+  } finally {
+    clearTimeout(timer);
   }
-  if (res.status < 200 || res.status > 299) {
-    throw new Error(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`);
-  }
-  if (res.status === 204) return undefined as T;
-  // A success whose body is not JSON fails with the JSON reader's own error.
-  return JSON.parse(await res.text()) as T;
 }
 
 /** The answer in its checked form; one the check refuses fails the request. */

@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi 
 import { controlClient } from "../../../test-server/control-client.mjs";
 import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
 import { subscribeBlobCacheClears } from "./blobCacheClears";
-import { avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
+import { UPLOAD_STALL_MS, avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
 import { setServerUrl, setToken } from "./server";
 
 // jsdom has no object URLs: hand out numbered ones and note what they hold.
@@ -172,6 +172,7 @@ describe("upload request", () => {
     onerror: (() => void) | null = null;
     onabort: (() => void) | null = null;
     ontimeout: (() => void) | null = null;
+    aborted = false;
     constructor() {
       FakeXhr.last = this;
     }
@@ -184,6 +185,10 @@ describe("upload request", () => {
     }
     send(form: FormData) {
       this.form = form;
+    }
+    abort() {
+      this.aborted = true;
+      this.onabort?.();
     }
     answer(status: number, text: string) {
       this.status = status;
@@ -223,6 +228,24 @@ describe("upload request", () => {
     progress(2, 4);
     progress(4, 4);
     expect(seen).toEqual([0, 0.5, 1]);
+  });
+
+  test("an upload that makes no progress for its bound, or gets no answer once sent, is ended with an error", async () => {
+    vi.useFakeTimers();
+    try {
+      const progress: number[] = [];
+      const silent = uploadFile(new Blob(["x"]), "a.txt", null, (f) => progress.push(f));
+      const failed = expect(silent).rejects.toThrow("Сервер не отвечает");
+      vi.advanceTimersByTime(UPLOAD_STALL_MS - 1);
+      FakeXhr.last.upload.onprogress!({ lengthComputable: true, loaded: 1, total: 1 } as ProgressEvent);
+      vi.advanceTimersByTime(UPLOAD_STALL_MS - 1);
+      expect(FakeXhr.last.aborted).toBe(false);
+      vi.advanceTimersByTime(1);
+      await failed;
+      expect([progress, FakeXhr.last.aborted]).toEqual([[1], true]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   test.each<[string, (xhr: FakeXhr) => void, string]>([

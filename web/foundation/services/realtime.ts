@@ -230,6 +230,18 @@ export class RealtimeSocket {
     };
   }
 
+  /**
+   * Drops the connection as lost and connects anew: for a socket that looks open
+   * but carries nothing (half-open), whose close may never be reported.
+   */
+  reconnect(): void {
+    const ws = this.socket;
+    if (!ws || !this.token) return;
+    this.socket = null;
+    ws.close();
+    this.closed();
+  }
+
   private reportStatus(open: boolean): void {
     for (const listener of [...this.statusListeners]) listener(open);
   }
