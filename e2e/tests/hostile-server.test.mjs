@@ -100,3 +100,24 @@ describe("acknowledgements lost or never coming", () => {
     assert.deepEqual((await control.state()).messages.map((m) => m.body), ["в пустоту"]);
   });
 });
+
+describe("failed loads", () => {
+  it("a friends list and a history that fail say so and load on a retry", async () => {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, body: "старое" });
+    await control.fail("/api/friends", { status: 500, error: "сбой" });
+    await control.fail(`/api/messages/${boris.user.id}`, { status: 503 });
+    const page = await openSignedIn(browser.page, anna.token);
+    await page.getByText("Не удалось загрузить список друзей.").waitFor();
+    assert.equal(await page.getByText("Список друзей пуст", { exact: false }).count(), 0);
+    await page.locator(".sidebar").getByRole("button", { name: "Повторить" }).click();
+    await friendRow(page, boris.user.id).click();
+    await page.getByText("Не удалось загрузить сообщения.").waitFor();
+    assert.equal(await page.locator(".starter").count(), 0);
+    // a click on the row again tries again
+    await friendRow(page, boris.user.id).click();
+    await page.locator(".bubble-body", { hasText: "старое" }).waitFor();
+  });
+});

@@ -12,9 +12,11 @@ interface FriendChat {
   activeId: string | null;
   messages: MessageRecord[];
   loading: boolean;
+  /** The history could not be loaded: the chat says so and offers to try again. */
+  failed: boolean;
 }
 
-const CLOSED: FriendChat = { activeId: null, messages: [], loading: false };
+const CLOSED: FriendChat = { activeId: null, messages: [], loading: false, failed: false };
 
 /**
  * The open chat with a friend and its messages. Opening sets the chat, `loading` and an
@@ -30,27 +32,31 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const opened = useRef(onOpened);
   opened.current = onOpened;
 
+  /** Opens a chat; the open one again only when its history failed (a click on its row tries again). */
   const setActiveId = useCallback((id: string | null) => {
-    if (id === current.current.activeId) return;
+    const now = current.current;
+    if (id === now.activeId && !(id !== null && now.failed && !now.loading)) return;
     const token = ++opening.current;
-    const next = id === null ? CLOSED : { activeId: id, messages: [], loading: true };
+    const next = id === null ? CLOSED : { activeId: id, messages: id === now.activeId ? now.messages : [], loading: true, failed: false };
     current.current = next;
     setChat(next);
     if (id === null) return;
     opened.current(id);
-    const settle = (history: MessageRecord[]) => {
+    const settle = (history: MessageRecord[], failed: boolean) => {
       if (opening.current !== token) return;
       setChat((c) => {
-        const merged = { ...c, messages: mergeHistory(history, c.messages, FRIEND_CHAT), loading: false };
+        const merged = { ...c, messages: mergeHistory(history, c.messages, FRIEND_CHAT), loading: false, failed };
         current.current = merged;
         return merged;
       });
     };
     api.history(id).then(
-      (answer) => settle(answer),
-      () => settle([]),
+      (answer) => settle(answer, false),
+      () => settle([], true),
     );
   }, []);
+
+  const retryHistory = useCallback(() => setActiveId(current.current.activeId), [setActiveId]);
 
   const updateMessages = useCallback((change: (list: MessageRecord[]) => MessageRecord[]) => {
     setChat((c) => {
@@ -93,5 +99,5 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, updateMessages, activeId, messages, resync };
+  return { chat, setActiveId, retryHistory, updateMessages, activeId, messages, resync };
 }
