@@ -119,7 +119,7 @@ describe("main screen state", () => {
     const { server, state } = await mount({ anna: [message("h1"), message("h2")] });
     server.hold("/api/messages/anna");
     act(() => state().setActiveId("anna"));
-    expect(state().chat).toEqual({ activeId: "anna", messages: [], loading: true });
+    expect(state().chat).toEqual({ activeId: "anna", messages: [], loading: true, failed: false });
     expect(state().friends[0].unread).toBe(0);
     push({ type: "message", message: message("n1") });
     push({ type: "message", message: message("h2") });
