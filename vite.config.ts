@@ -60,12 +60,20 @@ export default defineConfig({
   test: {
     root: ".",
     environment: "jsdom",
-    // the client's unit tests beside their code, and the browser tests' probes
-    // that lay views out in Chromium (each in a namespace with only loopback)
-    include: ["web/**/*.test.{ts,tsx}", "e2e/probes/*.test.ts"],
     // every test starts from real globals, timers and environment
     unstubGlobals: true,
     unstubEnvs: true,
     restoreMocks: true,
+    projects: [
+      // the client's unit tests beside their code, in parallel workers. Their
+      // limit only catches a test that hangs: on a loaded machine jsdom's first
+      // renders of a file (its style tables loaded, computed styles for the
+      // queries by role) took 5 to 12 s of tests that take a second here.
+      { extends: true, test: { name: "web", include: ["web/**/*.test.{ts,tsx}"], testTimeout: 30_000 } },
+      // the probes that lay views out in Chromium (each in a namespace with only
+      // loopback), one at a time beside the unit tests: several browsers at once
+      // on a machine of two cores starve each other's frames
+      { extends: true, test: { name: "chromium", include: ["e2e/probes/*.test.ts"], fileParallelism: false } },
+    ],
   },
 });

@@ -48,8 +48,12 @@ export function controlClient(baseUrl) {
     telegramEdit: (user, chatId, id, body) =>
       call("POST", "telegram/edit", { user, chat_id: chatId, id, body }).then((a) => a.message),
 
-    /** Polls `probe` until it answers something truthy (at most `timeout` ms); answers that value. */
-    async waitFor(probe, { timeout = 5000, interval = 25 } = {}) {
+    /**
+     * Polls `probe` until it answers something truthy (at most `timeout` ms); answers that value.
+     * The limit is generous, as Playwright's own waits are: a loaded machine may take seconds
+     * over what comes quickly here, and only what never comes should wait it out.
+     */
+    async waitFor(probe, { timeout = 30_000, interval = 25 } = {}) {
       const end = Date.now() + timeout;
       for (;;) {
         const value = await probe();

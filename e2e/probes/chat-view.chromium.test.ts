@@ -14,14 +14,16 @@ const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 // Each case's own shape; the probe prints them as JSON.
 type Results = Record<string, any>;
 
-const probe = () => runProbe<Results>(PROBE, "chat view probe", 110_000);
+// Generous: the probe's own waits answer what they saw long before, and a loaded
+// machine can give the page a frame only every second or so.
+const probe = () => runProbe<Results>(PROBE, "chat view probe", 300_000);
 
 describe.skipIf(!usable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await probe();
     for (const [name, result] of Object.entries(r)) if (result.error) throw new Error(`${name}: ${result.error}`);
-  }, 120_000);
+  }, 310_000);
 
   test("a long history opens 0.85 of the view above its bottom and glides down within the time-out", () => {
     const { start, end } = r.firstLoadGlide;
@@ -29,6 +31,11 @@ describe.skipIf(!usable)("chat view laid out in Chromium", () => {
     expect(start.fromBottom).toBeCloseTo(0.85 * start.clientHeight, -1);
     expect(end.fromBottom).toBeLessThan(1);
     expect(end.jump).toBeNull();
+    // with no scrollend, the time-out on the page's clock ends it: a scroll before it is not the reader's, one at it is
+    const { arrived, during, over } = r.glideTimeOut;
+    expect(arrived.fromBottom).toBeLessThan(1);
+    expect([Math.round(during.fromBottom), during.jump]).toEqual([1000, null]);
+    expect([Math.round(over.fromBottom), over.jump]).toEqual([1001, "Вниз"]);
   });
 
   test.each(["animationsOff", "reducedMotion", "fits"])("%s: lands on the bottom at once", (name) => {

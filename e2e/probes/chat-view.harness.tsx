@@ -78,6 +78,37 @@ function show(next: Partial<Shown>) {
 
 const list = () => document.querySelector<HTMLElement>(".messages")!;
 
+// What the probes wait on. A probe may hold the page's clock (its timers, frames
+// and time) to keep the view's own timers still; these waits run on the page's
+// real frames and time, taken here before that.
+const realFrame = window.requestAnimationFrame.bind(window);
+const now = performance.now.bind(performance);
+const GLIDE_TIME_OUT_MS = 900;
+const REST_FRAMES = 3;
+const PATIENCE_MS = 30_000;
+
+let openedAt = 0;
+// The list ended a scroll on its bottom since the chat opened.
+let endedOnBottom = false;
+// A scroll was set whose scroll event the list has not sent yet.
+let scrollPending = false;
+document.addEventListener(
+  "scroll",
+  (event) => {
+    if (event.target === list()) scrollPending = false;
+  },
+  true,
+);
+document.addEventListener(
+  "scrollend",
+  (event) => {
+    if (event.target === list() && state().fromBottom < 1) endedOnBottom = true;
+  },
+  true,
+);
+
+export type ListState = ReturnType<typeof state>;
+
 /** Where the list stands now. */
 export function state() {
   const el = list();
@@ -94,6 +125,8 @@ export function state() {
 export function open(chat: string, count: number, kind = "text") {
   show({ friend: friendOf(chat), loading: true, messages: [] });
   show({ loading: false, messages: Array.from({ length: count }, (_, i) => message(i % 3 === 2 ? "me" : chat, kind)) });
+  openedAt = now();
+  endedOnBottom = false;
 }
 
 /** Leaves the conversation for the welcome hero. */
@@ -121,7 +154,48 @@ export function typing(on: boolean) {
 
 export function scrollToFromBottom(distance: number) {
   const el = list();
+  const from = el.scrollTop;
   el.scrollTop = el.scrollHeight - el.clientHeight - distance;
+  if (el.scrollTop !== from) scrollPending = true;
+}
+
+/** Resolves after `count` of the page's frames. */
+export async function frames(count = 1) {
+  for (let i = 0; i < count; i++) await new Promise(realFrame);
+}
+
+/** Whether `check` came to hold on one of the page's frames within a generous limit. */
+export async function frameWhen(check: () => boolean) {
+  const limit = now() + PATIENCE_MS;
+  while (now() < limit) {
+    await frames();
+    if (check()) return true;
+  }
+  return false;
+}
+
+/** The glide that opening a chat sets going is over: the list ended a scroll on its bottom, or the glide's time-out has passed. */
+export const glideOver = () => endedOnBottom || now() - openedAt >= GLIDE_TIME_OUT_MS;
+
+/**
+ * The list's state once what the last change set going has run: its scroll event
+ * sent, `until` holding and nothing changed for a few frames running. A wait that
+ * outlasts a generous limit answers the state as it stands, marked `waitedOut`,
+ * for the test to show what it saw.
+ */
+export async function settled(until: (s: ListState) => boolean = () => true): Promise<ListState & { waitedOut?: true }> {
+  const limit = now() + PATIENCE_MS;
+  let last = "";
+  let still = 0;
+  for (;;) {
+    await frames();
+    const s = state();
+    const seen = JSON.stringify(s);
+    still = seen === last && !scrollPending && until(s) ? still + 1 : 0;
+    last = seen;
+    if (still >= REST_FRAMES) return s;
+    if (now() > limit) return { ...s, waitedOut: true };
+  }
 }
 
 export { setPref };

@@ -7,17 +7,24 @@ import { serveHarness } from "./chat-view-server.mjs";
 const { origin, close } = await serveHarness();
 const browser = await launchChromium();
 const results = {};
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-// Run in the page after a short pause: lets it finish what a change set going
-// (effects, the renders they schedule, a frame of layout), which a loaded
-// machine can take longer than the pause to do.
-const afterFrames = () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))));
+// The glide's time-out, as the view has it.
+const GLIDE_TIME_OUT_MS = 900;
 
-/** A fresh page per case; `steps` gets a function that runs code in the page against the harness. */
-async function scenario(name, { reducedMotion = "no-preference", width = 1180 } = {}, steps) {
+/**
+ * A fresh page per case; `steps` gets a function that runs code in the page
+ * against the harness. With `heldClock` the page's clock stands still (its timers,
+ * frames and time) until the case moves it on with `page.clock.runFor`, so the
+ * view's timers run at the page times the case chooses however late the frames
+ * of a loaded machine come; the harness waits on the real frames.
+ */
+async function scenario(name, { reducedMotion = "no-preference", width = 1180, heldClock = false } = {}, steps) {
   const context = await browser.newContext({ viewport: { width, height: 780 }, reducedMotion });
   const page = await context.newPage();
   await page.goto(origin + "/");
+  if (heldClock) {
+    await page.clock.install();
+    await page.clock.pauseAt(Date.now() + 1000);
+  }
   const inPage = (fn, arg) => page.evaluate(`(${fn})(window.ChatHarness, ${JSON.stringify(arg ?? null)})`);
   try {
     results[name] = await steps(inPage, page);
@@ -31,8 +38,24 @@ async function scenario(name, { reducedMotion = "no-preference", width = 1180 } 
 try {
   await scenario("firstLoadGlide", {}, async (run) => {
     const start = await run((h) => (h.open("a", 150), h.state()));
-    await pause(1300);
-    return { start, end: await run((h) => h.state()) };
+    return { start, end: await run((h) => h.settled(h.glideOver)) };
+  });
+
+  // In a web view that sends no scrollend only the time-out ends the glide: on
+  // the page's clock, a scroll while it lasts is not the reader's, and one at
+  // the time-out is.
+  await scenario("glideTimeOut", { heldClock: true }, async (run, page) => {
+    await run(() => window.addEventListener("scrollend", (event) => event.stopImmediatePropagation(), true));
+    await run((h) => h.open("a", 150));
+    await run((h) => h.frames(2)); // the jump to the start is drawn first
+    await page.clock.runFor(16); // the next frame of the page's clock sets the glide going
+    const arrived = await run((h) => h.settled((s) => s.fromBottom < 1));
+    await run((h) => h.scrollToFromBottom(1000));
+    const during = await run((h) => h.settled());
+    await page.clock.runFor(GLIDE_TIME_OUT_MS - 16);
+    await run((h) => h.scrollToFromBottom(1001));
+    const over = await run((h) => h.settled((s) => s.jump !== null));
+    return { arrived, during, over };
   });
 
   for (const [name, options, setup] of [
@@ -47,78 +70,75 @@ try {
 
   await scenario("fits", {}, (run) => run((h) => (h.open("a", 3), h.state())));
 
-  await scenario("wheelInterrupts", {}, async (run) => {
-    const start = await run((h) => (h.open("a", 150), h.state()));
-    // A wheel turn that itself scrolls nothing, so only the halt moves the list,
-    // sent in the page as soon as the glide has moved (a pause from here could
-    // outlast the glide on a loaded machine).
-    await run(
-      () =>
-        new Promise((resolve) => {
-          const list = document.querySelector(".messages");
-          const from = list.scrollTop;
-          const step = () => {
-            if (list.scrollTop === from) return requestAnimationFrame(step);
-            list.dispatchEvent(new WheelEvent("wheel", { deltaY: 0 }));
-            resolve();
-          };
-          requestAnimationFrame(step);
-        }),
-    );
-    await pause(500);
-    const halted = await run((h) => h.state());
-    await pause(500);
-    return { start, halted, later: await run((h) => h.state()) };
+  // The page's clock is held, so the glide's time-out cannot end it before the
+  // wheel turn however late the frames come. A glide that no frame caught on its
+  // way (a loaded machine may draw most of it between two) is let end and
+  // another chat opened, up to a bound that only a glide never caught reaches.
+  await scenario("wheelInterrupts", { heldClock: true }, async (run, page) => {
+    for (let attempt = 1; attempt <= 40; attempt++) {
+      const start = await run((h, chat) => (h.open(chat, 150), h.state()), "a" + attempt);
+      await run((h) => h.frames(2)); // the jump to the start is drawn first
+      await page.clock.runFor(16); // the next frame of the page's clock sets the glide going
+      // A wheel turn that itself scrolls nothing, so only the halt moves the
+      // list, sent on the first frame that shows the glide under way.
+      const caught = await run(async (h, from) => {
+        if (!(await h.frameWhen(() => h.state().fromBottom !== from))) return "never moved";
+        if (h.state().fromBottom < 100) return "too late";
+        document.querySelector(".messages").dispatchEvent(new WheelEvent("wheel", { deltaY: 0 }));
+        return "caught";
+      }, start.fromBottom);
+      if (caught === "never moved") throw new Error("the glide never set off");
+      if (caught === "too late") {
+        await run((h) => h.settled());
+        continue;
+      }
+      const halted = await run((h) => h.settled());
+      await page.clock.runFor(2 * GLIDE_TIME_OUT_MS);
+      return { start, halted, later: await run((h) => h.settled()) };
+    }
+    throw new Error("no frame caught the glide on its way in 40 openings");
   });
 
+  // Each reading waits for the jump button's label to change, as the step before it should make it.
   await scenario("readingUp", {}, async (run) => {
+    const relabelled = (from) => run((h, label) => h.settled((s) => s.jump !== label), from);
     await run((h) => h.open("a", 150));
-    await pause(1300);
+    await run((h) => h.settled(h.glideOver));
     await run((h) => h.scrollToFromBottom(1000));
-    await pause(100);
-    await run(afterFrames);
-    const before = await run((h) => h.state());
+    const before = await relabelled(null);
     await run((h) => h.append(3));
-    await pause(100);
-    await run(afterFrames);
-    const three = await run((h) => h.state());
+    const three = await relabelled(before.jump);
     await run((h) => h.append(150));
-    await pause(100);
-    await run(afterFrames);
-    const many = await run((h) => h.state());
+    const many = await relabelled(three.jump);
     await run((h) => h.append(1, "me"));
-    await pause(100);
-    await run(afterFrames);
-    const own = await run((h) => h.state());
+    const own = await relabelled(many.jump);
     return { before, three, many, own };
   });
 
   await scenario("slack", {}, async (run) => {
     await run((h) => h.open("a", 150));
-    await pause(1300);
+    await run((h) => h.settled(h.glideOver));
     const seen = {};
     for (const distance of [200, 90, 89]) {
       await run((h, d) => h.scrollToFromBottom(d), distance);
-      await pause(100);
-      await run(afterFrames);
-      seen[distance] = await run((h) => h.state());
+      seen[distance] = await run((h) => h.settled());
     }
     return seen;
   });
 
   await scenario("typingAndSwitch", {}, async (run) => {
     await run((h) => h.open("a", 150));
-    await pause(1300);
-    const beforeTyping = await run((h) => h.state());
+    const beforeTyping = await run((h) => h.settled(h.glideOver));
     await run((h) => h.typing(true));
-    await pause(800);
-    const typing = await run((h) => h.state());
+    // the typing row is in and the list has come down to it
+    const typing = await run(
+      (h, height) => h.settled((s) => s.scrollHeight > height && s.fromBottom < 1),
+      beforeTyping.scrollHeight,
+    );
     await run((h) => (h.typing(false), h.scrollToFromBottom(2000)));
-    await pause(100);
-    await run(afterFrames);
+    await run((h) => h.settled());
     const switched = await run((h) => (h.open("b", 150), h.state()));
-    await pause(1300);
-    const settled = await run((h) => h.state());
+    const settled = await run((h) => h.settled(h.glideOver));
     // back to the first chat, with another in between: it is positioned again
     const returned = await run((h) => (h.open("a", 150), h.state()));
     return { beforeTyping, typing, switched, settled, returned };
@@ -148,8 +168,13 @@ try {
   await scenario("looks", {}, async (run, page) => {
     const wide = await run(looks);
     await page.locator(".msg-row").first().hover();
-    await pause(400);
-    const hovered = await run(() => getComputedStyle(document.querySelector(".msg-row .msg-actions")).opacity);
+    // read once the row has the pointer and the actions' fade has run
+    const hovered = await run(async (h) => {
+      const actions = document.querySelector(".msg-row .msg-actions");
+      await h.frameWhen(() => actions.matches(".msg-row:hover .msg-actions"));
+      await Promise.all(actions.getAnimations().map((animation) => animation.finished));
+      return getComputedStyle(actions).opacity;
+    });
     const soft = await run((h) => {
       h.setPref("bubbleStyle", "soft");
       const style = getComputedStyle(document.querySelectorAll(".msg-row .bubble")[6]);

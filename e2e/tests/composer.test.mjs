@@ -2,7 +2,10 @@
 // voice messages, picked files with their progress, the size limit, the chat
 // an attachment goes to, and the emoji panel with its recent emoji.
 import assert from "node:assert/strict";
-import { describe, it } from "node:test";
+import { mkdtempSync, rmSync, truncateSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { after, describe, it } from "node:test";
 import { SERVER, control, useBrowser } from "./browser.mjs";
 import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
@@ -32,6 +35,36 @@ async function holdUploads(page) {
 const PAST_FIRST_SECOND = /^(?!0:00$)\d+:\d\d$/;
 
 const chipTexts = (page) => page.locator(".upload-chip").allTextContents();
+
+// Large files are handed to the file input as files on disk, which Chromium
+// takes by their path: a buffer is copied into the page as text, which takes
+// long enough on a loaded machine to outlast the action's time-out.
+const largeFiles = mkdtempSync(join(tmpdir(), "merovin-e2e-"));
+after(() => rmSync(largeFiles, { recursive: true, force: true }));
+
+/** A file of `size` bytes, each `fill`; with no fill it is sparse, nothing written. */
+function fileOnDisk(name, size, fill) {
+  const path = join(largeFiles, name);
+  if (fill === undefined) {
+    writeFileSync(path, "");
+    truncateSync(path, size);
+  } else {
+    writeFileSync(path, Buffer.alloc(size, fill));
+  }
+  return path;
+}
+
+/**
+ * The field's focus and caret once it has the focus and its caret at `at`, or
+ * as they stand after a generous wait: a pick puts them back on the next frame.
+ */
+async function caretOnceAt(page, field, at) {
+  const element = await field.elementHandle();
+  await page
+    .waitForFunction(([el, at]) => document.activeElement === el && el.selectionStart === at, [element, at])
+    .catch(() => {});
+  return field.evaluate((el) => [document.activeElement === el, el.selectionStart]);
+}
 
 /** A third friend of Anna's, for switching chats. */
 async function thirdFriend(anna) {
@@ -137,9 +170,7 @@ describe("files", () => {
       downloadThroughput: -1,
       uploadThroughput: 2 * 1024 * 1024,
     });
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(4 * 1024 * 1024, 1) },
-    ]);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles(fileOnDisk("big.bin", 4 * 1024 * 1024, 1));
     await waitForMessages("file");
     const seen = await anna.page.evaluate(() => window.__seen);
     assert.equal(seen[0], "0%");
@@ -151,9 +182,7 @@ describe("files", () => {
   it("refuses a file over 30 MiB with its name and uploads nothing", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
-    await anna.page.locator('.composer input[type="file"]').setInputFiles([
-      { name: "film.mkv", mimeType: "video/x-matroska", buffer: Buffer.alloc(30 * 1024 * 1024 + 1) },
-    ]);
+    await anna.page.locator('.composer input[type="file"]').setInputFiles(fileOnDisk("film.mkv", 30 * 1024 * 1024 + 1));
     await anna.page.getByText("«film.mkv» больше 30 МБ — этот файл сервер не примет").waitFor();
     assert.deepEqual(await control.requests({ path: "/api/upload" }), []);
   });
@@ -235,10 +264,11 @@ describe("emoji panel", () => {
     await anna.page.getByLabel("Эмодзи").click();
     await anna.page.locator(".emoji-tabs button.on[title='Смайлы']").waitFor();
     await anna.page.locator(".emoji-grid button", { hasText: "😂" }).click();
+    // the next pick goes where this one put the caret back
+    await caretOnceAt(anna.page, text, 1 + "😂".length);
     await anna.page.locator(".emoji-grid button", { hasText: "😮‍💨" }).click();
     assert.equal(await text.inputValue(), "a😂😮‍💨b");
-    const caret = await text.evaluate((el) => [document.activeElement === el, el.selectionStart]);
-    assert.deepEqual(caret, [true, 1 + "😂😮‍💨".length]);
+    assert.deepEqual(await caretOnceAt(anna.page, text, 1 + "😂😮‍💨".length), [true, 1 + "😂😮‍💨".length]);
     await anna.page.keyboard.press("Escape");
     await anna.page.locator(".emoji-pop").waitFor({ state: "detached" });
     // the main screen left the chat open

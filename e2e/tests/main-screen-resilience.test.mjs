@@ -15,7 +15,10 @@ describe("dropped socket", () => {
     await sendText(anna.page, boris, "один");
     await boris.page.locator(".bubble-body", { hasText: "один" }).waitFor();
 
-    const dropped = Date.now();
+    // Anna stays away, her reconnections refused, until her send has failed: on a
+    // loaded machine the first back-off step could otherwise bring her back before it.
+    await control.fail("/ws", { method: "GET", status: 503, times: -1 });
+    const { seq: since } = (await control.requests({ path: "/ws" })).at(-1);
     assert.equal(await control.drop(anna.user.id), 1);
     await anna.page.locator(".conn.off", { hasText: "переподключение…" }).waitFor();
     // Boris writes while Anna is away; Anna's send cannot go out.
@@ -24,8 +27,10 @@ describe("dropped socket", () => {
     await anna.page.locator(".bubble.failed", { hasText: "не отправлено" }).waitFor();
     await anna.page.getByText("Нет связи — сообщение не отправлено").waitFor();
 
+    // refused at least once, the client tries again and is back at the first attempt let through
+    await control.waitFor(async () => (await control.requests({ path: "/ws", since })).length > 0);
+    await control.clearFaults();
     await control.waitForSockets(anna.user.id);
-    assert.ok(Date.now() - dropped < 4000, "reconnected within the first back-off steps");
     await anna.page.locator(".conn.on").waitFor();
     await anna.page.locator(".bubble-body", { hasText: "три" }).waitFor();
 

@@ -24,7 +24,13 @@ describe("opening a conversation", () => {
       });
       await friendRow(anna.page, boris.user.id).click();
       await anna.page.locator("img.att-image").evaluate((img) => img.complete || new Promise((resolve) => (img.onload = resolve)));
-      await anna.page.waitForTimeout(300);
+      // the grown list comes back to its bottom on a frame after the load; a generous wait, then the reading
+      await anna.page
+        .waitForFunction(() => {
+          const list = document.querySelector(".chat .messages");
+          return list.scrollHeight - list.scrollTop - list.clientHeight < 2;
+        })
+        .catch(() => {});
       assert.ok((await fromBottom(anna.page)) < 2, `the list stops ${await fromBottom(anna.page)} px above its bottom`);
       assert.equal(await anna.page.locator(".jump-btn").count(), 0);
     });

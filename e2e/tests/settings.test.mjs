@@ -325,7 +325,16 @@ describe("narrow window and reduced motion", () => {
       await browser.page.setViewportSize({ width, height: 700 });
       const { page } = await signedIn("anna");
       await openSettings(page);
-      await page.waitForTimeout(300); // the opening animation
+      // read once the opening animation has run, however long a loaded machine takes over it
+      // (a loading placeholder's endless shimmer is no part of it)
+      await page.locator(".modal").evaluate((modal) =>
+        Promise.all(
+          modal
+            .getAnimations({ subtree: true })
+            .filter((animation) => animation.effect.getTiming().iterations !== Infinity)
+            .map((animation) => animation.finished),
+        ),
+      );
       const shown = await layout(page);
       const below = await page.evaluate(() => window.innerHeight - document.querySelector(".overlay").getBoundingClientRect().top);
       if (narrow) {

@@ -1,4 +1,4 @@
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
@@ -32,12 +32,18 @@ async function mount() {
   await act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 }
 
+// Looked for among the source tabs only: a query by role and name over the whole
+// main screen works out the accessible name of every button in it, with jsdom's
+// computed styles, which took seconds of the test on a loaded machine.
+const sourceTab = (name: RegExp) =>
+  within(screen.getByRole("group", { name: "Источник чатов" })).getByRole("button", { name });
+
 describe("main screen", () => {
   it("switches the source and back, keeping the open own chat and emptying the search", async () => {
     await mount();
     fireEvent.click(document.querySelector('[data-friend-id="anna"]')!);
     fireEvent.change(screen.getByLabelText("Поиск людей"), { target: { value: "ан" } });
-    const telegramTab = screen.getByRole("button", { name: /Telegram/ });
+    const telegramTab = sourceTab(/Telegram/);
     expect(telegramTab.querySelector(".badge")!.textContent).toBe("7");
     fireEvent.click(telegramTab);
     expect(document.querySelector(".sidebar [data-friend-id]")).toBe(null);
@@ -45,7 +51,7 @@ describe("main screen", () => {
     const key = new KeyboardEvent("keydown", { key: "k", ctrlKey: true, cancelable: true });
     window.dispatchEvent(key);
     expect(key.defaultPrevented).toBe(true);
-    fireEvent.click(screen.getByRole("button", { name: /Merovin/ }));
+    fireEvent.click(sourceTab(/Merovin/));
     expect(document.querySelector('[data-friend-id="anna"]')!.getAttribute("aria-current")).toBe("true");
     expect((screen.getByLabelText("Поиск людей") as HTMLInputElement).value).toBe("");
   });

@@ -351,11 +351,12 @@ describe("realtime socket against the test server", () => {
 
       await control.drop("anna");
       await vi.waitFor(() => expect(status).toEqual([true, false, true]), { timeout: 5000 });
-      expect(await control.sockets("anna")).toBe(1);
+      await vi.waitFor(async () => expect(await control.sockets("anna")).toBe(1));
     } finally {
       rt.disconnect();
     }
     await vi.waitFor(() => expect(status).toEqual([true, false, true, false]));
-    expect(await control.sockets("anna")).toBe(0);
+    // the server learns of the close a moment after the page does
+    await vi.waitFor(async () => expect(await control.sockets("anna")).toBe(0));
   });
 });
