@@ -45,6 +45,7 @@ export interface ControlClient {
   push(user: string, message: unknown): Promise<number>;
   drop(user: string, code?: number): Promise<number>;
   sockets(user: string): Promise<number>;
+  mute(user: string, types?: string[]): Promise<number>;
   fail(path: string, fault: Fault): Promise<unknown>;
   clearFaults(): Promise<unknown>;
   requests(filter?: { path?: string; method?: string; since?: number }): Promise<LoggedRequest[]>;

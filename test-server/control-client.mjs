@@ -33,6 +33,7 @@ export function controlClient(baseUrl) {
     push: (user, message) => call("POST", "push", { user, message }).then((a) => a.delivered),
     drop: (user, code) => call("POST", "drop", { user, code }).then((a) => a.dropped),
     sockets: (user) => get("sockets", { user }).then((a) => a.count),
+    mute: (user, types) => call("POST", "mute", { user, types }).then((a) => a.muted),
 
     /** The next `times` requests of `path` answer `status` (with `error`, or a raw `body`) or hang. */
     fail: (path, fault) => call("POST", "faults", { path, ...fault }),

@@ -23,6 +23,9 @@
  *   POST   /__control/push                   { user, message } -> { delivered }     any object, sent as it is
  *   POST   /__control/drop                   { user, code = 1012 } -> { dropped }   closes the user's sockets
  *   GET    /__control/sockets?user=          { count }                              open sockets of the user
+ *   POST   /__control/mute                   { user, types? } -> { muted }          the user's open sockets stay open but
+ *                                                                                    carry nothing either way (half-open),
+ *                                                                                    or withhold only pushes of `types`
  *
  * Faults (OPTIONS pre-flights are never failed, so a browser sees the status)
  *   POST   /__control/faults                 { path, method?, times = 1, status?, error?, body?, contentType?, hang? }
@@ -189,6 +192,10 @@ export class Control {
       case "POST drop": {
         const { user, code } = await json();
         return { dropped: this.hub.drop(this.user(user).id, code) };
+      }
+      case "POST mute": {
+        const { user, types = null } = await json();
+        return { muted: this.hub.mute(this.user(user).id, types) };
       }
       case "GET sockets":
         return { count: this.hub.sockets.get(this.user(query.get("user")).id)?.size ?? 0 };

@@ -26,6 +26,7 @@ export function useMainState(me: UserRecord) {
   const friendsRef = useRef(friends);
   friendsRef.current = friends;
   const [connected, setConnected] = useState(false);
+  const [friendsFailed, setFriendsFailed] = useState(false);
   const { typingIds, markTyping, clearTyping } = useTypingMarks();
   const { toasts, pushToast, dismissToast } = useToasts();
   // A chat whose read report waits until the user is back at the window.
@@ -41,9 +42,13 @@ export function useMainState(me: UserRecord) {
 
   const reloadFriends = useCallback(
     () =>
-      api.friends().then((list) => {
-        if (Array.isArray(list)) updateFriends(() => list);
-      }, ignore),
+      api.friends().then(
+        (list) => {
+          setFriendsFailed(false);
+          updateFriends(() => list);
+        },
+        () => setFriendsFailed(true),
+      ),
     [updateFriends],
   );
 
@@ -68,7 +73,7 @@ export function useMainState(me: UserRecord) {
     },
     [reportRead, updateFriends],
   );
-  const { chat, setActiveId, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
+  const { chat, setActiveId, retryHistory, updateMessages, activeId, messages, resync } = useFriendChat(onOpened);
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, pushToast });
 
@@ -163,6 +168,8 @@ export function useMainState(me: UserRecord) {
 
   return {
     friends,
+    friendsFailed,
+    reloadFriends,
     friendsRef,
     connected,
     typingIds,
@@ -171,6 +178,7 @@ export function useMainState(me: UserRecord) {
     dismissToast,
     chat,
     setActiveId,
+    retryHistory,
     activeId,
     ...sending,
     onAddFriend,
