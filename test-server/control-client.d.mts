@@ -47,6 +47,7 @@ export interface ControlClient {
   drop(user: string, code?: number): Promise<number>;
   sockets(user: string): Promise<number>;
   omitCallSenders(omit?: boolean): Promise<unknown>;
+  mute(user: string, types?: string[]): Promise<number>;
   fail(path: string, fault: Fault): Promise<unknown>;
   clearFaults(): Promise<unknown>;
   requests(filter?: { path?: string; method?: string; since?: number }): Promise<LoggedRequest[]>;

@@ -35,6 +35,7 @@ export function controlClient(baseUrl) {
     sockets: (user) => get("sockets", { user }).then((a) => a.count),
     /** Relayed call messages other than the offer leave out `from` (or carry it again). */
     omitCallSenders: (omit = true) => call("POST", "call-senders", { omit }),
+    mute: (user, types) => call("POST", "mute", { user, types }).then((a) => a.muted),
 
     /** The next `times` requests of `path` answer `status` (with `error`, or a raw `body`), hang or are cut. */
     fail: (path, fault) => call("POST", "faults", { path, ...fault }),

@@ -25,6 +25,9 @@
  *   GET    /__control/sockets?user=          { count }                              open sockets of the user
  *   POST   /__control/call-senders           { omit = true }                        relayed call messages but the offer
  *                                                                                    carry no `from` (until reset)
+ *   POST   /__control/mute                   { user, types? } -> { muted }          the user's open sockets stay open but
+ *                                                                                    carry nothing either way (half-open),
+ *                                                                                    or withhold only pushes of `types`
  *
  * Faults (OPTIONS pre-flights are never failed, so a browser sees the status)
  *   POST   /__control/faults                 { path, method?, times = 1, status?, error?, body?, contentType?, hang?, cut? }
@@ -197,6 +200,10 @@ export class Control {
         const { omit = true } = await json();
         this.hub.omitCallSenders = omit === true;
         return { ok: true };
+      }
+      case "POST mute": {
+        const { user, types = null } = await json();
+        return { muted: this.hub.mute(this.user(user).id, types) };
       }
       case "GET sockets":
         return { count: this.hub.sockets.get(this.user(query.get("user")).id)?.size ?? 0 };

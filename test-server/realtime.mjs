@@ -14,6 +14,7 @@ export class Hub {
     this.log = []; // { seq, user, direction: "in" | "out", message }
     this.logSeq = 0;
     this.omitCallSenders = false;
+    this.muted = new WeakMap(); // socket -> the pushed types it withholds (null: everything, and it reads nothing)
   }
 
   /** A call message to `to` as the server relays it from `senderId`. */
@@ -37,7 +38,8 @@ export class Hub {
     let delivered = 0;
     const text = JSON.stringify(message);
     for (const ws of set ?? []) {
-      if (ws.readyState === ws.OPEN) {
+      const muted = this.muted.get(ws);
+      if (ws.readyState === ws.OPEN && !(muted === null || muted?.includes(message?.type))) {
         ws.send(text);
         delivered += 1;
       }
@@ -62,6 +64,16 @@ export class Hub {
     return dropped.length;
   }
 
+  /**
+   * Keeps the user's current sockets open but lets nothing through them, as a
+   * half-open connection, or only withholds the pushes of `types`; answers how many.
+   */
+  mute(userId, types = null) {
+    const current = [...(this.sockets.get(userId) ?? [])];
+    for (const ws of current) this.muted.set(ws, types);
+    return current.length;
+  }
+
   closeAll() {
     for (const set of this.sockets.values()) for (const ws of set) ws.terminate();
     this.sockets.clear();
@@ -76,7 +88,7 @@ export class Hub {
     if (first) this.pushToFriends(user.id, { type: "presence", user_id: user.id, online: true });
 
     ws.on("message", (data, isBinary) => {
-      if (isBinary) return;
+      if (isBinary || this.muted.get(ws) === null) return;
       let message;
       try {
         message = JSON.parse(data.toString("utf8"));
@@ -137,6 +149,15 @@ export class Hub {
       attachment = file.record;
     } else {
       return fail("Неизвестный вид сообщения");
+    }
+    // A retry under the client id of a message stored already is acknowledged, not stored twice.
+    const known =
+      client_id === undefined || client_id === null
+        ? null
+        : this.store.messages.find((m) => m.sender_id === senderId && m.client_id === String(client_id));
+    if (known) {
+      this.push(senderId, { type: "message_ack", client_id: known.client_id, message: known });
+      return;
     }
     const stored = this.store.addMessage({
       sender_id: senderId,

@@ -212,6 +212,16 @@ describe("messages", () => {
     assert.equal((await rest("GET", "/api/friends", { token: boris.token })).json[0].unread, 0);
   });
 
+  test("a message sent again under its client id is acknowledged with the stored one, not stored twice", async () => {
+    const { boris, a } = await friends();
+    a.send({ type: "message", to: boris.user.id, body: "раз", kind: "text", client_id: "c-1" });
+    const first = await a.next("message_ack");
+    a.send({ type: "message", to: boris.user.id, body: "раз", kind: "text", client_id: "c-1" });
+    const again = await a.next("message_ack");
+    assert.deepEqual(again.message, first.message);
+    assert.equal((await control.state()).messages.length, 1);
+  });
+
   test("history is the last `limit` messages, oldest first", async () => {
     const { anna, boris } = await friends();
     for (const body of ["1", "2", "3"]) await control.createMessage({ from: "anna", to: "boris", body });

@@ -48,6 +48,8 @@ describe.skipIf(!usable)("chat view laid out in Chromium", () => {
     expect(halted.fromBottom).toBeGreaterThan(50);
     expect(halted.fromBottom).toBeLessThan(start.fromBottom);
     expect(later.scrollTop).toBe(halted.scrollTop);
+    // stopped out of the bottom's reach, the list no longer follows it
+    expect(halted.jump).toBe(halted.fromBottom < 90 ? null : "Вниз");
   });
 
   test("arrivals while reading further up leave the list where it is and count; an own message brings it down", () => {

@@ -15,8 +15,17 @@ export function ChatEmpty({ conversation }: { conversation: Conversation }) {
         <span className="tg-avatar-fallback huge">{initial}</span>
       )}
       <h3>{title}</h3>
-      <p>{empty.text}</p>
-      {empty.starters.length > 0 && (
+      {conversation.failed ? (
+        <>
+          <p role="alert">{conversation.failed.text}</p>
+          <button type="button" className="btn btn-ghost" onClick={conversation.failed.retry}>
+            Повторить
+          </button>
+        </>
+      ) : (
+        <p>{empty.text}</p>
+      )}
+      {!conversation.failed && empty.starters.length > 0 && (
         <div className="starter-row">
           {empty.starters.map((phrase, i) => (
             <button

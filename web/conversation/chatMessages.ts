@@ -48,7 +48,8 @@ export function mergeHistory<M extends ListedMessage>(history: M[], arrived: M[]
  * entry's place. Nothing changes when the entry is gone (another chat is open).
  */
 export function acknowledge<M extends ListedMessage>(list: M[], clientId: string, stored: M, rules: ListRules<M>): M[] {
-  const at = list.findIndex((m) => m.id === clientId);
+  // only the optimistic entry carries the client id as its id too
+  const at = list.findIndex((m) => m.id === clientId && m.client_id === clientId);
   if (at < 0) return list;
   const acked = { ...stored, client_id: clientId };
   return list.flatMap((m, i) => (i === at ? [acked] : rules.same(m, acked) ? [] : [m]));

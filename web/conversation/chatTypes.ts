@@ -25,6 +25,8 @@ export interface Conversation {
   mySenderId: string;
   messages: readonly ChatMessage[];
   loading: boolean;
+  /** The history could not be loaded: what the chat says instead, and how to try again. */
+  failed?: { text: string; retry: () => void };
   /** The peer is typing now. */
   typing: boolean;
   /** What the chat says while it has no messages. */

@@ -37,6 +37,9 @@ export interface FriendsSidebarProps {
   onSource: (source: Source) => void;
   /** The sidebar width shown now, for the width handle. */
   width: number;
+  /** The last load of the friends list failed. */
+  friendsFailed?: boolean;
+  onRetryFriends?: () => void;
 }
 
 const isMac = () => /mac/i.test(navigator.userAgent);
@@ -51,7 +54,7 @@ export const FriendsSidebar = memo(function FriendsSidebar(props: FriendsSidebar
   const trimmed = query.trim();
   const { results, searching } = usePeopleSearch(trimmed);
   const sections = useMemo(() => buildSections(friends, trimmed, results, me), [friends, trimmed, results, me]);
-  const empty = emptyState(friends, trimmed, sections, searching);
+  const empty = emptyState(friends, trimmed, sections, searching, props.friendsFailed);
   const ownUnread = friends.reduce((sum, f) => sum + f.unread, 0);
 
   const addFriend = async (user: SearchUserRecord) => {
@@ -129,6 +132,11 @@ export const FriendsSidebar = memo(function FriendsSidebar(props: FriendsSidebar
           <div className="sb-empty">
             <span className="sb-empty-icon">{empty.kind === "no-friends" ? <IconUsers size={22} /> : <IconChat size={20} />}</span>
             <p>{empty.text}</p>
+            {empty.kind === "failed" && (
+              <button type="button" className="btn btn-ghost" onClick={props.onRetryFriends}>
+                Повторить
+              </button>
+            )}
           </div>
         )}
       </nav>

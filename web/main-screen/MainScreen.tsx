@@ -20,6 +20,7 @@ import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
 import { useSidebarWidth } from "./useSidebarWidth";
 import { useWindowKeys } from "./useWindowKeys";
+import { ErrorBoundary, SCREEN_FAULT } from "../foundation/widgets/ErrorBoundary";
 import "./main-screen.css";
 
 const ignore = () => {};
@@ -54,6 +55,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
         meId: me.id,
         messages: chat.messages,
         loading: chat.loading,
+        failed: chat.failed,
+        retryHistory: main.retryHistory,
         typing: main.typingIds.has(activeFriend.id),
         sendText: main.sendText,
         sendAttachment: main.sendAttachment,
@@ -100,6 +103,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
 
   return (
     <div className="app" data-view={narrow && chatShown ? "chat" : "list"}>
+      <ErrorBoundary notice={SCREEN_FAULT} className="sidebar" retry resetKey={telegram ? "telegram" : "merovin"}>
       {telegram ? (
         <TelegramSidebar
           status={tg.status}
@@ -134,9 +138,14 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           telegramUnread={telegramUnread}
           onSource={setSource}
           width={sidebarWidth}
+          friendsFailed={main.friendsFailed}
+          onRetryFriends={main.reloadFriends}
         />
       )}
-      <ChatView me={me} conversation={conversation} onError={showError} onOpenImage={setLightboxUrl} callBusy={!callIdle} />
+      </ErrorBoundary>
+      <ErrorBoundary notice={SCREEN_FAULT} className="chat" retry resetKey={conversation?.id ?? null}>
+        <ChatView me={me} conversation={conversation} onError={showError} onOpenImage={setLightboxUrl} callBusy={!callIdle} />
+      </ErrorBoundary>
       <CallScreen call={call} me={me} />
       <ContextMenu
         onDeleteMessage={conversation?.delete}

@@ -76,6 +76,44 @@ describe("realtime dispatch", () => {
     expect(state.messages).toBe(before);
   });
 
+  // A peer that reuses a client id, or a server whose ids collide, hides nothing.
+  it.each([
+    [
+      "a peer's message under a client id the peer used before is appended",
+      [message("m1", { client_id: "k" })],
+      { type: "message", message: message("m2", { client_id: "k" }) },
+      ["m1", "m2"],
+    ],
+    [
+      "a peer's message under the client id of an own entry is appended",
+      [message("c1", { client_id: "c1", sender_id: "me", pending: true })],
+      { type: "message", message: message("m2", { client_id: "c1" }) },
+      ["c1", "m2"],
+    ],
+    [
+      "an acknowledgement whose stored id is a peer message's id leaves that message",
+      [message("m7"), message("c1", { client_id: "c1", sender_id: "me", pending: true })],
+      { type: "message_ack", client_id: "c1", message: message("m7", { client_id: "c1", sender_id: "me" }) },
+      ["m7", "m7"],
+    ],
+    [
+      "an acknowledgement naming a peer message's id as its client id replaces nothing",
+      [message("m7")],
+      { type: "message_ack", client_id: "m7", message: message("s1", { client_id: "m7", sender_id: "me" }) },
+      ["m7"],
+    ],
+    [
+      "a message addressed to someone else is not shown",
+      [],
+      { type: "message", message: message("m3", { recipient_id: "boris" }) },
+      [],
+    ],
+  ])("%s", (_title, messages, frame, expected) => {
+    const { state, run } = harness({ messages });
+    run(frame);
+    expect(state.messages.map((m) => m.id)).toEqual(expected);
+  });
+
   it("a numeric acknowledgement client id matches as text", () => {
     const { state, run } = harness({ messages: [message("42", { client_id: "42", pending: true })] });
     run({ type: "message_ack", client_id: 42, message: message("s1") });

@@ -44,6 +44,8 @@ type MainScreenType =
 // What the main screen does with each type of message it takes from the socket.
 const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { type: T }>, ctx: DispatchContext) => void } = {
   message({ message }, ctx) {
+    // a message for someone else (a faulty server's) is no one's here
+    if (message.recipient_id !== "" && message.recipient_id !== ctx.meId) return;
     const sender = message.sender_id;
     const seen = ctx.onScreen(sender);
     ctx.clearTyping(sender);

@@ -3,6 +3,8 @@ import type { Conversation } from "../conversation/chatTypes";
 import type { AttachmentKind } from "../conversation/composer/Composer";
 import type { AttachmentRecord, FriendRecord, MessageRecord } from "../foundation/types";
 
+const HISTORY_FAILED = "Не удалось загрузить сообщения.";
+
 const EMPTY: Conversation["empty"] = {
   text: "Здесь пока пусто. Начните разговор — сообщения увидите только вы двое.",
   starters: ["Привет 👋", "Как дела?", "Свободен сейчас?"],
@@ -13,6 +15,9 @@ interface FriendChat {
   meId: string;
   messages: MessageRecord[];
   loading: boolean;
+  /** The history failed to load; `retryHistory` asks again. */
+  failed?: boolean;
+  retryHistory?: () => void;
   typing: boolean;
   sendText: (text: string) => void;
   /** Sends to `to`, the chat open when the upload started. */
@@ -36,6 +41,7 @@ export function friendConversation(friend: FriendRecord, chat: FriendChat): Conv
     mySenderId: chat.meId,
     messages: chat.messages,
     loading: chat.loading,
+    failed: chat.failed && chat.retryHistory ? { text: HISTORY_FAILED, retry: chat.retryHistory } : undefined,
     typing: chat.typing,
     empty: EMPTY,
     sendText: chat.sendText,

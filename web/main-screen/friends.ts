@@ -21,7 +21,7 @@ export const setOnline = (list: FriendRecord[], id: string, online: boolean) =>
   update(list, id, (f) => ({ ...f, online }));
 
 /** A profile change: the user's fields over the entry's; status, direction, presence and unread stay. */
-export const mergeUser = (list: FriendRecord[], user: UserRecord) => update(list, user.id, (f) => ({ ...f, ...user }));
+export const mergeUser = (list: FriendRecord[], user: Partial<UserRecord> & { id: string }) => update(list, user.id, (f) => ({ ...f, ...user }));
 
 const collator = new Intl.Collator("ru");
 

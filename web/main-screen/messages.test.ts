@@ -63,6 +63,18 @@ describe("message list", () => {
   });
 
   it.each([
+    ["holds the message the entry followed", ["h1", "h2", "p1"], false, true],
+    ["is the whole conversation", ["p1"], true, true],
+    // the peer wrote more than one page meanwhile: the entry may be stored further back
+    ["is only the newest page after it", ["p1", "p2"], false, false],
+  ])("a pending entry the history lacks is failed only when the history %s", (_title, page, complete, fails) => {
+    const local = [message("h1"), message("h2"), message("c1", { client_id: "c1", sender_id: "me", pending: true })];
+    const history = page.map((id) => message(id));
+    const entry = reconcileHistory(history, local, new Set(["c1"]), complete).find((m) => m.id === "c1");
+    expect([entry?.pending, entry?.failed ?? false]).toEqual([!fails, fails]);
+  });
+
+  it.each([
     // the history is the newest page: what was shown before it stays in front, in order
     ["reaches back to what was shown", ["m1", "m2", "m3", "m4"], ["m3", "m4", "m5"], ["m1", "m2", "m3", "m4", "m5"]],
     // more arrived than one page holds: the older rows would hide a gap

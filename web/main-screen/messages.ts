@@ -4,10 +4,17 @@
 import type { ListRules } from "../conversation/chatMessages";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 
-const isSame = (a: MessageRecord, b: MessageRecord) =>
-  a.id === b.id || (!!a.client_id && !!b.client_id && a.client_id === b.client_id);
+/** An entry of this client that the server has not stored yet: its id is its client id. */
+const unstored = (m: MessageRecord) => m.id === m.client_id;
 
-/** One message by its id or by the client id the server keeps; a copy of a listed message is dropped. */
+// A client id is the sender's own and only ties an unsent entry to its stored
+// copy: another sender's message, or a stored message whose sender used the
+// same client id again, is another message.
+const isSame = (a: MessageRecord, b: MessageRecord) =>
+  a.sender_id === b.sender_id &&
+  (a.id === b.id || (!!a.client_id && a.client_id === b.client_id && (unstored(a) || unstored(b))));
+
+/** One message by its sender and its id, or an unsent entry by its client id; a copy of a listed message is dropped. */
 export const FRIEND_CHAT: ListRules<MessageRecord> = { same: isSame, repeat: "keep" };
 
 export function markDeleted(list: MessageRecord[], id: string): MessageRecord[] {
@@ -50,25 +57,46 @@ export function optimisticMessage(
 }
 
 /**
+ * Whether the history (the server's newest page; `complete` when it is the whole
+ * conversation) reaches back to the time of a local entry: it holds the stored
+ * message that the entry followed, or everything. Only then does a history that
+ * lacks an entry show that the server never stored it. No clocks are compared:
+ * the entry's time is the client's, the history's the server's.
+ */
+export function historyCovers(history: MessageRecord[], local: MessageRecord[], entry: MessageRecord, complete: boolean): boolean {
+  if (complete) return true;
+  const at = local.indexOf(entry);
+  for (let i = at - 1; i >= 0; i--) {
+    const before = local[i];
+    if (before.pending || before.failed) continue;
+    return history.some((h) => isSame(h, before));
+  }
+  return false;
+}
+
+/**
  * The list after the connection came back: the server's history (its newest
  * page), with the local entries it does not hold. Stored messages older than
  * that page stay in front of it, unless the page does not reach back to what
  * was shown (a gap would be hidden), and unsent entries follow it. An entry
- * that was pending when the history was asked for and that the history lacks
- * was never stored (its acknowledgement could only have come over the lost
- * socket), so it is failed and offered for retry; one sent since stays
- * pending, as its acknowledgement comes over the new socket.
+ * that was pending when the history was asked for, that the history lacks and
+ * whose time the history covers, was never stored (its acknowledgement could
+ * only have come over the lost socket), so it is failed and offered for retry;
+ * one the history does not reach back to, or one sent since, stays pending.
  */
 export function reconcileHistory(
   history: MessageRecord[],
   local: MessageRecord[],
   pendingBefore: ReadonlySet<string>,
+  complete = false,
 ): MessageRecord[] {
   const missing = local.filter((m) => !history.some((h) => isSame(h, m)));
   const unsent = missing.filter((m) => m.pending || m.failed);
   const joint = history.length ? local.findIndex((m) => isSame(history[0], m)) : -1;
   const older = joint < 0 ? [] : local.slice(0, joint).filter((m) => !m.pending && !m.failed && missing.includes(m));
   const failed = (m: MessageRecord) =>
-    m.pending && pendingBefore.has(m.client_id ?? m.id) ? { ...m, pending: false, failed: true } : m;
+    m.pending && pendingBefore.has(m.client_id ?? m.id) && historyCovers(history, local, m, complete)
+      ? { ...m, pending: false, failed: true }
+      : m;
   return [...older, ...history, ...unsent.map(failed)];
 }

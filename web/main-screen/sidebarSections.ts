@@ -38,15 +38,20 @@ export function buildSections(
   return sections.filter((s) => s.rows.length > 0);
 }
 
+export const FRIENDS_FAILED = "Не удалось загрузить список друзей.";
+
 /** The empty-state text under the sections, or null when none applies. */
 export function emptyState(
   friends: FriendRecord[],
   query: string,
   sections: Section[],
   searching: boolean,
-): { kind: "no-friends" | "no-match"; text: string } | null {
+  failed = false,
+): { kind: "no-friends" | "no-match" | "failed"; text: string } | null {
   if (!query) {
     if (friends.some((f) => f.status === "accepted")) return null;
+    // a list that never came is not an empty one
+    if (failed && friends.length === 0) return { kind: "failed", text: FRIENDS_FAILED };
     return {
       kind: "no-friends",
       text: "Список друзей пуст. Найдите человека по имени или логину — и отправьте заявку.",

@@ -2,15 +2,21 @@ import { useCallback, useRef, useState } from "react";
 import { mergeHistory } from "../conversation/chatMessages";
 import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
-import { FRIEND_CHAT, reconcileHistory } from "./messages";
+import { FRIEND_CHAT, historyCovers, reconcileHistory } from "./messages";
+
+const HISTORY_PAGE = 60;
+/** The most messages one resync asks for (a server may cap its pages lower). */
+const RESYNC_LIMIT = 480;
 
 interface FriendChat {
   activeId: string | null;
   messages: MessageRecord[];
   loading: boolean;
+  /** The history could not be loaded: the chat says so and offers to try again. */
+  failed: boolean;
 }
 
-const CLOSED: FriendChat = { activeId: null, messages: [], loading: false };
+const CLOSED: FriendChat = { activeId: null, messages: [], loading: false, failed: false };
 
 /**
  * The open chat with a friend and its messages. Opening sets the chat, `loading` and an
@@ -28,30 +34,35 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   // Failed sends to a chat that was not open (an upload that ended after a switch), shown when it opens.
   const failedElsewhere = useRef(new Map<string, MessageRecord[]>());
 
+  /** Opens a chat; the open one again only when its history failed (a click on its row tries again). */
   const setActiveId = useCallback((id: string | null) => {
-    if (id === current.current.activeId) return;
+    const now = current.current;
+    if (id === now.activeId && !(id !== null && now.failed && !now.loading)) return;
     const token = ++opening.current;
-    const kept = id === null ? [] : failedElsewhere.current.get(id) ?? [];
+    // a retry of the open chat keeps what it shows; another chat starts with its failed sends
+    const kept = id === null ? [] : id === now.activeId ? now.messages : failedElsewhere.current.get(id) ?? [];
     if (id !== null) failedElsewhere.current.delete(id);
     // the history answer is merged in front of them
-    const next = id === null ? CLOSED : { activeId: id, messages: kept, loading: true };
+    const next = id === null ? CLOSED : { activeId: id, messages: kept, loading: true, failed: false };
     current.current = next;
     setChat(next);
     if (id === null) return;
     opened.current(id);
-    const settle = (history: MessageRecord[]) => {
+    const settle = (history: MessageRecord[], failed: boolean) => {
       if (opening.current !== token) return;
       setChat((c) => {
-        const merged = { ...c, messages: mergeHistory(history, c.messages, FRIEND_CHAT), loading: false };
+        const merged = { ...c, messages: mergeHistory(history, c.messages, FRIEND_CHAT), loading: false, failed };
         current.current = merged;
         return merged;
       });
     };
     api.history(id).then(
-      (answer) => settle(Array.isArray(answer) ? answer : []),
-      () => settle([]),
+      (answer) => settle(answer, false),
+      () => settle([], true),
     );
   }, []);
+
+  const retryHistory = useCallback(() => setActiveId(current.current.activeId), [setActiveId]);
 
   const updateMessages = useCallback((change: (list: MessageRecord[]) => MessageRecord[]) => {
     setChat((c) => {
@@ -68,11 +79,23 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     const { activeId: id, loading } = current.current;
     if (id === null || loading) return;
     const token = opening.current;
-    const pendingBefore = new Set(current.current.messages.filter((m) => m.pending).map((m) => m.client_id ?? m.id));
-    api.history(id).then((answer) => {
-      if (opening.current !== token || !Array.isArray(answer)) return;
+    const local = current.current.messages;
+    const pending = local.filter((m) => m.pending);
+    const pendingBefore = new Set(pending.map((m) => m.client_id ?? m.id));
+    // The newest page may not reach back to what was pending (the peer wrote
+    // many meanwhile): ask for more, up to a bound, until it does.
+    const fetch = async () => {
+      for (let limit = HISTORY_PAGE; ; limit *= 2) {
+        const answer = await api.history(id, limit);
+        const complete = answer.length < limit;
+        const covered = pending.every((m) => historyCovers(answer, local, m, complete));
+        if (covered || limit * 2 > RESYNC_LIMIT) return { answer, complete };
+      }
+    };
+    fetch().then(({ answer, complete }) => {
+      if (opening.current !== token) return;
       setChat((c) => {
-        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore) };
+        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore, complete) };
         current.current = next;
         return next;
       });
@@ -88,5 +111,5 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, updateMessages, keepFailed, activeId, messages, resync };
+  return { chat, setActiveId, retryHistory, updateMessages, keepFailed, activeId, messages, resync };
 }

@@ -5,6 +5,7 @@ import { decodeServerMessage, realtime } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { friend, ME, message } from "./records.fixture";
 import { useMainState } from "./useMainState";
+import { ACK_TIMEOUT_MS } from "./useSending";
 
 vi.mock("../foundation/services/sounds", () => ({ playSound: async () => {} }));
 
@@ -118,7 +119,7 @@ describe("main screen state", () => {
     const { server, state } = await mount({ anna: [message("h1"), message("h2")] });
     server.hold("/api/messages/anna");
     act(() => state().setActiveId("anna"));
-    expect(state().chat).toEqual({ activeId: "anna", messages: [], loading: true });
+    expect(state().chat).toEqual({ activeId: "anna", messages: [], loading: true, failed: false });
     expect(state().friends[0].unread).toBe(0);
     push({ type: "message", message: message("n1") });
     push({ type: "message", message: message("h2") });
@@ -242,7 +243,7 @@ describe("main screen state", () => {
     expect(sent).toEqual([{ type: "message", to: "anna", body: "", kind: "image", attachment_id: "f1", client_id: entry.id }]);
   });
 
-  it("fails at once while the socket is closed, one toast per attempt; a retry goes to the end as a new entry", async () => {
+  it("fails at once while the socket is closed, one toast per attempt; a retry goes to the end under its client id", async () => {
     const { state } = await mount({ anna: [] });
     act(() => state().setActiveId("anna"));
     await flush();
@@ -267,8 +268,32 @@ describe("main screen state", () => {
       ["раз", "text", true],
       ["", "file", true],
     ]);
-    expect(after.some((m) => m.id === first.id || m.id === second.id)).toBe(false);
-    expect(sent).toHaveLength(2);
+    // the same client id again: a server that stored the first try knows it
+    expect(after.map((m) => m.client_id)).toEqual([first.client_id, second.client_id]);
+    expect(sent.map((m) => (m as { client_id?: string }).client_id)).toEqual([first.client_id, second.client_id]);
+  });
+
+  it("a sent message with no acknowledgement within its bound is failed, and the silent socket is opened anew", async () => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    const reconnect = vi.spyOn(realtime, "reconnect").mockImplementation(() => {});
+    vi.useFakeTimers();
+    act(() => state().sendText("первое"));
+    act(() => state().sendText("второе"));
+    const [first] = state().chat.messages;
+    push({ type: "message_ack", client_id: first.client_id, message: message("s1", { client_id: first.client_id, sender_id: "me" }) });
+    act(() => vi.advanceTimersByTime(ACK_TIMEOUT_MS - 1));
+    expect(state().chat.messages.map((m) => [m.body, !!m.pending, !!m.failed])).toEqual([
+      [expect.any(String), false, false],
+      ["второе", true, false],
+    ]);
+    act(() => vi.advanceTimersByTime(1));
+    expect(state().chat.messages.map((m) => [!!m.pending, !!m.failed])).toEqual([
+      [false, false],
+      [false, true],
+    ]);
+    expect(reconnect).toHaveBeenCalledTimes(1);
   });
 
   it("sends nothing without an open chat; typing only with its preference on", async () => {
@@ -419,6 +444,7 @@ describe("main screen state", () => {
     socketOpen = true;
     act(() => state().retrySend(failed));
     expect(sent).toEqual([expect.objectContaining({ to: "anna", kind: "file", attachment_id: "f1" })]);
-    expect(state().chat.messages.map((m) => [m.id === failed.id, !!m.pending])).toEqual([[false, false], [false, true]]);
+    // the retry goes again under the client id it was first sent with
+    expect(state().chat.messages.map((m) => [m.id, !!m.pending])).toEqual([["s1", false], [failed.id, true]]);
   });
 });

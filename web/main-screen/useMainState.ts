@@ -25,6 +25,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
   const friendsRef = useRef(friends);
   friendsRef.current = friends;
   const [connected, setConnected] = useState(false);
+  const [friendsFailed, setFriendsFailed] = useState(false);
   const { typingIds, markTyping, clearTyping } = useTypingMarks();
   const { toasts, pushToast, dismissToast } = useToasts();
   const ownShownRef = useRef(ownShown);
@@ -66,11 +67,14 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
 
   const reloadFriends = useCallback(
     () =>
-      api.friends().then((list) => {
-        if (!Array.isArray(list)) return;
-        updateFriends(() => list);
-        seeOpenChat(list);
-      }, ignore),
+      api.friends().then(
+        (list) => {
+          setFriendsFailed(false);
+          updateFriends(() => list);
+          seeOpenChat(list);
+        },
+        () => setFriendsFailed(true),
+      ),
     [updateFriends, seeOpenChat],
   );
 
@@ -80,7 +84,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     },
     [onScreen, markSeen],
   );
-  const { chat, setActiveId, updateMessages, keepFailed, activeId, messages, resync } = useFriendChat(onOpened);
+  const { chat, setActiveId, retryHistory, updateMessages, keepFailed, activeId, messages, resync } = useFriendChat(onOpened);
   activeIdRef.current = activeId;
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, keepFailed, pushToast });
@@ -169,6 +173,8 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
 
   return {
     friends,
+    friendsFailed,
+    reloadFriends,
     friendsRef,
     connected,
     typingIds,
@@ -177,6 +183,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     dismissToast,
     chat,
     setActiveId,
+    retryHistory,
     activeId,
     ...sending,
     onAddFriend,

@@ -1,4 +1,4 @@
-import { useCallback } from "react";
+import { useCallback, useEffect, useRef } from "react";
 import { markFailed, removeMessage } from "../conversation/chatMessages";
 import type { ChatMessage } from "../conversation/chatTypes";
 import { api } from "../foundation/services/api";
@@ -10,6 +10,14 @@ import { optimisticMessage } from "./messages";
 import { uuid } from "./uuid";
 
 type AttachmentKind = "image" | "voice" | "file";
+
+/**
+ * How long a sent message waits for its acknowledgement before it is shown
+ * failed: far above a round trip on a slow link, short enough that the user is
+ * not left looking at a spinner. A missing acknowledgement also means that the
+ * socket carries nothing (half-open), so it is dropped and opened anew.
+ */
+export const ACK_TIMEOUT_MS = 20_000;
 const ATTACHMENT_KINDS = new Set<string>(["image", "voice", "file"]);
 
 interface SendingDeps {
@@ -27,10 +35,31 @@ interface SendingDeps {
  * acknowledgement replaces it; a socket that is not open fails it at once.
  */
 export function useSending({ meId, activeId, messages, updateMessages, keepFailed, pushToast }: SendingDeps) {
+  const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
+  useEffect(() => {
+    const pending = timers.current;
+    return () => pending.forEach(clearTimeout);
+  }, []);
+
+  const awaitAck = useCallback(
+    (id: string) => {
+      const timer = setTimeout(() => {
+        timers.current.delete(timer);
+        const entry = messages().find((m) => m.id === id && m.client_id === id);
+        if (!entry?.pending) return;
+        updateMessages((list) => markFailed(list, id));
+        realtime.reconnect();
+      }, ACK_TIMEOUT_MS);
+      timers.current.add(timer);
+    },
+    [messages, updateMessages],
+  );
+
+  /** `clientId`: a retry goes under the client id it was first sent with, so a server that stored it knows it again. */
   const send = useCallback(
-    (to: string | null, body: string, kind: string, attachment: AttachmentRecord | null, failText: string) => {
+    (to: string | null, body: string, kind: string, attachment: AttachmentRecord | null, failText: string, clientId?: string) => {
       if (to === null) return;
-      const id = uuid();
+      const id = clientId ?? uuid();
       const entry = optimisticMessage(id, meId, to, body, kind, attachment);
       // An upload that ends after a switch of chats still goes where it started;
       // the open chat's list does not show it.
@@ -43,31 +72,32 @@ export function useSending({ meId, activeId, messages, updateMessages, keepFaile
         if (shown) updateMessages((list) => markFailed(list, id));
         else keepFailed(to, { ...entry, pending: false, failed: true });
         pushToast(failText, "error");
-      }
+      } else if (shown) awaitAck(id);
     },
-    [meId, activeId, updateMessages, keepFailed, pushToast],
+    [meId, activeId, updateMessages, keepFailed, pushToast, awaitAck],
   );
 
   const sendText = useCallback(
-    (text: string) => send(activeId(), text, "text", null, "Нет связи — сообщение не отправлено"),
+    (text: string, clientId?: string) => send(activeId(), text, "text", null, "Нет связи — сообщение не отправлено", clientId),
     [send, activeId],
   );
 
   /** Sends to `to`, the chat open when the upload started; the open chat by default. */
   const sendAttachment = useCallback(
-    (attachment: AttachmentRecord, kind: AttachmentKind, to: string | null = activeId()) =>
-      send(to, "", kind, attachment, "Нет связи — файл не отправлен"),
+    (attachment: AttachmentRecord, kind: AttachmentKind, to: string | null = activeId(), clientId?: string) =>
+      send(to, "", kind, attachment, "Нет связи — файл не отправлен", clientId),
     [send, activeId],
   );
 
   const retrySend = useCallback(
     (message: ChatMessage) => {
       updateMessages((list) => removeMessage(list, message.id));
-      if (message.kind === "text") sendText(message.body);
+      const clientId = message.client_id ?? message.id;
+      if (message.kind === "text") sendText(message.body, clientId);
       else if (ATTACHMENT_KINDS.has(message.kind) && message.attachment)
-        sendAttachment(message.attachment, message.kind as AttachmentKind);
+        sendAttachment(message.attachment, message.kind as AttachmentKind, activeId(), clientId);
     },
-    [updateMessages, sendText, sendAttachment],
+    [updateMessages, sendText, sendAttachment, activeId],
   );
 
   const requestDelete = useCallback(

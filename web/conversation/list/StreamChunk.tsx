@@ -1,6 +1,9 @@
 import { Fragment, memo } from "react";
 import type { ChatMessage } from "../chatTypes";
+import { ErrorBoundary } from "../../foundation/widgets/ErrorBoundary";
 import { MessageBubble } from "../message/MessageBubble";
+
+const ROW_FAULT = "Не удалось показать сообщение";
 import type { RowInfo } from "./rows";
 
 /** What every row of a conversation shares; one object while none of it changes. */
@@ -34,6 +37,7 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
     drawn.push(
       <Fragment key={row.key}>
         {i > start && row.separator && <div className="day-sep">{row.separator}</div>}
+        <ErrorBoundary notice={ROW_FAULT} className="row-fault">
         <MessageBubble
           message={message}
           mine={row.mine}
@@ -48,6 +52,7 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
           onRetry={context.onRetry}
           onOpenImage={context.onOpenImage}
         />
+        </ErrorBoundary>
       </Fragment>,
     );
   }

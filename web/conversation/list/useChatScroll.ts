@@ -49,6 +49,15 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
     setAtBottom(true);
     setNewCount(0);
   }, []);
+  // Whether the list stands near enough its bottom to follow it.
+  const place = useCallback(() => {
+    const el = list.current;
+    if (!el) return;
+    const near = el.scrollHeight - el.scrollTop - el.clientHeight < BOTTOM_SLACK;
+    stuck.current = near;
+    setAtBottom(near);
+    if (near) setNewCount(0);
+  }, [list]);
   const stick = useCallback(() => {
     settle();
     toBottom();
@@ -87,9 +96,16 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
       el.addEventListener("scrollend", finish);
     });
     const timer = setTimeout(finish, FIRST_LOAD_TIMEOUT_MS);
+    // The reader's wheel or touch halts the glide where it is, and where that is
+    // decides whether the list goes on following its bottom. An instant scroll
+    // ends a smooth one, but writing the offset the list already has is no
+    // scroll at all and leaves the glide running: step off it and back.
     const interrupt = () => {
-      el.scrollTop = el.scrollTop; // halts the smooth scroll where it is
-      finish();
+      const top = el.scrollTop;
+      el.scrollTop = top >= 1 ? top - 1 : top + 1;
+      el.scrollTop = top;
+      release();
+      place();
     };
     el.addEventListener("wheel", interrupt, { passive: true });
     el.addEventListener("touchstart", interrupt, { passive: true });
@@ -106,7 +122,7 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
       settle();
     }
     return release;
-  }, [list, chatId, loading, messages.length, animations, toBottom, settle]);
+  }, [list, chatId, loading, messages.length, animations, toBottom, settle, place]);
 
   // Media: a picture or video that comes in after its row was laid out grows the
   // list under a user who is at the bottom; keep them there (or retarget the glide).
@@ -116,8 +132,11 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
   useEffect(() => {
     const el = list.current;
     if (!el || typeof ResizeObserver === "undefined") return;
+    // A glide is sent on to the new bottom only when there is one: a second
+    // smooth scroll beside the first (the observer's first call comes with no
+    // growth at all) is one that halting the glide does not halt.
     const follow = () => {
-      if (animating.current) toBottom(true);
+      if (animating.current) el.scrollHeight !== seenHeight.current && toBottom(true);
       else if (stuck.current) toBottom();
     };
     const observer = new ResizeObserver(follow);
@@ -156,11 +175,8 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
       toBottom();
       return;
     }
-    const near = el.scrollHeight - el.scrollTop - el.clientHeight < BOTTOM_SLACK;
-    stuck.current = near;
-    setAtBottom(near);
-    if (near) setNewCount(0);
-  }, [list, toBottom]);
+    place();
+  }, [list, toBottom, place]);
 
   const jump = useCallback(() => toBottom(true), [toBottom]);
 

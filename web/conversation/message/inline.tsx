@@ -3,7 +3,8 @@
 import type { ReactNode } from "react";
 
 const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
-const LINK_TAIL_RE = /[.,;:!?)\]}»]+$/;
+// The punctuation that ends a sentence rather than an address.
+const LINK_TAIL = new Set([".", ",", ";", ":", "!", "?", ")", "]", "}", "»"]);
 
 const OPENERS: Record<string, string> = { ")": "(", "]": "[", "}": "{" };
 const count = (text: string, char: string) => text.split(char).length - 1;
@@ -14,8 +15,12 @@ const count = (text: string, char: string) => text.split(char).length - 1;
  * belongs to it ("…/wiki/Merge_(version_control)").
  */
 export function cutLink(matched: string): [link: string, tail: string] {
-  let tail = LINK_TAIL_RE.exec(matched)?.[0] ?? "";
-  let link = matched.slice(0, matched.length - tail.length);
+  // a scan back from the end: a pattern anchored at the end would try every
+  // start of a long run of these characters, quadratic in its length
+  let cut = matched.length;
+  while (cut > 0 && LINK_TAIL.has(matched[cut - 1])) cut--;
+  let tail = matched.slice(cut);
+  let link = matched.slice(0, cut);
   while (tail && OPENERS[tail[0]] && count(link, OPENERS[tail[0]]) > count(link, tail[0])) {
     link += tail[0];
     tail = tail.slice(1);

@@ -67,6 +67,12 @@ describe("cutLink", () => {
     ["https://x.ru/Foo_(bar)).", "https://x.ru/Foo_(bar)", ")."],
     ["https://x.ru/a[1]],", "https://x.ru/a[1]", "],"],
   ])("%j → %j + %j", (matched, link, tail) => expect(cutLink(matched)).toEqual([link, tail]));
+
+  it("takes a long run of sentence marks inside an address as part of it, in one pass", () => {
+    // an end-anchored pattern tried each start of the run: a 200,000-dot run took minutes
+    const inner = "https://x.ru/" + ".".repeat(200_000) + "a";
+    expect(cutLink(inner + "!")).toEqual([inner, "!"]);
+  });
 });
 
 /** The rendered pieces as [tag, text, href] triples, text runs as ["#text", text]. */

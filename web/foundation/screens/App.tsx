@@ -10,6 +10,7 @@ import { getToken, setToken } from "../services/server";
 import { inShell, launchedAtLogin, setCloseToTray, showMainWindow } from "../services/shell";
 import { stopAllSounds } from "../services/sounds";
 import { TitleBar } from "./TitleBar";
+import { ErrorBoundary, SCREEN_FAULT } from "../widgets/ErrorBoundary";
 import type { UserRecord } from "../types";
 
 export interface MainScreenProps {
@@ -120,13 +121,15 @@ export function App({ MainScreen = NoMainScreen }: AppProps) {
   return (
     <>
       <TitleBar />
-      {booting ? (
-        <BootScreen waiting={waiting} onSignInAgain={signInAgain} />
-      ) : me ? (
-        <MainScreen me={me} onMe={setMe} onLogout={onLogout} />
-      ) : (
-        <AuthScreen onAuth={onAuth} />
-      )}
+      <ErrorBoundary notice={SCREEN_FAULT} retry resetKey={booting ? "boot" : me ? "main" : "auth"}>
+        {booting ? (
+          <BootScreen waiting={waiting} onSignInAgain={signInAgain} />
+        ) : me ? (
+          <MainScreen me={me} onMe={setMe} onLogout={onLogout} />
+        ) : (
+          <AuthScreen onAuth={onAuth} />
+        )}
+      </ErrorBoundary>
     </>
   );
 }

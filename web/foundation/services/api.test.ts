@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, test, vi } from "vitest";
-import { api, apiRequest } from "./api";
+import { api, apiRequest, REQUEST_TIMEOUT_MS } from "./api";
 import { setServerUrl, setToken } from "./server";
 
 interface Sent {
@@ -66,6 +66,7 @@ describe("apiRequest", () => {
     ["no answer", () => Promise.reject(new TypeError("Failed to fetch")), "Нет связи с сервером", undefined],
     ["400 with an error text", () => Response.json({ error: "Неверный пароль" }, { status: 400 }), "Неверный пароль", 400],
     ["409 with a numeric error", () => Response.json({ error: 42 }, { status: 409 }), "42", 409],
+    ["422 with an error that is an object", () => Response.json({ error: { code: 7 } }, { status: 422 }), "Ошибка сервера (422)", 422],
     ["502 with an HTML body", () => new Response("<html>Bad gateway</html>", { status: 502, headers: html }), "Ошибка сервера (502)", 502],
     ["500 with error null", () => Response.json({ error: null }, { status: 500 }), "Ошибка сервера (500)", 500],
     ["404 without a body", () => new Response(null, { status: 404 }), "Ошибка сервера (404)", 404],
@@ -76,6 +77,32 @@ describe("apiRequest", () => {
     const failure = (await apiRequest("/api/me").catch((e: unknown) => e)) as Error & { status?: number };
     expect(failure).toBeInstanceOf(Error);
     expect([failure.message, failure.status]).toEqual([text, status]);
+  });
+
+  test("a request that the server never answers ends with an error after its bound", async () => {
+    vi.useFakeTimers();
+    try {
+      let aborted = false;
+      vi.stubGlobal(
+        "fetch",
+        vi.fn(
+          (_url: string, init: RequestInit) =>
+            new Promise((_resolve, reject) =>
+              init.signal?.addEventListener("abort", () => {
+                aborted = true;
+                reject(new DOMException("aborted", "AbortError"));
+              }),
+            ),
+        ),
+      );
+      const request = expect(apiRequest("/api/me")).rejects.toThrow(new Error("Сервер не отвечает"));
+      vi.advanceTimersByTime(REQUEST_TIMEOUT_MS - 1);
+      expect(aborted).toBe(false);
+      vi.advanceTimersByTime(1);
+      await request;
+    } finally {
+      vi.useRealTimers();
+    }
   });
 
   test("204 completes with no value; 200 gives the parsed body", async () => {
@@ -129,8 +156,20 @@ describe("the operation table", () => {
     expect([...named].sort()).toEqual(Object.keys(api).sort());
   });
 
+  // An answer of the shape each operation takes: its lists are lists, the rest one object holding every record.
+  const ANY_RECORD = {
+    id: "u1",
+    user: { id: "u1" },
+    token: "t",
+    ice_servers: [],
+    dialogs: [],
+    messages: [],
+    message: { id: "5", chat_id: "1001" },
+  };
+  const LIST_PATH = /\/api\/(friends|users\/search|messages\/[^/?]+)(\?|$)/;
+
   test.each(cases)("%s", async (_name, call, method, path, body) => {
-    const sent = stubFetch();
+    const sent = stubFetch(() => Response.json(LIST_PATH.test(path) ? [] : ANY_RECORD));
     await call();
     expect(sent).toHaveLength(1);
     expect([sent[0].method, sent[0].url.slice("https://chat.example:8443".length), sent[0].body]).toEqual([method, path, body]);
@@ -145,7 +184,7 @@ describe("Telegram chat ids", () => {
     [" 77 ", 77],
     ["9007199254740991", 9007199254740991],
   ])("%s goes as the number %d", async (id, number) => {
-    const sent = stubFetch(() => Response.json({ message: {} }));
+    const sent = stubFetch(() => Response.json({ message: { id: "5", chat_id: id } }));
     await api.tgSend(id, "hi", undefined, "text");
     await api.tgMarkRead(id);
     expect(sent.map((s) => JSON.parse(s.body!).chat_id)).toEqual([number, number]);

@@ -1,20 +1,31 @@
 // The REST client: one request function with the header and failure rules, and
 // the table of every server operation the client calls.
 import { getToken, serverUrl } from "./server";
-import type {
-  AuthAnswer,
-  FriendRecord,
-  IceAnswer,
-  MessageRecord,
-  SearchUserRecord,
-  TelegramCodeAnswer,
-  TelegramDialogRecord,
-  TelegramMessageRecord,
-  TelegramStatusRecord,
-  UserRecord,
-} from "../types";
+import {
+  asFriend,
+  asMessage,
+  asSearchUser,
+  asTelegramDialog,
+  asTelegramMessage,
+  asTelegramStatus,
+  asUser,
+  isObject,
+  listOf,
+  shownText,
+} from "./records";
+import type { AuthAnswer, IceAnswer, IceServerEntry, TelegramCodeAnswer } from "../types";
 
 export const NO_CONNECTION = "Нет связи с сервером";
+/** A request that got no answer within its bound. */
+export const NO_ANSWER = "Сервер не отвечает";
+/**
+ * How long a REST request may wait for its whole answer: every one is small, so
+ * a server that has not answered by then is not going to, and the screen that
+ * waits (the boot check, a history) shows the failure instead of waiting for ever.
+ */
+export const REQUEST_TIMEOUT_MS = 20_000;
+/** A success answer that is not the record asked for. */
+export const BAD_ANSWER = "Сервер вернул непонятный ответ";
 
 /** A failure the server answered, with its HTTP status (a failure without an answer is a plain Error). */
 export class ServerAnswerError extends Error {
@@ -40,10 +51,7 @@ interface RequestOptions {
 export function serverError(body: string): string | null {
   try {
     const value: unknown = JSON.parse(body);
-    if (value !== null && typeof value === "object" && "error" in value) {
-      const error = (value as { error: unknown }).error;
-      if (error !== null && error !== undefined) return String(error);
-    }
+    if (isObject(value)) return shownText(value.error);
   } catch {
     // no body, or not JSON: the caller uses its fixed text
   }
@@ -72,23 +80,82 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
     headers[name] = value;
   }
 
-  let res: Response;
+  const abort = new AbortController();
+  let timedOut = false;
+  const timer = setTimeout(() => {
+    timedOut = true;
+    abort.abort();
+  }, REQUEST_TIMEOUT_MS);
   try {
-    res = await fetch(serverUrl() + path, {
-      method: options.method ?? "GET",
-      headers,
-      body: options.body,
-    });
-  } catch {
-    throw new Error(NO_CONNECTION);
+    let res: Response;
+    try {
+      res = await fetch(serverUrl() + path, {
+        method: options.method ?? "GET",
+        headers,
+        body: options.body,
+        signal: abort.signal,
+      });
+    } catch {
+      throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
+    }
+    if (res.status < 200 || res.status > 299) {
+      throw new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
+    }
+    if (res.status === 204) return undefined as T;
+    let text: string;
+    try {
+      text = await res.text();
+    } catch {
+      throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
+    }
+    // A success whose body is not JSON fails with the JSON reader's own error.
+    return JSON.parse(text) as T;
+  } finally {
+    clearTimeout(timer);
   }
-  if (res.status < 200 || res.status > 299) {
-    throw new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
-  }
-  if (res.status === 204) return undefined as T;
-  // A success whose body is not JSON fails with the JSON reader's own error.
-  return JSON.parse(await res.text()) as T;
 }
+
+/** The answer in its checked form; one the check refuses fails the request. */
+async function checked<T>(request: Promise<unknown>, check: (value: unknown) => T | null): Promise<T> {
+  const value = check(await request);
+  if (value === null) throw new Error(BAD_ANSWER);
+  return value;
+}
+
+const field = <T>(name: string, check: (value: unknown) => T | null) => (value: unknown) =>
+  isObject(value) ? check(value[name]) : null;
+
+/** An answer that carries its record under one name, checked and kept under it. */
+const under = <K extends string, T>(name: K, check: (value: unknown) => T | null) => (value: unknown) => {
+  const inner = field(name, check)(value);
+  return inner === null ? null : ({ [name]: inner } as { [P in K]: T });
+};
+
+function asAuth(value: unknown): AuthAnswer | null {
+  if (!isObject(value) || typeof value.token !== "string" || value.token === "") return null;
+  const user = asUser(value.user);
+  return user && { user, token: value.token };
+}
+
+function asIceServer(value: unknown): IceServerEntry | null {
+  if (!isObject(value)) return null;
+  const { urls, username, credential } = value;
+  const urlsOk = typeof urls === "string" || (Array.isArray(urls) && urls.every((u) => typeof u === "string"));
+  if (!urlsOk) return null;
+  return {
+    urls: urls as string | string[],
+    ...(typeof username === "string" ? { username } : {}),
+    ...(typeof credential === "string" ? { credential } : {}),
+  };
+}
+
+const asIce = (value: unknown): IceAnswer | null => {
+  const list = field("ice_servers", listOf(asIceServer))(value);
+  return list && { ice_servers: list };
+};
+
+const asCodeAnswer = (value: unknown): TelegramCodeAnswer | null =>
+  isObject(value) ? { status: typeof value.status === "string" ? value.status : "", hint: typeof value.hint === "string" ? value.hint : "" } : null;
 
 function apiPost<T = unknown>(path: string, value: unknown): Promise<T> {
   return apiRequest<T>(path, { method: "POST", body: JSON.stringify(value) });
@@ -121,40 +188,40 @@ function telegramChatNumber(id: string | number): number {
 
 export const api = {
   register: (username: string, displayName: string, password: string) =>
-    apiPost<AuthAnswer>("/api/auth/register", { username, display_name: displayName, password }),
-  login: (username: string, password: string) => apiPost<AuthAnswer>("/api/auth/login", { username, password }),
-  me: () => apiRequest<UserRecord>("/api/me"),
-  updateProfile: (patch: ProfilePatch) => apiPatch<UserRecord>("/api/me", patch),
+    checked(apiPost("/api/auth/register", { username, display_name: displayName, password }), asAuth),
+  login: (username: string, password: string) => checked(apiPost("/api/auth/login", { username, password }), asAuth),
+  me: () => checked(apiRequest("/api/me"), asUser),
+  updateProfile: (patch: ProfilePatch) => checked(apiPatch("/api/me", patch), asUser),
   changePassword: (currentPassword: string, newPassword: string) =>
     apiPatch<unknown>("/api/me/password", { current_password: currentPassword, new_password: newPassword }),
   searchUsers: (text: string) =>
-    apiRequest<SearchUserRecord[]>("/api/users/search?q=" + encodeURIComponent(text)),
-  friends: () => apiRequest<FriendRecord[]>("/api/friends"),
+    checked(apiRequest("/api/users/search?q=" + encodeURIComponent(text)), listOf(asSearchUser)),
+  friends: () => checked(apiRequest("/api/friends"), listOf(asFriend)),
   addFriend: (username: string) => apiPost<unknown>("/api/friends/request", { username }),
   acceptFriend: (userId: string) => apiPost<unknown>("/api/friends/accept", { user_id: userId }),
   declineFriend: (userId: string) => apiPost<unknown>("/api/friends/decline", { user_id: userId }),
   history: (peerId: string, limit = 60) =>
-    apiRequest<MessageRecord[]>(`/api/messages/${peerId}?limit=${limit}`),
+    checked(apiRequest(`/api/messages/${peerId}?limit=${limit}`), listOf(asMessage)),
   markRead: (peerId: string) => apiPost<unknown>(`/api/messages/${peerId}/read`, {}),
   deleteMessage: (messageId: string) =>
     apiRequest<unknown>(`/api/messages/id/${messageId}`, { method: "DELETE" }),
-  ice: () => apiRequest<IceAnswer>("/api/ice"),
-  tgStatus: () => apiRequest<TelegramStatusRecord>("/api/telegram/status"),
+  ice: () => checked(apiRequest("/api/ice"), asIce),
+  tgStatus: () => checked(apiRequest("/api/telegram/status"), asTelegramStatus),
   tgRequestCode: (phone: string) => apiPost<unknown>("/api/telegram/login/code", { phone }),
-  tgSubmitCode: (code: string) => apiPost<TelegramCodeAnswer>("/api/telegram/login/verify", { code }),
+  tgSubmitCode: (code: string) => checked(apiPost("/api/telegram/login/verify", { code }), asCodeAnswer),
   tgSubmitPassword: (password: string) => apiPost<unknown>("/api/telegram/login/password", { password }),
   tgLogout: () => apiPost<unknown>("/api/telegram/logout", {}),
-  tgDialogs: () => apiRequest<{ dialogs: TelegramDialogRecord[] }>("/api/telegram/dialogs"),
+  tgDialogs: () => checked(apiRequest("/api/telegram/dialogs"), under("dialogs", listOf(asTelegramDialog))),
   tgHistory: (dialogId: string, limit = 60) =>
-    apiRequest<{ messages: TelegramMessageRecord[] }>(`/api/telegram/messages/${dialogId}?limit=${limit}`),
+    checked(apiRequest(`/api/telegram/messages/${dialogId}?limit=${limit}`), under("messages", listOf(asTelegramMessage))),
   tgSend: async (dialogId: string, text: string, attachmentId: string | null | undefined, kind: string) =>
-    apiPost<{ message: TelegramMessageRecord }>("/api/telegram/send", {
+    checked(apiPost("/api/telegram/send", {
       chat_id: telegramChatNumber(dialogId),
       body: text,
       // JSON.stringify leaves an undefined member out entirely
       attachment_id: attachmentId ?? undefined,
       kind,
-    }),
+    }), under("message", asTelegramMessage)),
   tgMarkRead: async (dialogId: string) =>
     apiPost<unknown>("/api/telegram/read", { chat_id: telegramChatNumber(dialogId) }),
 };

@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi 
 import { controlClient } from "../../../test-server/control-client.mjs";
 import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
 import { subscribeBlobCacheClears } from "./blobCacheClears";
-import { avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
+import { UPLOAD_STALL_MS, avatarUrl, blobCacheSize, clearBlobCache, fileUrl, forgetAvatar, uploadFile } from "./files";
 import { setServerUrl, setToken } from "./server";
 
 // jsdom has no object URLs: hand out numbered ones and note what they hold.
@@ -250,12 +250,32 @@ describe("upload request", () => {
     await expect(done).rejects.toMatchObject({ name: "AbortError" });
   });
 
+  test("an upload that makes no progress for its bound, or gets no answer once sent, is ended with an error", async () => {
+    vi.useFakeTimers();
+    try {
+      const progress: number[] = [];
+      const silent = uploadFile(new Blob(["x"]), "a.txt", null, (f) => progress.push(f));
+      const failed = expect(silent).rejects.toThrow("Сервер не отвечает");
+      vi.advanceTimersByTime(UPLOAD_STALL_MS - 1);
+      FakeXhr.last.upload.onprogress!({ lengthComputable: true, loaded: 1, total: 1 } as ProgressEvent);
+      vi.advanceTimersByTime(UPLOAD_STALL_MS - 1);
+      expect(FakeXhr.last.aborted).toBe(false);
+      vi.advanceTimersByTime(1);
+      await failed;
+      expect([progress, FakeXhr.last.aborted]).toEqual([[1], true]);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   test.each<[string, (xhr: FakeXhr) => void, string]>([
     ["413 with an error text", (x) => x.answer(413, '{"error":"Файл больше 30 МБ"}'), "Файл больше 30 МБ"],
     ["500 with an empty body", (x) => x.answer(500, ""), "Ошибка загрузки (500)"],
     ["502 with HTML", (x) => x.answer(502, "<html>"), "Ошибка загрузки (502)"],
     ["no answer", (x) => x.onerror!(), "Нет связи с сервером"],
     ["a success that is not JSON", (x) => x.answer(200, "<html>"), "Сервер вернул непонятный ответ"],
+    ["a success with no file record", (x) => x.answer(200, "{}"), "Сервер вернул непонятный ответ"],
+    ["a success whose error is an object", (x) => x.answer(400, '{"error":{"code":1}}'), "Ошибка загрузки (400)"],
   ])("%s fails with its text", async (_case, finish, text) => {
     const done = uploadFile(new Blob(["x"]), "a.txt");
     finish(FakeXhr.last);

@@ -1,7 +1,8 @@
 // Files on the server are served only with the bearer token: they are
 // downloaded once, kept as object URLs for the page's life, and uploaded with
 // progress through one multipart request.
-import { NO_CONNECTION, serverError } from "./api";
+import { BAD_ANSWER, NO_ANSWER, NO_CONNECTION, serverError } from "./api";
+import { asAttachment } from "./records";
 import { noteBlobCacheCleared } from "./blobCacheClears";
 import { mediaType } from "./mediaTypes";
 import { getToken, serverUrl } from "./server";
@@ -80,6 +81,13 @@ export function clearBlobCache(): void {
 }
 
 /**
+ * How long an upload may go without progress (or, once sent, without its
+ * answer): a large file on a slow link keeps moving, a server that stopped
+ * reading or answering does not, and its chip must not stay at 100% for ever.
+ */
+export const UPLOAD_STALL_MS = 30_000;
+
+/**
  * Uploads one file as multipart form data ("file", and "duration_ms" when a
  * duration is given); reports progress as a fraction from 0 to 1. Aborting the
  * signal stops the request where it is, so the server keeps nothing of it, and
@@ -96,12 +104,30 @@ export function uploadFile(
   form.append("file", content, filename);
   if (durationMs !== undefined && durationMs !== null) form.append("duration_ms", String(Math.round(durationMs)));
 
-  return new Promise((resolve, reject) => {
+  return new Promise((resolveUpload, rejectUpload) => {
+    let stall: ReturnType<typeof setTimeout> | undefined;
+    const resolve = (attachment: AttachmentRecord) => {
+      clearTimeout(stall);
+      resolveUpload(attachment);
+    };
+    const reject = (error: Error) => {
+      clearTimeout(stall);
+      rejectUpload(error);
+    };
     const xhr = new XMLHttpRequest();
     xhr.open("POST", serverUrl() + "/api/upload");
     const token = getToken();
     if (token) xhr.setRequestHeader("Authorization", "Bearer " + token);
+    const watch = () => {
+      clearTimeout(stall);
+      stall = setTimeout(() => {
+        xhr.onerror = xhr.onabort = xhr.ontimeout = null;
+        reject(new Error(NO_ANSWER));
+        xhr.abort();
+      }, UPLOAD_STALL_MS);
+    };
     xhr.upload.onprogress = (event) => {
+      watch();
       if (event.lengthComputable && event.total > 0 && onProgress) onProgress(event.loaded / event.total);
     };
     xhr.onload = () => {
@@ -109,11 +135,14 @@ export function uploadFile(
         reject(new Error(serverError(xhr.responseText) ?? `Ошибка загрузки (${xhr.status})`));
         return;
       }
+      let attachment: AttachmentRecord | null = null;
       try {
-        resolve(JSON.parse(xhr.responseText) as AttachmentRecord);
+        attachment = asAttachment(JSON.parse(xhr.responseText));
       } catch {
-        reject(new Error("Сервер вернул непонятный ответ"));
+        // not JSON: as unusable as a record without an id
       }
+      if (attachment) resolve(attachment);
+      else reject(new Error(BAD_ANSWER));
     };
     xhr.onerror = xhr.onabort = xhr.ontimeout = () => reject(new Error(NO_CONNECTION));
     if (signal) {
@@ -127,6 +156,7 @@ export function uploadFile(
       xhr.onloadend = () => signal.removeEventListener("abort", stop);
     }
     xhr.send(form);
+    watch();
   });
 }
 

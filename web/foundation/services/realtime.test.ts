@@ -244,13 +244,48 @@ describe("realtime socket (driven)", () => {
 
 describe("decoding a received value", () => {
   const tg = { id: 12, chat_id: -5, body: "привет" };
+  const stored = {
+    id: "7",
+    client_id: null,
+    sender_id: "3",
+    recipient_id: "",
+    body: "",
+    kind: "text",
+    created_at: "",
+    read_at: null,
+    deleted: false,
+    attachment: null,
+  };
   test.each([
-    ["ids as text", { type: "message", message: { id: 7, sender_id: 3, body: "" } }, { type: "message", message: { id: "7", sender_id: "3", body: "" } }],
+    ["ids as text", { type: "message", message: { id: 7, sender_id: 3, body: "" } }, { type: "message", message: stored }],
+    [
+      "a body that is no text as the empty text, and an attachment without its id as none",
+      { type: "message", message: { id: 7, sender_id: "3", body: { b: 1 }, attachment: {}, kind: 5, deleted: "yes" } },
+      { type: "message", message: stored },
+    ],
+    [
+      "an acknowledgement's stored message with a body of null",
+      { type: "message_ack", client_id: "c1", message: { id: "7", sender_id: "3", body: null, client_id: "c1" } },
+      { type: "message_ack", client_id: "c1", message: { ...stored, client_id: "c1" } },
+    ],
+    [
+      "of a profile change only the fields of their type",
+      { type: "user_updated", user: { id: "u2", display_name: 42, bio: "о себе", avatar_id: {} } },
+      { type: "user_updated", user: { id: "u2", bio: "о себе" } },
+    ],
+    ["an error's text that is an object as none", { type: "error", error: { text: "x" } }, { type: "error", error: undefined }],
     ["a presence without its flag as offline", { type: "presence", user_id: "u2" }, { type: "presence", user_id: "u2", online: false }],
     ["a read mark's reader as text", { type: "read", from: 7 }, { type: "read", from: "7" }],
     ["an error's text", { type: "error", error: 404 }, { type: "error", error: "404" }],
     ["an error without one", { type: "error", error: null }, { type: "error", error: undefined }],
-    ["a Telegram message as the bridge sent it", { type: "tg_edited", message: tg }, { type: "tg_edited", message: tg }],
+    [
+      "a Telegram message with its ids as the bridge sent them",
+      { type: "tg_edited", message: tg },
+      {
+        type: "tg_edited",
+        message: { ...stored, client_id: undefined, id: 12, chat_id: -5, sender_id: "", sender_name: "", sender_avatar_id: null, recipient_id: null, body: "привет", outgoing: false },
+      },
+    ],
     [
       "an offer whose description is no object, for a busy callee to refuse",
       { type: "call_offer", from: "u2", sdp: "x", video: 1 },
@@ -275,6 +310,9 @@ describe("decoding a received value", () => {
     ["an ICE message without a candidate", { type: "call_ice", from: "u2" }],
     // taken without a sender, it would count as the current peer's
     ["a call message whose sender is no id", { type: "call_end", from: { id: "u2" } }],
+    ["a presence whose flag is no boolean", { type: "presence", user_id: "u2", online: "false" }],
+    ["a message without its sender", { type: "message", message: { id: "7", body: "x" } }],
+    ["a profile change without the user's id", { type: "user_updated", user: { display_name: "Мэл" } }],
   ])("drops %s", (_title, value) => {
     expect(decodeServerMessage(value)).toBe(null);
   });

@@ -2,6 +2,7 @@
 // a heartbeat, the decode of every received frame and its fan-out to the
 // registered handlers.
 import { socketUrl } from "./server";
+import { asId, asMessage, asTelegramMessage, asUser, asUserChange, isObject, shownText } from "./records";
 import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
 
 /** A session description as a peer connection produces it. */
@@ -41,7 +42,7 @@ export type ServerMessage =
   | { type: "message_ack"; client_id: string; message: MessageRecord }
   | { type: "message_deleted"; id: string }
   | { type: "presence"; user_id: string; online: boolean }
-  | { type: "user_updated"; user: UserRecord }
+  | { type: "user_updated"; user: Partial<UserRecord> & { id: string } }
   | { type: "typing"; from: string }
   | { type: "read"; from?: string }
   | { type: "friend_request"; user: UserRecord }
@@ -62,11 +63,6 @@ export type RealtimeHandler = (message: ServerMessage) => void;
 type Fields = Record<string, unknown>;
 type Decoded<T extends ServerMessage["type"]> = Extract<ServerMessage, { type: T }>;
 
-const isObject = (v: unknown): v is Fields => v !== null && typeof v === "object" && !Array.isArray(v);
-/** A user or message id: a number or a non-empty string, as text. */
-const asId = (v: unknown): string | null => ((typeof v === "string" && v !== "") || typeof v === "number" ? String(v) : null);
-/** A field that may be missing, as text when it is there. */
-const asOptionalText = (v: unknown): string | undefined => (v === undefined || v === null ? undefined : String(v));
 /**
  * The sender of a call message, as text. A call message without one is taken as
  * the current peer's, so a sender of another shape must not read as absent:
@@ -74,27 +70,7 @@ const asOptionalText = (v: unknown): string | undefined => (v === undefined || v
  */
 const asSender = (v: unknown): string | undefined | null => (v === undefined || v === null ? undefined : asId(v));
 
-function asMessage(v: unknown): MessageRecord | null {
-  if (!isObject(v)) return null;
-  const id = asId(v.id);
-  const sender = asId(v.sender_id);
-  return id === null || sender === null ? null : { ...(v as unknown as MessageRecord), id, sender_id: sender };
-}
-
-function asUser(v: unknown): UserRecord | null {
-  if (!isObject(v)) return null;
-  const id = asId(v.id);
-  return id === null ? null : { ...(v as unknown as UserRecord), id };
-}
-
-/** A Telegram message is taken as the bridge sends it, once it names itself and its chat. */
-function asTelegramMessage(v: unknown): TelegramMessageRecord | null {
-  if (!isObject(v)) return null;
-  const isChatId = (value: unknown) => typeof value === "string" || typeof value === "number";
-  return isChatId(v.id) && isChatId(v.chat_id) ? (v as unknown as TelegramMessageRecord) : null;
-}
-
-function withUser<T extends "user_updated" | "friend_request" | "friend_accepted">(type: T) {
+function withUser<T extends "friend_request" | "friend_accepted">(type: T) {
   return (m: Fields) => {
     const user = asUser(m.user);
     return user && ({ type, user } as Decoded<T>);
@@ -136,18 +112,23 @@ const DECODE_BY_TYPE: { [T in ServerMessage["type"]]: (m: Fields) => Decoded<T> 
   },
   presence(m) {
     const userId = asId(m.user_id);
-    return userId === null ? null : { type: "presence", user_id: userId, online: Boolean(m.online) };
+    // absent is offline; any other value that is not a flag says nothing
+    const online = m.online === undefined ? false : m.online;
+    return userId === null || typeof online !== "boolean" ? null : { type: "presence", user_id: userId, online };
   },
-  user_updated: withUser("user_updated"),
+  user_updated(m) {
+    const user = asUserChange(m.user);
+    return user && { type: "user_updated", user };
+  },
   typing(m) {
     const from = asId(m.from);
     return from === null ? null : { type: "typing", from };
   },
-  read: (m) => ({ type: "read", from: asOptionalText(m.from) }),
+  read: (m) => ({ type: "read", from: asId(m.from) ?? undefined }),
   friend_request: withUser("friend_request"),
   friend_accepted: withUser("friend_accepted"),
   friend_removed: () => ({ type: "friend_removed" }),
-  error: (m) => ({ type: "error", error: asOptionalText(m.error) }),
+  error: (m) => ({ type: "error", error: shownText(m.error) ?? undefined }),
   tg_message: withTelegramMessage("tg_message"),
   tg_edited: withTelegramMessage("tg_edited"),
   call_offer(m) {
@@ -262,6 +243,18 @@ export class RealtimeSocket {
     ws.onerror = () => {
       if (this.socket === ws) ws.close();
     };
+  }
+
+  /**
+   * Drops the connection as lost and connects anew: for a socket that looks open
+   * but carries nothing (half-open), whose close may never be reported.
+   */
+  reconnect(): void {
+    const ws = this.socket;
+    if (!ws || !this.token) return;
+    this.socket = null;
+    ws.close();
+    this.closed();
   }
 
   private reportStatus(open: boolean): void {
