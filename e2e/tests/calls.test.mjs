@@ -86,7 +86,7 @@ describe("calls through the relay", () => {
   });
 
   it("a callee signed in twice: both pages ring; declined in one after the other answered, the call stays up", async () => {
-    const { anna, boris } = await twoCallers();
+    const { anna, boris } = await twoCallers(browser);
     const second = await openSignedIn(await callPage(await extraPage(browser)), await control.token(boris.user.id));
     await control.waitForSockets(boris.user.id, 2);
     await openCall(anna.page, boris, false);
@@ -118,7 +118,7 @@ describe("calls through the relay", () => {
 
   it("an ICE answer without its list of servers fails the call with its text", async () => {
     await control.fail("/api/ice", { status: 200, body: "{}", contentType: "application/json" });
-    const { anna, boris } = await twoCallers();
+    const { anna, boris } = await twoCallers(browser);
     await openCall(anna.page, boris, false);
     await waitPhase(anna.page, "idle", 3000);
     assert.equal(await toastText(anna.page), "Сервер не выдал настройки соединения для звонка");

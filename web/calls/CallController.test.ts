@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
-import { api } from "../foundation/services/api";
+import { api, BAD_ANSWER } from "../foundation/services/api";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
 import { decodeServerMessage, realtime } from "../foundation/services/realtime";
 import { playSound, stopSound } from "../foundation/services/sounds";
@@ -12,7 +12,10 @@ vi.mock("../foundation/services/realtime", async (original) => ({
   ...(await original<typeof import("../foundation/services/realtime")>()),
   realtime: { send: vi.fn(), on: vi.fn() },
 }));
-vi.mock("../foundation/services/api", () => ({ api: { ice: vi.fn() } }));
+vi.mock("../foundation/services/api", async (original) => ({
+  ...(await original<typeof import("../foundation/services/api")>()),
+  api: { ice: vi.fn() },
+}));
 vi.mock("../foundation/services/sounds", () => ({ playSound: vi.fn(), stopSound: vi.fn() }));
 
 const TURN = [{ urls: "turn:127.0.0.1:3478?transport=udp", username: "1:u1", credential: "c" }];
@@ -128,6 +131,7 @@ describe("placing a call", () => {
     ["a device error without a message", () => devices.getUserMedia.mockRejectedValueOnce(noMessage), CALL_ERRORS.start],
     ["a failed ICE-server fetch", () => vi.mocked(api.ice).mockRejectedValueOnce(new Error("Нет связи с сервером")), "Нет связи с сервером"],
     ["an ICE answer without ice_servers", () => vi.mocked(api.ice).mockResolvedValueOnce({} as never), CALL_ERRORS.noIceServers],
+    ["an ICE answer that the record check refuses", () => vi.mocked(api.ice).mockRejectedValueOnce(new Error(BAD_ANSWER)), CALL_ERRORS.noIceServers],
     ["an ICE list with an entry that is no record", () => vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [null] } as never), CALL_ERRORS.noIceServers],
     ["forced relay with no TURN entry", () => vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [{ urls: "stun:127.0.0.1:3478" }] }), CALL_ERRORS.noRelay],
     ["a failed offer", () => vi.spyOn(FakePeerConnection.prototype, "addTrack").mockImplementationOnce(() => { throw "odd"; }), CALL_ERRORS.start],

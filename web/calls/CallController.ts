@@ -2,7 +2,7 @@
 // call, devices, and the link-quality meter. The React hook `useCall` wraps one
 // instance; every asynchronous step reads the current call from these fields,
 // never from rendered state.
-import { api } from "../foundation/services/api";
+import { api, BAD_ANSWER } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime, type IceCandidateJson, type ServerMessage, type SessionDescription } from "../foundation/services/realtime";
 import { playSound, stopSound } from "../foundation/services/sounds";
@@ -353,7 +353,13 @@ export class CallController {
     if (cameraOff) this.cameraTrack!.enabled = false;
     this.update({ localStream: stream, cameraOff });
 
-    const iceServers = (await api.ice())?.ice_servers;
+    const iceServers = await api.ice().then(
+      (answer) => answer?.ice_servers,
+      (failure: unknown) => {
+        // the record check refuses an answer without its server list
+        throw failure instanceof Error && failure.message === BAD_ANSWER ? new Error(CALL_ERRORS.noIceServers) : failure;
+      },
+    );
     if (this.call !== call) throw new CallOver();
     if (!Array.isArray(iceServers) || !iceServers.every((entry) => typeof entry === "object" && entry !== null)) {
       throw new Error(CALL_ERRORS.noIceServers);
