@@ -74,4 +74,25 @@ describe("dropped socket", () => {
     await friendRow(boris.page, anna.user.id).locator(".badge").waitFor({ state: "detached" });
     await anna.page.locator(".bubble.mine .read-tick").waitFor();
   });
+
+  it("what came while the socket was down shows no count on the chat on screen once it is back, and is reported read", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await control.fail("/ws", { status: 503, times: -1 });
+    await control.drop(boris.user.id);
+    await boris.page.locator(".conn.off").waitFor();
+    await sendText(anna.page, boris, "пока не было связи");
+    await anna.page.locator(".bubble.mine:not(.pending)", { hasText: "пока не было связи" }).waitFor();
+
+    const { seq: since } = (await control.requests({ path: "/api/friends" })).at(-1) ?? { seq: 0 };
+    await control.clearFaults();
+    await control.waitForSockets(boris.user.id);
+    await boris.page.locator(".bubble-body", { hasText: "пока не было связи" }).waitFor();
+    await anna.page.locator(".bubble.mine .read-tick").waitFor();
+    // the friends list fetched after the reconnection has been answered and drawn
+    await control.waitFor(async () => (await control.requests({ path: "/api/friends", since })).length > 0);
+    await boris.page.locator(".conn.on").waitFor();
+    assert.equal(await boris.page.locator(".source-tab .badge, .sidebar .row .badge").count(), 0);
+  });
 });
