@@ -8,6 +8,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/tools" "$work/bin"
 cp "$root/tools/setup.sh" "$work/tools/"
 echo "some-package" >"$work/tools/apt-packages.txt"
+# The SDK's restore is not this test's concern: a stand-in that does nothing.
+mkdir -p "$work/tools/webview2"
+echo 'exit 0' >"$work/tools/webview2/sdk.sh"
 # dpkg-query: nothing installed. apt-get: locked for the first LOCKED calls.
 cat >"$work/bin/dpkg-query" <<'SH'
 #!/bin/sh
