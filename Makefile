@@ -59,7 +59,7 @@ test-gui: build
 	@cmake --preset asan-gui >/dev/null
 	@cmake --build --preset asan-gui
 	@GUI_BUILD=build/asan-gui GUI_SKIP="$(GUI_NO_TRAY_CASES)" ASAN_OPTIONS=detect_leaks=0 \
-	  bash tests/gui/run.sh
+	  UBSAN_OPTIONS=print_stacktrace=1 bash tests/gui/run.sh
 
 test-windows: setup
 	@bash tools/windows/test.sh
