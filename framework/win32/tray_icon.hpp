@@ -2,7 +2,7 @@
 // One notification-area icon with its menu. Its messages come through the
 // program's message window; every press, release and double click is
 // reported with its button, and the menu opens at the pointer on a right
-// release (on a left one too where the spec asks for it), after the event.
+// release (on a left one too where `menu_on_left_click` is set), after the event.
 #include <windows.h>
 
 #include <functional>
