@@ -29,7 +29,6 @@ export interface ChatViewProps {
   callBusy: boolean;
 }
 
-const ignore = () => {};
 const NO_MESSAGES: readonly ChatMessage[] = [];
 
 function jumpLabel(count: number): string {
@@ -149,7 +148,7 @@ export function ChatView(props: ChatViewProps) {
         peerName={title}
         onSendText={conversation.sendText}
         onSendAttachment={conversation.sendAttachment}
-        onTyping={conversation.typed ?? ignore}
+        onTyping={conversation.typed}
         onError={props.onError}
       />
     </main>

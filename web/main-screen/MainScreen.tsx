@@ -103,7 +103,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
 
   return (
     <div className="app" data-view={narrow && chatShown ? "chat" : "list"}>
-      <ErrorBoundary notice={SCREEN_FAULT} className="sidebar" retry resetKey={telegram ? "telegram" : "merovin"}>
+      <ErrorBoundary notice={SCREEN_FAULT} className="sidebar" retry resetKey={source}>
       {telegram ? (
         <TelegramSidebar
           status={tg.status}

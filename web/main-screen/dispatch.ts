@@ -3,7 +3,7 @@
 import { acknowledge, appendMessage } from "../conversation/chatMessages";
 import type { ServerMessage } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
-import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
+import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { bumpUnread, mergeUser, setOnline } from "./friends";
 import { FRIEND_CHAT, markDeleted, markRead } from "./messages";
 
@@ -25,8 +25,6 @@ export interface DispatchContext {
   alertIncoming: (message: MessageRecord, seen: boolean) => void;
   now?: () => string;
 }
-
-const userName = (user: UserRecord) => String(user.display_name ?? user.username ?? "");
 
 type MainScreenType =
   | "message"
@@ -81,11 +79,11 @@ const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { typ
     ctx.updateMessages((list) => markRead(list, ctx.meId, now));
   },
   friend_request({ user }, ctx) {
-    ctx.pushToast(`Заявка в друзья: ${userName(user)}`, "info");
+    ctx.pushToast(`Заявка в друзья: ${user.display_name}`, "info");
     ctx.reloadFriends();
   },
   friend_accepted({ user }, ctx) {
-    ctx.pushToast(`${userName(user)} принял(а) заявку`, "success");
+    ctx.pushToast(`${user.display_name} принял(а) заявку`, "success");
     ctx.reloadFriends();
   },
   friend_removed(_m, ctx) {

@@ -94,13 +94,9 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     };
     fetch().then(({ answer, complete }) => {
       if (opening.current !== token) return;
-      setChat((c) => {
-        const next = { ...c, messages: reconcileHistory(answer, c.messages, pendingBefore, complete) };
-        current.current = next;
-        return next;
-      });
+      updateMessages((list) => reconcileHistory(answer, list, pendingBefore, complete));
     }, () => {});
-  }, []);
+  }, [updateMessages]);
 
   /** A send to a chat that is not open failed: its entry waits there, with a retry, until the chat opens. */
   const keepFailed = useCallback((peerId: string, entry: MessageRecord) => {

@@ -6,10 +6,9 @@ import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
+import type { AttachmentKind } from "../conversation/composer/uploadRoutine";
 import { optimisticMessage } from "./messages";
 import { uuid } from "./uuid";
-
-type AttachmentKind = "image" | "voice" | "file";
 
 /**
  * How long a sent message waits for its acknowledgement before it is shown

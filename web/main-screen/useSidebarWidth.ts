@@ -6,8 +6,6 @@ function subscribeResize(onChange: () => void): () => void {
   return () => window.removeEventListener("resize", onChange);
 }
 
-const windowWidth = () => window.innerWidth;
-
 /**
  * The sidebar width the window shows now: the stored choice, clamped to the
  * window. The page's `--sidebar-w` follows every window size for as long as a
@@ -16,7 +14,8 @@ const windowWidth = () => window.innerWidth;
  */
 export function useSidebarWidth(): number {
   const { sidebarWidth } = usePrefs();
-  const width = useSyncExternalStore(subscribeResize, windowWidth);
-  useEffect(() => applySidebarWidth(), [width]);
-  return clampSidebarWidth(sidebarWidth);
+  // the clamped width, not the window's: a resize that leaves it as it was renders nothing
+  const shown = useSyncExternalStore(subscribeResize, () => clampSidebarWidth(sidebarWidth));
+  useEffect(() => applySidebarWidth(), [shown]);
+  return shown;
 }

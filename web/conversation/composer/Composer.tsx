@@ -36,7 +36,7 @@ export interface ComposerProps {
    */
   onSendAttachment: SendAttachment;
   /** The user changed the text; at most once per TYPING_THROTTLE_MS. */
-  onTyping: () => void;
+  onTyping?: () => void;
   /** A user-facing error text. */
   onError: (text: string) => void;
 }
@@ -83,7 +83,7 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
     const now = Date.now();
     if (now - lastTyping.current > TYPING_THROTTLE_MS) {
       lastTyping.current = now;
-      onTyping();
+      onTyping?.();
     }
   };
 

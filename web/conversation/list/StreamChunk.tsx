@@ -3,8 +3,9 @@ import type { ChatMessage } from "../chatTypes";
 import { ErrorBoundary } from "../../foundation/widgets/ErrorBoundary";
 import { MessageBubble } from "../message/MessageBubble";
 
-const ROW_FAULT = "Не удалось показать сообщение";
 import type { RowInfo } from "./rows";
+
+const ROW_FAULT = "Не удалось показать сообщение";
 
 /** What every row of a conversation shares; one object while none of it changes. */
 export interface RowContext {

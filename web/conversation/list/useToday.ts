@@ -1,4 +1,5 @@
 import { useEffect, useState } from "react";
+import { onUserBack } from "../../foundation/services/windowPresence";
 
 /** Midnight that began the local calendar day of `now`, in ms since the epoch. */
 const startOfDay = (now: Date) => new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
@@ -19,16 +20,11 @@ export function useToday(): number {
       const midnight = new Date(now.getFullYear(), now.getMonth(), now.getDate() + 1).getTime();
       timer = setTimeout(check, midnight - now.getTime());
     };
-    const onVisible = () => {
-      if (document.visibilityState === "visible") check();
-    };
     check();
-    document.addEventListener("visibilitychange", onVisible);
-    window.addEventListener("focus", check);
+    const stop = onUserBack(check);
     return () => {
       clearTimeout(timer);
-      document.removeEventListener("visibilitychange", onVisible);
-      window.removeEventListener("focus", check);
+      stop();
     };
   }, []);
   return today;

@@ -2,7 +2,7 @@
 // a heartbeat, the decode of every received frame and its fan-out to the
 // registered handlers.
 import { socketUrl } from "./server";
-import { asId, asMessage, asTelegramMessage, asUser, asUserChange, isObject, shownText } from "./records";
+import { asId, asMessage, asTelegramMessage, asUser, asUserChange, isObject, shownText, type Fields } from "./records";
 import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
 
 /** A session description as a peer connection produces it. */
@@ -60,7 +60,6 @@ export type ServerMessage =
 
 export type RealtimeHandler = (message: ServerMessage) => void;
 
-type Fields = Record<string, unknown>;
 type Decoded<T extends ServerMessage["type"]> = Extract<ServerMessage, { type: T }>;
 
 /**

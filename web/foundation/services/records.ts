@@ -13,7 +13,7 @@ import type {
   UserRecord,
 } from "../types";
 
-type Fields = Record<string, unknown>;
+export type Fields = Record<string, unknown>;
 
 export const isObject = (v: unknown): v is Fields => v !== null && typeof v === "object" && !Array.isArray(v);
 
@@ -23,7 +23,6 @@ export const asId = (v: unknown): string | null =>
 
 const text = (v: unknown, fallback = ""): string => (typeof v === "string" ? v : fallback);
 const textOrNull = (v: unknown): string | null => (typeof v === "string" ? v : null);
-const idOrNull = (v: unknown): string | null => asId(v);
 const flag = (v: unknown): boolean => v === true;
 const count = (v: unknown): number => (typeof v === "number" && Number.isFinite(v) && v >= 0 ? Math.floor(v) : 0);
 const countOrNull = (v: unknown): number | null => (typeof v === "number" && Number.isFinite(v) && v >= 0 ? v : null);
@@ -53,8 +52,8 @@ function userFields(v: Fields, id: string): UserRecord {
     display_name: text(v.display_name, username),
     bio: text(v.bio),
     avatar_color: text(v.avatar_color),
-    avatar_id: idOrNull(v.avatar_id),
-    banner_id: idOrNull(v.banner_id),
+    avatar_id: asId(v.avatar_id),
+    banner_id: asId(v.banner_id),
     created_at: text(v.created_at),
   };
 }
@@ -137,30 +136,31 @@ export function asMessage(v: unknown): MessageRecord | null {
   if (id === null || sender === null) return null;
   return {
     id,
-    client_id: idOrNull(v.client_id),
+    client_id: asId(v.client_id),
     sender_id: sender,
     recipient_id: asId(v.recipient_id) ?? "",
     ...messageFields(v),
   };
 }
 
+/** A Telegram id, as the bridge sends it: text or a number. */
+const isChatId = (value: unknown) => typeof value === "string" || typeof value === "number";
+
 /**
  * A Telegram message, once it names itself and its chat. Its ids stay in the
- * JSON type the bridge sent (a chat's messages are matched to its dialog by
- * strict equality).
+ * JSON type the bridge sent, which it expects back.
  */
 export function asTelegramMessage(v: unknown): TelegramMessageRecord | null {
   if (!isObject(v)) return null;
-  const isChatId = (value: unknown) => typeof value === "string" || typeof value === "number";
   if (!isChatId(v.id) || !isChatId(v.chat_id)) return null;
-  const clientId = idOrNull(v.client_id);
+  const clientId = asId(v.client_id);
   return {
     id: v.id as string,
     ...(clientId === null ? {} : { client_id: clientId }),
     chat_id: v.chat_id as string,
     sender_id: asId(v.sender_id) ?? "",
     sender_name: text(v.sender_name),
-    sender_avatar_id: idOrNull(v.sender_avatar_id),
+    sender_avatar_id: asId(v.sender_avatar_id),
     recipient_id: null,
     ...messageFields(v),
     outgoing: flag(v.outgoing),
@@ -168,14 +168,13 @@ export function asTelegramMessage(v: unknown): TelegramMessageRecord | null {
 }
 
 export function asTelegramDialog(v: unknown): TelegramDialogRecord | null {
-  if (!isObject(v)) return null;
-  if (typeof v.id !== "string" && typeof v.id !== "number") return null;
+  if (!isObject(v) || !isChatId(v.id)) return null;
   return {
     id: v.id as string,
     title: text(v.title),
     kind: v.kind === "group" || v.kind === "channel" ? v.kind : "user",
     username: textOrNull(v.username),
-    avatar_id: idOrNull(v.avatar_id),
+    avatar_id: asId(v.avatar_id),
     unread: count(v.unread),
     last_text: text(v.last_text),
     last_date: text(v.last_date),
