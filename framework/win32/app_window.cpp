@@ -201,16 +201,14 @@ LRESULT AppWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_GETMINMAXINFO: {
       auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
       const UINT dpi = ::GetDpiForWindow(hwnd_);
-      if (options_.min_width > 0 || options_.min_height > 0) {
-        const SIZE min = outer_size(options_.min_width, options_.min_height, dpi);
-        if (options_.min_width > 0) info->ptMinTrackSize.x = min.cx;
-        if (options_.min_height > 0) info->ptMinTrackSize.y = min.cy;
-      }
-      if (options_.max_width > 0 || options_.max_height > 0) {
-        const SIZE max = outer_size(options_.max_width, options_.max_height, dpi);
-        if (options_.max_width > 0) info->ptMaxTrackSize.x = max.cx;
-        if (options_.max_height > 0) info->ptMaxTrackSize.y = max.cy;
-      }
+      // a limit of 0 is none; the others, in logical pixels, become the frame's
+      const auto limit = [&](POINT& track, int width, int height) {
+        const SIZE outer = outer_size(width, height, dpi);
+        if (width > 0) track.x = outer.cx;
+        if (height > 0) track.y = outer.cy;
+      };
+      limit(info->ptMinTrackSize, options_.min_width, options_.min_height);
+      limit(info->ptMaxTrackSize, options_.max_width, options_.max_height);
       return 0;
     }
     case WM_DPICHANGED: {

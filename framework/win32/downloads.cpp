@@ -1,7 +1,6 @@
 #include "win32/downloads.hpp"
 
-#include <shlobj.h>
-
+#include "win32/known_folder.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
 #include "weft/download_files.hpp"
@@ -9,11 +8,6 @@
 
 namespace weft::win32 {
 namespace {
-
-std::string file_part(const std::string& path) {
-  const auto cut = path.find_last_of("\\/");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // A new empty file of ours in folder, for the web view to write into.
 std::string temporary_file(const std::string& folder) {
@@ -24,13 +18,7 @@ std::string temporary_file(const std::string& folder) {
 
 }  // namespace
 
-std::string download_folder() {
-  PWSTR path = nullptr;
-  const HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_Downloads, KF_FLAG_CREATE, nullptr, &path);
-  std::wstring folder = SUCCEEDED(hr) && path ? path : L"";
-  ::CoTaskMemFree(path);
-  return to_utf8(folder);
-}
+std::string download_folder() { return to_utf8(known_folder(FOLDERID_Downloads)); }
 
 Downloads::~Downloads() {
   for (auto& [key, job] : jobs_) job->operation->remove_StateChanged(job->token);
@@ -57,7 +45,7 @@ HRESULT Downloads::starting(ICoreWebView2DownloadStartingEventArgs* args) {
 
   auto job = std::make_unique<Job>();
   job->folder = download_folder();
-  job->name = windows_file_name(file_part(to_utf8(take_string(suggested))));
+  job->name = windows_file_name(to_utf8(take_string(suggested)));
   if (job->folder.empty()) return args->put_Cancel(TRUE);
   ::SHCreateDirectoryExW(nullptr, to_utf16(job->folder).c_str(), nullptr);
   job->temp_path = temporary_file(job->folder);

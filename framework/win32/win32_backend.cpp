@@ -1,11 +1,11 @@
 #include "win32/win32_backend.hpp"
 
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include "win32/environment.hpp"
 #include "win32/fatal_notice.hpp"
 #include "win32/icons.hpp"
+#include "win32/known_folder.hpp"
 #include "win32/page_channel.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
@@ -17,14 +17,6 @@ namespace weft::win32 {
 namespace {
 
 constexpr int kProgramIcon = 32512;  // the executable's icon group
-
-std::wstring local_app_data() {
-  PWSTR path = nullptr;
-  const HRESULT hr = ::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_CREATE, nullptr, &path);
-  std::wstring folder = SUCCEEDED(hr) && path ? path : L"";
-  ::CoTaskMemFree(path);
-  return folder;
-}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ Result<void> Win32Backend::init(BackendHost& host) {
                                  [this] { taskbar_created(); }});
   if (!made) return failed(made.error());
   // A profile that persists, under the application's identifier.
-  const std::wstring profile = local_app_data() + L"\\" + to_utf16(host.app_identifier());
+  const std::wstring profile = known_folder(FOLDERID_LocalAppData) + L"\\" + to_utf16(host.app_identifier());
   auto environment = make_environment(*loader_, profile);
   if (!environment) return failed(environment.error());
   environment_ = std::move(environment.value());
