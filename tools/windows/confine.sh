@@ -7,8 +7,9 @@
 #
 #   confined_home WORK       HOME=WORK/home with the user folders Wine links to,
 #                            each marked as a test folder (call before wineboot)
-#   confine_prefix WORK      after wineboot: drops every drive but C:, then fails
-#                            unless every link in the prefix leads inside WORK
+#   confine_prefix WORK      after wineboot: drops every drive but C:, fails
+#                            unless every link in the prefix leads inside WORK,
+#                            then marks the prefix's own user folders as well
 
 # The mark a test looks for before it writes into or removes from a user folder.
 TEST_FOLDER_MARK=merovin-test-folder
@@ -37,5 +38,14 @@ confine_prefix() {
     esac
   done < <(find "$WINEPREFIX" -type l -print0)
   [ -e "$WINEPREFIX/dosdevices/c:" ] || { echo "windows: the prefix has no drive C:" >&2; outside=1; }
-  return $outside
+  [ "$outside" -eq 0 ] || return 1
+  # Wine makes a user folder inside the prefix instead of a link when it did
+  # not find the home's (a prefix made in a hurry): that one is the run's too.
+  local folder
+  for folder in "$WINEPREFIX"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
+    [ -d "$folder" ] || continue
+    case $(readlink -f -- "$folder") in
+      "$work"/*) : >"$folder/$TEST_FOLDER_MARK" ;;
+    esac
+  done
 }

@@ -105,6 +105,8 @@ $can_run_wine || {
 
 echo "windows: preparing a Wine prefix"
 wineboot --init >/dev/null 2>&1
+# The prefix is made by processes that may outlive wineboot: wait for them.
+wineserver -w 2>/dev/null
 confine_prefix "$work" || { failed=$((failed + 1)); finish; }
 install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
 mkdir -p "$install_dir"
