@@ -292,7 +292,7 @@ struct LateNotificationArea {
   }
 };
 
-TEST(StandInWebView, ANotificationAreaNotUpAtLogOnGetsTheIconWhenTheShellSaysItStarted) {
+TEST(StandInWebView, ANotificationAreaNotUpGetsTheIconWhenTheShellSaysItStartedAndTheWindowStaysWithinReach) {
   Program program(LateNotificationArea::notify, {"C:\\Merovin\\merovin.exe", "--autostart"});
   EXPECT_EQ(program.run([](Program& p) {
     // No icon to lead back to a hidden window: the start at log-on minimises it.
@@ -313,6 +313,11 @@ TEST(StandInWebView, ANotificationAreaNotUpAtLogOnGetsTheIconWhenTheShellSaysItS
     ::ShowWindow(p.window(), SW_RESTORE);
     ::SendMessageW(p.window(), WM_CLOSE, 0, 0);
     EXPECT_FALSE(::IsWindowVisible(p.window()));
+    // The shell restarts and this time takes no icon: the hidden window comes back minimised.
+    LateNotificationArea::up = false;
+    ::SendMessageW(::FindWindowW(L"WeftMessageWindow", nullptr), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(::IsWindowVisible(p.window()));
+    EXPECT_TRUE(::IsIconic(p.window()));
     p.backend.quit(0);
   }), 0);
 }
