@@ -1,6 +1,7 @@
 // The left column while Telegram chats are shown: a note when the server has no
 // Telegram keys, the sign-in form, or the linked account's dialog list.
 import { useMemo, useState, type ReactNode } from "react";
+import { failureText } from "../foundation/failureText";
 import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
 import { SourceTabs, type Source } from "../foundation/widgets/SourceTabs";
@@ -72,7 +73,7 @@ function DialogList(props: TelegramSidebarProps) {
       await onUnlink();
       onNotice("Telegram отключён");
     } catch (error) {
-      onNotice((error instanceof Error && error.message) || "Не удалось", true);
+      onNotice(failureText(error, "Не удалось"), true);
     } finally {
       setBusy(false);
     }

@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, removeMessage } from "../conversation/chatMessages";
 import type { Conversation } from "../conversation/chatTypes";
+import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
@@ -253,7 +254,7 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   const sendShown = useCallback(
     (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => {
       send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
-        reportError.current(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
+        reportError.current(failureText(error, "Не удалось отправить в Telegram")),
       );
     },
     [send],
