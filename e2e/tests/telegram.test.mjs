@@ -3,7 +3,7 @@
 // with acknowledgement and retry, pushed and edited messages, and unlinking.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { ARTIFACTS, control, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
+import { ARTIFACTS, control, holdSocketDown, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
 
 const browser = useBrowser();
 
@@ -257,16 +257,14 @@ describe("the open chat", () => {
     const { page, user } = await openTelegram();
     await openChat(page, "Алиса");
     await bodies(page).filter({ hasText: "Привет!" }).waitFor();
-    await control.fail("/ws", { status: 503, times: -1 });
-    await control.drop(user.id);
+    const socket = await holdSocketDown(user.id);
     await page.locator(".source-tab", { hasText: "Merovin" }).click();
     await page.locator(".conn.off").waitFor();
     await page.locator(".source-tab", { hasText: "Telegram" }).click();
     await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
     await control.telegramMessage(user.id, "-1002", { body: "Срочная новость" });
 
-    await control.clearFaults();
-    await control.waitForSockets(user.id);
+    await socket.back();
     await bodies(page).last().filter({ hasText: "Пока тебя не было" }).waitFor();
     await row(page, "Новости").locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await row(page, "Новости").locator(".row-sub").textContent(), "Срочная новость");
