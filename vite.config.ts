@@ -3,12 +3,12 @@ import { createRequire } from "node:module";
 import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 
-// React and its JSX runtime are CommonJS, so the bundle reaches every export
-// through the module object at each call ("(0,r.jsx)(...)", about 900 times).
-// For the client's own imports, these two modules become ES modules that take
-// each export once into a binding of its own, which the minifier shortens.
+// React is CommonJS, so the bundle reaches every export through the module
+// object at each call ("(0,r.createElement)(...)", about 900 times). For the
+// client's own imports, it becomes an ES module that takes each export once into
+// a binding of its own, which the minifier shortens.
 const require = createRequire(import.meta.url);
-const shimmed = new Set(["react", "react/jsx-runtime"]);
+const shimmed = new Set(["react"]);
 function bindReactExports(): Plugin {
   const prefix = "\0esm:";
   return {
@@ -46,6 +46,14 @@ export default defineConfig({
   root: "web",
   base: "/",
   plugins: [bindReactExports()],
+  // JSX as createElement calls: the children are its further arguments, where the
+  // automatic runtime wraps them in a "children" array of the props at every
+  // element (5 KB of the script). The elements React makes are the same. The
+  // type check (tsconfig.json) reads the same JSX types either way.
+  oxc: {
+    jsx: { runtime: "classic", pragma: "__createElement", pragmaFrag: "__Fragment" },
+    jsxInject: 'import { createElement as __createElement, Fragment as __Fragment } from "react";',
+  },
   define: { __MEROVIN_VERSION__: JSON.stringify(programVersion()) },
   build: {
     outDir: "../build/web",
@@ -55,6 +63,10 @@ export default defineConfig({
     // the evergreen Chromium system view; these need no vendor-prefixed copies
     cssTarget: ["chrome120", "safari18", "firefox120"],
     modulePreload: false,
+    // terser's second pass takes 0.9 KB more of the script (brotli) than the
+    // built-in minifier, with its safe transforms only
+    minify: "terser",
+    terserOptions: { ecma: 2020, module: true, compress: { passes: 2 } },
     reportCompressedSize: false,
   },
   test: {

@@ -13,6 +13,25 @@ const FLAGS = [
   "--disable-sync",
 ];
 
+export const CHROMIUM = "/usr/bin/chromium";
+
 export function launchChromium(extraFlags = []) {
-  return chromium.launch({ executablePath: "/usr/bin/chromium", args: [...FLAGS, ...extraFlags] });
+  return chromium.launch({ executablePath: CHROMIUM, args: [...FLAGS, ...extraFlags] });
 }
+
+/**
+ * Waits until the element's animations (with `subtree`, also those of what it
+ * holds) have run, however long a loaded machine takes over them; endless ones
+ * (a placeholder's shimmer) aside.
+ */
+export const animationsDone = (locator, { subtree = false } = {}) =>
+  locator.evaluate(
+    (el, subtree) =>
+      Promise.all(
+        el
+          .getAnimations({ subtree })
+          .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
+          .map((a) => a.finished.catch(() => {})),
+      ),
+    subtree,
+  );

@@ -7,6 +7,7 @@ for bench in build/bench/merovin_bench_*; do
   [ -x "$bench" ] && "$bench"
 done
 bash bench/gui/run.sh
+node bench/web/asset-sizes.mjs
 node bench/web/message-latency.mjs
 # Chromium only on loopback: inside a private network namespace, which needs root.
 if [ "$(id -u)" = 0 ]; then

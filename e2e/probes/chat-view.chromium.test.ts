@@ -1,15 +1,12 @@
 // @vitest-environment node
 // The chat view's scrolling and looks in a real Chromium, where the list is laid out
 // (jsdom lays nothing out). Runs in a network namespace with only loopback.
-import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
-import { runProbe } from "./run-probe.mjs";
+import { probesRunnable, runProbe } from "./run-probe.mjs";
 
 const PROBE = join(dirname(fileURLToPath(import.meta.url)), "chat-view.probe.mjs");
-const CHROMIUM = "/usr/bin/chromium";
-const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
 // Each case's own shape; the probe prints them as JSON.
 type Results = Record<string, any>;
@@ -18,7 +15,7 @@ type Results = Record<string, any>;
 // machine can give the page a frame only every second or so.
 const probe = () => runProbe<Results>(PROBE, "chat view probe", 300_000);
 
-describe.skipIf(!usable)("chat view laid out in Chromium", () => {
+describe.skipIf(!probesRunnable)("chat view laid out in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await probe();

@@ -1,7 +1,7 @@
 // Drives the chat view laid out in Chromium through its scrolling rules and
 // its style rules, and prints one JSON line of what each case saw. Run by
 // chat-view.chromium.test.ts inside a network namespace with only loopback.
-import { launchChromium } from "../chromium.mjs";
+import { animationsDone, launchChromium } from "../chromium.mjs";
 import { serveHarness } from "./chat-view-server.mjs";
 
 const { origin, close } = await serveHarness();
@@ -169,12 +169,9 @@ try {
     const wide = await run(looks);
     await page.locator(".msg-row").first().hover();
     // read once the row has the pointer and the actions' fade has run
-    const hovered = await run(async (h) => {
-      const actions = document.querySelector(".msg-row .msg-actions");
-      await h.frameWhen(() => actions.matches(".msg-row:hover .msg-actions"));
-      await Promise.all(actions.getAnimations().map((animation) => animation.finished));
-      return getComputedStyle(actions).opacity;
-    });
+    await run((h) => h.frameWhen(() => document.querySelector(".msg-row .msg-actions").matches(".msg-row:hover .msg-actions")));
+    await animationsDone(page.locator(".msg-row .msg-actions").first());
+    const hovered = await run(() => getComputedStyle(document.querySelector(".msg-row .msg-actions")).opacity);
     const soft = await run((h) => {
       h.setPref("bubbleStyle", "soft");
       const style = getComputedStyle(document.querySelectorAll(".msg-row .bubble")[6]);
@@ -190,7 +187,7 @@ try {
   ]) {
     await scenario(name, {}, async (run, page) => {
       await run((h, on) => (h.setPref("animations", on), h.close()), animations);
-      await run(() => Promise.all(document.getAnimations().map((a) => a.finished)));
+      await animationsDone(page.locator(":root"), { subtree: true });
       const box = await page.locator(".hero-empty").boundingBox();
       const clip = { x: box.x - 60, y: box.y - 40, width: box.width + 120, height: box.height + 80 };
       const withGlow = await page.screenshot({ clip });

@@ -3,20 +3,17 @@
 // what the page sees of the bridge (framework/core/page_bridge.js) around a
 // stand-in transport, the GTK transport and relay around a stand-in message
 // handler, and the GTK local-media shim. Runs in a network namespace with only loopback.
-import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
-import { runProbe } from "./run-probe.mjs";
+import { probesRunnable, runProbe } from "./run-probe.mjs";
 
 const PROBE = join(dirname(fileURLToPath(import.meta.url)), "page-scripts.probe.mjs");
-const CHROMIUM = "/usr/bin/chromium";
-const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
 // Each case's own shape; the probe prints them as JSON.
 type Results = Record<string, any>;
 
-describe.skipIf(!usable)("page scripts in Chromium", () => {
+describe.skipIf(!probesRunnable)("page scripts in Chromium", () => {
   let r: Results;
   beforeAll(async () => {
     r = await runProbe<Results>(PROBE, "page scripts probe", 90_000);

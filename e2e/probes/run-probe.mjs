@@ -1,6 +1,11 @@
 // Runs a probe script in a network namespace with only loopback and answers
 // the JSON object its last line prints; a probe that hangs is killed.
 import { spawn } from "node:child_process";
+import { existsSync } from "node:fs";
+import { CHROMIUM } from "../chromium.mjs";
+
+/** A probe needs Debian's Chromium and root, for its network namespace. */
+export const probesRunnable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
 export function runProbe(script, name, timeoutMs) {
   return new Promise((resolve, reject) => {

@@ -2,15 +2,12 @@
 // The sound lookup in a real Chromium against the shell origin's answers: a
 // path that is no asset answers the page itself, which a media element must
 // reject so the lookup moves on. Runs in a network namespace with only loopback.
-import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
-import { runProbe } from "./run-probe.mjs";
+import { probesRunnable, runProbe } from "./run-probe.mjs";
 
 const PROBE = join(dirname(fileURLToPath(import.meta.url)), "sounds.probe.mjs");
-const CHROMIUM = "/usr/bin/chromium";
-const usable = process.getuid?.() === 0 && existsSync(CHROMIUM);
 
 interface Outcome {
   playing: string[];
@@ -20,7 +17,7 @@ interface Outcome {
 
 const probe = () => runProbe<Record<string, Outcome>>(PROBE, "sound probe", 90_000);
 
-describe.skipIf(!usable)("event sounds in Chromium against page-fallback answers", () => {
+describe.skipIf(!probesRunnable)("event sounds in Chromium against page-fallback answers", () => {
   let results: Record<string, Outcome>;
   beforeAll(async () => {
     results = await probe();

@@ -7,6 +7,7 @@ import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { describe, it } from "node:test";
+import { animationsDone } from "../chromium.mjs";
 import { wave } from "../wave.mjs";
 import { control, extraPage, openApp, openSignedIn, useBrowser, waitSignInScreen } from "./browser.mjs";
 import { CALL_FLAGS, openCall, twoCallers, waitPhase } from "./calls.mjs";
@@ -33,15 +34,7 @@ async function assertNamed(page, where) {
 }
 
 /** Waits until no entrance animation is still running (endless ones aside). */
-const settled = (page) =>
-  page.evaluate(() =>
-    Promise.all(
-      document
-        .getAnimations()
-        .filter((a) => a.effect?.getComputedTiming().iterations !== Infinity)
-        .map((a) => a.finished.catch(() => {})),
-    ),
-  );
+const settled = (page) => animationsDone(page.locator(":root"), { subtree: true });
 
 /** A user and the people around her: friends (one online, one with unread messages), a request each way. */
 async function annaAndPeople() {

@@ -100,6 +100,20 @@ export async function openApp(state, storage = {}) {
   return state.page;
 }
 
+/**
+ * Keeps the user's realtime socket down: the open ones are dropped and every
+ * handshake is refused until `back`, which lets them in and waits until one is.
+ */
+export async function holdSocketDown(userId) {
+  await control.fail("/ws", { status: 503, times: -1 });
+  const dropped = await control.drop(userId);
+  const back = async () => {
+    await control.clearFaults();
+    await control.waitForSockets(userId);
+  };
+  return { dropped, back };
+}
+
 export const storageOf = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
 /** The signed-in state: the main screen is up and its friends sidebar shown. */

@@ -1,7 +1,7 @@
 // What the call tests share: Chromium's flags for calls, two signed-in friends
 // whose peer connections are watched, and two bare peer connections in one
 // page through given ICE servers (the relay check and the benchmark's bare side).
-import { control, extraPage, openSignedIn } from "./browser.mjs";
+import { twoUsers } from "./main-screen-helpers.mjs";
 
 /** Fake camera, microphone and screen, granted without asking; WebRTC may use
  * loopback, the only interface of the test namespace. */
@@ -103,16 +103,8 @@ export async function callPage(page) {
 }
 
 /** Anna and Boris, friends, signed in in two contexts whose peer connections are watched. */
-export async function twoCallers(browser, storage = {}) {
-  const anna = await control.createUser({ username: "anna", display_name: "Анна" });
-  const boris = await control.createUser({ username: "boris", display_name: "Борис" });
-  await control.befriend(anna.user.id, boris.user.id);
-  const annaPage = await openSignedIn(await callPage(browser.page), anna.token, storage);
-  const borisPage = await openSignedIn(await callPage(await extraPage(browser)), boris.token, storage);
-  await control.waitForSockets(anna.user.id);
-  await control.waitForSockets(boris.user.id);
-  return { anna: { ...anna, page: annaPage }, boris: { ...boris, page: borisPage } };
-}
+export const twoCallers = (browser, storage = {}) =>
+  twoUsers(browser, { annaStorage: storage, borisStorage: storage, prepare: callPage });
 
 export const inboundStats = (page) => page.evaluate(() => window.__callStats());
 export const selectedCandidateTypes = async (page) => (await inboundStats(page)).candidateTypes;

@@ -6,7 +6,8 @@ import { mkdtempSync, rmSync, truncateSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, describe, it } from "node:test";
-import { SERVER, control, useBrowser } from "./browser.mjs";
+import { animationsDone } from "../chromium.mjs";
+import { SERVER, control, holdSocketDown, useBrowser } from "./browser.mjs";
 import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
 
@@ -58,6 +59,18 @@ function fileOnDisk(name, size, fill) {
  * The field's focus and caret once it has the focus and its caret at `at`, or
  * as they stand after a generous wait: a pick puts them back on the next frame.
  */
+/** The page sends at most `bytesPerSecond` (Chromium's network emulation). */
+async function slowUplink(page, bytesPerSecond) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", {
+    offline: false,
+    latency: 0,
+    downloadThroughput: -1,
+    uploadThroughput: bytesPerSecond,
+  });
+}
+
 async function caretOnceAt(page, field, at) {
   const element = await field.elementHandle();
   await page
@@ -176,14 +189,7 @@ describe("files", () => {
       }).observe(document.body, { subtree: true, childList: true, characterData: true });
     });
     // a slow uplink, so that the upload takes a few seconds on loopback
-    const cdp = await anna.page.context().newCDPSession(anna.page);
-    await cdp.send("Network.enable");
-    await cdp.send("Network.emulateNetworkConditions", {
-      offline: false,
-      latency: 0,
-      downloadThroughput: -1,
-      uploadThroughput: 2 * 1024 * 1024,
-    });
+    await slowUplink(anna.page, 2 * 1024 * 1024);
     await anna.page.locator('.composer input[type="file"]').setInputFiles(fileOnDisk("big.bin", 4 * 1024 * 1024, 1));
     await waitForMessages("file");
     const seen = await anna.page.evaluate(() => window.__seen);
@@ -197,14 +203,7 @@ describe("files", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     // a slow uplink, so that the first file is still on its way when it is cancelled
-    const cdp = await anna.page.context().newCDPSession(anna.page);
-    await cdp.send("Network.enable");
-    await cdp.send("Network.emulateNetworkConditions", {
-      offline: false,
-      latency: 0,
-      downloadThroughput: -1,
-      uploadThroughput: 64 * 1024,
-    });
+    await slowUplink(anna.page, 64 * 1024);
     await anna.page.locator('.composer input[type="file"]').setInputFiles([
       { name: "big.bin", mimeType: "application/octet-stream", buffer: Buffer.alloc(1024 * 1024, 1) },
       { name: "small.txt", mimeType: "text/plain", buffer: Buffer.from("small") },
@@ -270,8 +269,7 @@ describe("files", () => {
 
   it("an upload that ends after a switch while the socket is down is a failed entry in its own chat, sent by its retry", async () => {
     const { anna, boris, release } = await uploadThenSwitch();
-    await control.fail("/ws", { status: 503, times: -1 });
-    await control.drop(anna.user.id);
+    const socket = await holdSocketDown(anna.user.id);
     await anna.page.locator(".conn.off").waitFor();
     release();
     await anna.page.getByText("Нет связи — файл не отправлен").waitFor();
@@ -280,8 +278,7 @@ describe("files", () => {
     await openChat(anna.page, boris);
     const failed = anna.page.locator(".msg-row:has(.bubble.failed)");
     await failed.locator(".att-file", { hasText: "plan.txt" }).waitFor();
-    await control.clearFaults();
-    await control.waitForSockets(anna.user.id);
+    await socket.back();
     await failed.getByTitle("Отправить ещё раз").click();
     const [file] = await waitForMessages("file");
     assert.equal(file.recipient_id, boris.user.id);
@@ -302,8 +299,9 @@ describe("paste, drop and the text area", () => {
     await anna.page.locator(".sidebar").dispatchEvent("dragenter", { dataTransfer: files });
     await anna.page.getByText("Отпустите — отправим Борис").waitFor();
     // over the whole window, 10 px inside each edge (there is no title bar in a browser)
-    const edges = await anna.page.locator(".drop-hint").evaluate(async (el) => {
-      await Promise.all(el.getAnimations().map((a) => a.finished));
+    const hint = anna.page.locator(".drop-hint");
+    await animationsDone(hint);
+    const edges = await hint.evaluate((el) => {
       const r = el.getBoundingClientRect();
       return [r.left, r.top, innerWidth - r.right, innerHeight - r.bottom];
     });
@@ -389,7 +387,7 @@ describe("emoji panel", () => {
     await anna.page.getByLabel("Эмодзи").click();
     const pop = anna.page.locator(".emoji-pop");
     await pop.waitFor();
-    for (const el of [jump, pop]) await el.evaluate((e) => Promise.all(e.getAnimations().map((a) => a.finished)));
+    for (const el of [jump, pop]) await animationsDone(el);
     const [j, p] = [await jump.boundingBox(), await pop.boundingBox()];
     const x = j.x + j.width / 2;
     const y = j.y + j.height / 2;
@@ -412,8 +410,8 @@ describe("narrow window", () => {
       await anna.page.getByLabel("Эмодзи").click();
       const grid = anna.page.locator(".emoji-grid");
       await grid.waitFor();
-      const result = await grid.evaluate(async (el) => {
-        await Promise.all(el.parentElement.getAnimations().map((a) => a.finished));
+      await animationsDone(grid.locator("xpath=.."));
+      const result = await grid.evaluate((el) => {
         const pop = el.parentElement.getBoundingClientRect();
         const composer = document.querySelector(".composer").getBoundingClientRect();
         return {

@@ -2,6 +2,7 @@
 // target, exact copies to the system clipboard, and cut and paste in the composer.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { animationsDone } from "../chromium.mjs";
 import { APP, control, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
@@ -90,10 +91,11 @@ describe("context menu items", () => {
       const target = document.elementFromPoint(x, y);
       target.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: 1178, clientY: 778 }));
     }, [box.x + box.width / 2, box.y + box.height / 2]);
-    const place = await anna.page.locator(".ctx-menu").evaluate(async (menu) => {
-      await Promise.all(menu.getAnimations().map((a) => a.finished));
-      const r = menu.getBoundingClientRect();
-      return [Math.round(innerWidth - r.right), Math.round(innerHeight - r.bottom), menu.style.getPropertyValue("--origin")];
+    const menu = anna.page.locator(".ctx-menu");
+    await animationsDone(menu);
+    const place = await menu.evaluate((el) => {
+      const r = el.getBoundingClientRect();
+      return [Math.round(innerWidth - r.right), Math.round(innerHeight - r.bottom), el.style.getPropertyValue("--origin")];
     });
     assert.deepEqual(place, [8, 8, "bottom right"]);
   });

@@ -2,13 +2,19 @@
 // browser contexts, and the lookups of rows and bubbles.
 import { control, extraPage, openSignedIn } from "./browser.mjs";
 
-/** Anna and Boris, friends unless `friends` is false, each signed in in a context of their own. */
-export async function twoUsers(browser, { friends = true, viewport, annaStorage = {} } = {}) {
+/**
+ * Anna and Boris, friends unless `friends` is false, each signed in in a context of their own;
+ * `prepare` readies each page before it opens the client (a call page, say).
+ */
+export async function twoUsers(
+  browser,
+  { friends = true, viewport, annaStorage = {}, borisStorage = {}, prepare = async (page) => page } = {},
+) {
   const anna = await control.createUser({ username: "anna", display_name: "Анна" });
   const boris = await control.createUser({ username: "boris", display_name: "Борис" });
   if (friends) await control.befriend(anna.user.id, boris.user.id);
-  const annaPage = await openSignedIn(browser.page, anna.token, annaStorage);
-  const borisPage = await openSignedIn(await extraPage(browser, viewport ? { viewport } : {}), boris.token);
+  const annaPage = await openSignedIn(await prepare(browser.page), anna.token, annaStorage);
+  const borisPage = await openSignedIn(await prepare(await extraPage(browser, viewport ? { viewport } : {})), boris.token, borisStorage);
   await control.waitForSockets(anna.user.id);
   await control.waitForSockets(boris.user.id);
   return { anna: { ...anna, page: annaPage }, boris: { ...boris, page: borisPage } };

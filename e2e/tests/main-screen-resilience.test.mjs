@@ -2,7 +2,7 @@
 // lost silently or doubled, and the client comes back within its back-off.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { control, useBrowser } from "./browser.mjs";
+import { control, holdSocketDown, useBrowser } from "./browser.mjs";
 import { bubbleTexts, friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
@@ -17,9 +17,9 @@ describe("dropped socket", () => {
 
     // Anna stays away, her reconnections refused, until her send has failed: on a
     // loaded machine the first back-off step could otherwise bring her back before it.
-    await control.fail("/ws", { method: "GET", status: 503, times: -1 });
     const { seq: since } = (await control.requests({ path: "/ws" })).at(-1);
-    assert.equal(await control.drop(anna.user.id), 1);
+    const socket = await holdSocketDown(anna.user.id);
+    assert.equal(socket.dropped, 1);
     await anna.page.locator(".conn.off", { hasText: "переподключение…" }).waitFor();
     // Boris writes while Anna is away; Anna's send cannot go out.
     await sendText(boris.page, anna, "три");
@@ -29,8 +29,7 @@ describe("dropped socket", () => {
 
     // refused at least once, the client tries again and is back at the first attempt let through
     await control.waitFor(async () => (await control.requests({ path: "/ws", since })).length > 0);
-    await control.clearFaults();
-    await control.waitForSockets(anna.user.id);
+    await socket.back();
     await anna.page.locator(".conn.on").waitFor();
     await anna.page.locator(".bubble-body", { hasText: "три" }).waitFor();
 
@@ -55,14 +54,12 @@ describe("dropped socket", () => {
       document.hasFocus = () => false;
       window.dispatchEvent(new Event("blur"));
     });
-    await control.fail("/ws", { status: 503, times: -1 });
-    await control.drop(boris.user.id);
+    const socket = await holdSocketDown(boris.user.id);
     await boris.page.locator(".conn.off").waitFor();
     await sendText(anna.page, boris, "пока тебя не было");
     await anna.page.locator(".bubble.mine:not(.pending)", { hasText: "пока тебя не было" }).waitFor();
 
-    await control.clearFaults();
-    await control.waitForSockets(boris.user.id);
+    await socket.back();
     await boris.page.locator(".bubble-body", { hasText: "пока тебя не было" }).waitFor();
     await friendRow(boris.page, anna.user.id).locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await anna.page.locator(".bubble.mine .read-tick").count(), 0);
@@ -79,15 +76,13 @@ describe("dropped socket", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     await openChat(boris.page, anna);
-    await control.fail("/ws", { status: 503, times: -1 });
-    await control.drop(boris.user.id);
+    const socket = await holdSocketDown(boris.user.id);
     await boris.page.locator(".conn.off").waitFor();
     await sendText(anna.page, boris, "пока не было связи");
     await anna.page.locator(".bubble.mine:not(.pending)", { hasText: "пока не было связи" }).waitFor();
 
     const { seq: since } = (await control.requests({ path: "/api/friends" })).at(-1) ?? { seq: 0 };
-    await control.clearFaults();
-    await control.waitForSockets(boris.user.id);
+    await socket.back();
     await boris.page.locator(".bubble-body", { hasText: "пока не было связи" }).waitFor();
     await anna.page.locator(".bubble.mine .read-tick").waitFor();
     // the friends list fetched after the reconnection has been answered and drawn

@@ -4,6 +4,7 @@
 // actions, the notification permission, and the narrow and reduced-motion rules.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { animationsDone } from "../chromium.mjs";
 import { APP, SERVER, control, openApp, signIn, storageOf, useBrowser, waitSignedIn, waitSignInScreen } from "./browser.mjs";
 
 const browser = useBrowser();
@@ -353,14 +354,7 @@ describe("narrow window and reduced motion", () => {
       await openSettings(page);
       // read once the opening animation has run, however long a loaded machine takes over it
       // (a loading placeholder's endless shimmer is no part of it)
-      await page.locator(".modal").evaluate((modal) =>
-        Promise.all(
-          modal
-            .getAnimations({ subtree: true })
-            .filter((animation) => animation.effect.getTiming().iterations !== Infinity)
-            .map((animation) => animation.finished),
-        ),
-      );
+      await animationsDone(page.locator(".modal"), { subtree: true });
       const shown = await layout(page);
       const below = await page.evaluate(() => window.innerHeight - document.querySelector(".overlay").getBoundingClientRect().top);
       if (narrow) {

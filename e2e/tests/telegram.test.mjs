@@ -3,7 +3,7 @@
 // with acknowledgement and retry, pushed and edited messages, and unlinking.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { ARTIFACTS, control, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
+import { ARTIFACTS, control, holdSocketDown, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
 
 const browser = useBrowser();
 
@@ -113,6 +113,33 @@ describe("dialogs", () => {
   });
 });
 
+describe("failed loads", () => {
+  it("a dialog list and a chat's history that fail say so and load on a retry", async () => {
+    const { user, token } = await control.createUser({ username: "dorin" });
+    await control.telegram(user.id, { linked: true });
+    await control.fail("/api/telegram/dialogs", { status: 500, error: "сбой" });
+    await control.fail("/api/telegram/messages/1001", { status: 503, times: 2 });
+    const page = await openApp(browser, { merovin_token: token });
+    await waitSignedIn(page);
+    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    await sidebar(page).getByText("Не удалось загрузить список чатов.").waitFor();
+    assert.equal(await sidebar(page).getByText("Чатов не нашлось", { exact: false }).count(), 0);
+    await sidebar(page).getByRole("button", { name: "Повторить" }).click();
+
+    await openChat(page, "Алиса");
+    const chat = page.locator(".chat");
+    await chat.getByText("Не удалось загрузить сообщения.").waitFor();
+    assert.equal(await chat.getByText("Переписка пуста", { exact: false }).count(), 0);
+    await chat.getByRole("button", { name: "Повторить" }).click();
+    await chat.getByText("Не удалось загрузить сообщения.").waitFor();
+    // a click on the row again tries again
+    await row(page, "Алиса").click();
+    await bodies(page).filter({ hasText: "Привет!" }).waitFor();
+    assert.equal(await chat.getByText("Не удалось загрузить сообщения.").count(), 0);
+    assert.equal((await control.requests({ path: "/api/telegram/messages/1001" })).length, 3);
+  });
+});
+
 describe("the open chat", () => {
   it("a send goes as a JSON number without an attachment and is replaced by the stored message, shown once even when echoed", async () => {
     const { page, user } = await openTelegram({ linked: true, echo: true });
@@ -140,21 +167,30 @@ describe("the open chat", () => {
     await page.locator('.composer input[type="file"]').setInputFiles([
       { name: "dot.png", mimeType: "image/png", buffer: png },
       { name: "notes.txt", mimeType: "text/plain", buffer: Buffer.from("заметки") },
+      // a picture the page would not draw goes as a file
+      { name: "logo.svg", mimeType: "image/svg+xml", buffer: Buffer.from('<svg xmlns="http://www.w3.org/2000/svg"/>') },
     ]);
     const sends = await control.waitFor(async () => {
       const logged = await control.requests({ path: "/api/telegram/send" });
-      return logged.length === 2 && logged;
+      return logged.length === 3 && logged;
     });
     const uploads = await control.requests({ path: "/api/upload" });
-    assert.deepEqual(uploads.map((u) => u.body.file.filename).sort(), ["dot.png", "notes.txt"]);
+    assert.deepEqual(uploads.map((u) => u.body.file.filename).sort(), ["dot.png", "logo.svg", "notes.txt"]);
+    const { files } = await control.state();
+    const nameOf = (id) => files.find((f) => f.id === id)?.filename;
+    assert.deepEqual(
+      Object.fromEntries(sends.map((r) => [nameOf(r.body.attachment_id), r.body.kind])),
+      { "dot.png": "image", "notes.txt": "file", "logo.svg": "file" },
+    );
     const byKind = Object.fromEntries(sends.map((r) => [r.body.kind, r.body]));
     assert.deepEqual(Object.keys(byKind).sort(), ["file", "image"]);
     for (const body of Object.values(byKind)) {
       assert.deepEqual([body.chat_id, body.body, typeof body.attachment_id], [1001, "", "string"]);
     }
     assert.notEqual(byKind.file.attachment_id, byKind.image.attachment_id);
-    // the two history messages and the two files, each acknowledged
-    await page.waitForFunction(() => document.querySelectorAll(".chat .bubble:not(.pending)").length === 4);
+    // the two history messages and the three files, each acknowledged; the SVG shown as a file
+    await page.waitForFunction(() => document.querySelectorAll(".chat .bubble:not(.pending)").length === 5);
+    assert.equal(await page.locator(".chat .att-file", { hasText: "logo" }).count(), 1);
   });
 
   it("a failed send shows the error and is marked failed; its retry replaces it", async () => {
@@ -221,16 +257,14 @@ describe("the open chat", () => {
     const { page, user } = await openTelegram();
     await openChat(page, "Алиса");
     await bodies(page).filter({ hasText: "Привет!" }).waitFor();
-    await control.fail("/ws", { status: 503, times: -1 });
-    await control.drop(user.id);
+    const socket = await holdSocketDown(user.id);
     await page.locator(".source-tab", { hasText: "Merovin" }).click();
     await page.locator(".conn.off").waitFor();
     await page.locator(".source-tab", { hasText: "Telegram" }).click();
     await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
     await control.telegramMessage(user.id, "-1002", { body: "Срочная новость" });
 
-    await control.clearFaults();
-    await control.waitForSockets(user.id);
+    await socket.back();
     await bodies(page).last().filter({ hasText: "Пока тебя не было" }).waitFor();
     await row(page, "Новости").locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await row(page, "Новости").locator(".row-sub").textContent(), "Срочная новость");

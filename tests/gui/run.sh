@@ -46,6 +46,11 @@ if [ $? -eq 0 ]; then
   exit 1
 fi
 log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
+# GStreamer scans every plugin for its registry in a fresh home, at the first
+# sound or video of each case's web view: seconds on a loaded machine, which
+# the cases' media checks then wait through. One registry, made here, serves all.
+export GST_REGISTRY=$log/gstreamer-registry.bin
+gst-inspect-1.0 >/dev/null 2>&1 || echo "tests/gui/run.sh: no GStreamer registry made beforehand" >&2
 for t in "${tests[@]}"; do
   # Not in a test (||, if): the case's own set -e would be ignored in there,
   # and a failed check would no longer end its test.

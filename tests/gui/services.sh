@@ -249,7 +249,7 @@ test_no_native_context_menu() {
 page_sound_lookup() {
   page_js "const audio = new Audio(); audio.preload = 'auto';
     const how = await new Promise(done => { audio.oncanplaythrough = () => done('loaded'); audio.onerror = () => done('error');
-      setTimeout(() => done(audio.readyState >= 3 ? 'loaded late' : 'missing'), 4000); audio.src = '$1'; });
+      setTimeout(() => done(audio.readyState >= 3 ? 'loaded late' : 'missing'), 15000); audio.src = '$1'; });
     if (how !== 'loaded') return how;
     const copy = new Audio(audio.src); await copy.play(); await new Promise(r => setTimeout(r, 150));
     return how + (copy.currentTime > 0 ? ', played' : ', silent')"

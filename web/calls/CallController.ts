@@ -73,36 +73,36 @@ export class CallController {
   onChange: ((view: CallView) => void) | null = null;
   lookupFriend: LookupFriend = () => null;
 
-  peerConnection: RTCPeerConnection | null = null;
+  #peerConnection: RTCPeerConnection | null = null;
   localStream: MediaStream | null = null;
-  screenStream: MediaStream | null = null;
+  #screenStream: MediaStream | null = null;
   /** A share is putting its track on the video sender: a camera that starts meanwhile keeps off it. */
-  private sharePending = false;
+  #sharePending = false;
   cameraTrack: MediaStreamTrack | null = null;
   peerId: string | null = null;
   candidateQueue: RTCIceCandidateInit[] = [];
-  pendingOffer: RTCSessionDescriptionInit | null = null;
+  #pendingOffer: RTCSessionDescriptionInit | null = null;
   /** The caller has applied the callee's answer. */
-  private answered = false;
+  #answered = false;
   /** A camera capture under way (`toggleCamera` without a camera); `wanted` follows later presses. */
-  private cameraStart: { wanted: boolean } | null = null;
+  #cameraStart: { wanted: boolean } | null = null;
   /** The phase as last set: the handler and the operations read it here. */
   phase: CallPhase = "idle";
   /** Bumped by every reset, so a step that waited can tell its call is over. */
-  private call = 0;
-  private meterTimer: ReturnType<typeof setInterval> | null = null;
-  private counters: LossCounters = FRESH_COUNTERS;
+  #call = 0;
+  #meterTimer: ReturnType<typeof setInterval> | null = null;
+  #counters: LossCounters = FRESH_COUNTERS;
 
-  private update(patch: Partial<CallView>) {
+  #update(patch: Partial<CallView>) {
     this.view = { ...this.view, ...patch };
     this.onChange?.(this.view);
   }
 
-  private setPhase(phase: CallPhase) {
+  #setPhase(phase: CallPhase) {
     if (this.phase === phase) return;
     this.phase = phase;
-    this.update({ phase });
-    this.restartMeter();
+    this.#update({ phase });
+    this.#restartMeter();
   }
 
   // Operations
@@ -110,92 +110,92 @@ export class CallController {
   startCall = (peer: FriendRecord, video: boolean) => {
     if (this.phase !== "idle") return;
     if (typeof RTCPeerConnection !== "function") {
-      this.update({ error: CALL_ERRORS.noWebRtc });
+      this.#update({ error: CALL_ERRORS.noWebRtc });
       return;
     }
-    const call = this.call;
+    const call = this.#call;
     this.peerId = peer.id;
-    this.update({ error: null, peer, withVideo: video });
-    this.setPhase("ringing-out");
+    this.#update({ error: null, peer, withVideo: video });
+    this.#setPhase("ringing-out");
     // The caller's screen rings before the devices are asked for.
     void playSound("outgoing", { loop: true });
     void (async () => {
       try {
-        const pc = await this.setupConnection(video, false, call);
+        const pc = await this.#setupConnection(video, false, call);
         const offer = await pc.createOffer();
         await pc.setLocalDescription(offer);
-        if (this.call !== call) return;
+        if (this.#call !== call) return;
         realtime.send({ type: "call_offer", to: peer.id, sdp: description(offer), video });
       } catch (failure) {
-        if (this.call !== call) return;
+        if (this.#call !== call) return;
         stopSound("outgoing");
-        this.update({ error: messageOf(failure, CALL_ERRORS.start) });
-        this.resetCall();
+        this.#update({ error: messageOf(failure, CALL_ERRORS.start) });
+        this.#resetCall();
       }
     })();
   };
 
   acceptCall = () => {
     // Taken once, at the start: a second click finds no pending offer.
-    const offer = this.pendingOffer;
+    const offer = this.#pendingOffer;
     const peerId = this.peerId;
     if (!offer || !peerId) return;
-    this.pendingOffer = null;
+    this.#pendingOffer = null;
     stopSound("ringtone");
     if (typeof RTCPeerConnection !== "function") {
-      this.update({ error: CALL_ERRORS.noWebRtc });
+      this.#update({ error: CALL_ERRORS.noWebRtc });
       realtime.send({ type: "call_reject", to: peerId });
-      this.resetCall();
+      this.#resetCall();
       return;
     }
-    const call = this.call;
-    this.setPhase("connecting");
+    const call = this.#call;
+    this.#setPhase("connecting");
     void (async () => {
       try {
-        const pc = await this.setupConnection(this.view.withVideo, true, call);
+        const pc = await this.#setupConnection(this.view.withVideo, true, call);
         await pc.setRemoteDescription(offer);
         for (const transceiver of pc.getTransceivers()) {
           const video = transceiver.receiver.track?.kind === "video" || transceiver.sender.track?.kind === "video";
           if (video && transceiver.direction === "recvonly") transceiver.direction = "sendrecv";
         }
-        this.drainCandidates(pc);
+        this.#drainCandidates(pc);
         const answer = await pc.createAnswer();
         await pc.setLocalDescription(answer);
-        if (this.call !== call) return;
+        if (this.#call !== call) return;
         realtime.send({ type: "call_answer", to: peerId, sdp: description(answer) });
       } catch (failure) {
-        if (this.call !== call) return;
-        this.update({ error: messageOf(failure, CALL_ERRORS.accept) });
+        if (this.#call !== call) return;
+        this.#update({ error: messageOf(failure, CALL_ERRORS.accept) });
         realtime.send({ type: "call_reject", to: peerId });
-        this.resetCall();
+        this.#resetCall();
       }
     })();
   };
 
   rejectCall = () => {
     if (this.peerId) realtime.send({ type: "call_reject", to: this.peerId });
-    this.resetCall();
+    this.#resetCall();
   };
 
   hangUp = () => {
     if (this.peerId) realtime.send({ type: "call_end", to: this.peerId });
     void playSound("hangup");
-    this.resetCall();
+    this.#resetCall();
   };
 
   /** The page goes or the user signs out: the peer is told, the devices are released, silently. */
   leave = () => {
     if (this.phase === "idle") return;
     if (this.peerId) realtime.send({ type: this.phase === "ringing-in" ? "call_reject" : "call_end", to: this.peerId });
-    this.resetCall();
+    this.#resetCall();
   };
 
   toggleMute = () => {
     const audio = this.localStream?.getAudioTracks()[0];
     if (!audio) return;
     audio.enabled = !audio.enabled;
-    this.update({ muted: !audio.enabled });
-    this.sendMediaState({ muted: !audio.enabled });
+    this.#update({ muted: !audio.enabled });
+    this.#sendMediaState({ muted: !audio.enabled });
   };
 
   toggleCamera = () => {
@@ -203,53 +203,53 @@ export class CallController {
     const camera = this.cameraTrack;
     if (camera) {
       camera.enabled = this.view.cameraOff;
-      this.update({ cameraOff: !camera.enabled });
-      this.sendMediaState({ camera: camera.enabled });
+      this.#update({ cameraOff: !camera.enabled });
+      this.#sendMediaState({ camera: camera.enabled });
       return;
     }
     // While the set-up still waits for its own capture there is no stream to join.
     if (!this.localStream) return;
     // A press while the camera is still starting takes the start back (or, pressed
     // again, wants it once more): the capture decides when it arrives.
-    if (this.cameraStart) {
-      this.cameraStart.wanted = !this.cameraStart.wanted;
+    if (this.#cameraStart) {
+      this.#cameraStart.wanted = !this.#cameraStart.wanted;
       return;
     }
     const start = { wanted: true };
-    this.cameraStart = start;
-    const call = this.call;
+    this.#cameraStart = start;
+    const call = this.#call;
     void (async () => {
       try {
         const capture = await navigator.mediaDevices.getUserMedia({ video: cameraConstraints(getPrefs()) });
         const track = capture.getVideoTracks()[0];
         const stream = this.localStream;
-        const current = this.cameraStart === start;
-        if (current) this.cameraStart = null;
-        if (!current || !start.wanted || this.call !== call || !stream || this.cameraTrack || !track) {
+        const current = this.#cameraStart === start;
+        if (current) this.#cameraStart = null;
+        if (!current || !start.wanted || this.#call !== call || !stream || this.cameraTrack || !track) {
           stopTracks(capture);
           return;
         }
         this.cameraTrack = track;
         stream.addTrack(track);
-        this.update({ localStream: stream, withVideo: true, cameraOff: false });
-        const sender = videoSender(this.peerConnection);
+        this.#update({ localStream: stream, withVideo: true, cameraOff: false });
+        const sender = videoSender(this.#peerConnection);
         // A share owns the sender; ending it puts this camera back.
-        if (sender && !this.screenStream && !this.sharePending) await sender.replaceTrack(track);
-        this.sendMediaState({ camera: true });
+        if (sender && !this.#screenStream && !this.#sharePending) await sender.replaceTrack(track);
+        this.#sendMediaState({ camera: true });
       } catch {
-        if (this.cameraStart === start) this.cameraStart = null;
-        if (this.call === call && start.wanted) this.update({ error: CALL_ERRORS.camera });
+        if (this.#cameraStart === start) this.#cameraStart = null;
+        if (this.#call === call && start.wanted) this.#update({ error: CALL_ERRORS.camera });
       }
     })();
   };
 
   toggleShare = () => {
-    if (this.view.sharing) this.stopShare();
-    else void this.startShare();
+    if (this.view.sharing) this.#stopShare();
+    else void this.#startShare();
   };
 
   clearError = () => {
-    this.update({ error: null });
+    this.#update({ error: null });
   };
 
   // Signalling
@@ -260,50 +260,50 @@ export class CallController {
     // An offer is answered to its sender, so it needs one. The other messages may
     // come without one (a server need not add it); when they name a sender, only
     // the current peer counts.
-    if (message.type === "call_offer") return from ? this.onOffer(from, message) : undefined;
+    if (message.type === "call_offer") return from ? this.#onOffer(from, message) : undefined;
     if (from && from !== this.peerId) return;
     switch (message.type) {
       case "call_answer":
-        return void this.onAnswer(message.sdp);
+        return void this.#onAnswer(message.sdp);
       case "call_ice":
-        return this.onCandidate(message.candidate);
+        return this.#onCandidate(message.candidate);
       case "call_media": {
         const remote = { ...this.view.remote, known: true };
         for (const key of ["screen", "camera", "muted"] as const) {
           const value = message[key];
           if (value !== undefined) remote[key] = value;
         }
-        return this.update({ remote });
+        return this.#update({ remote });
       }
       case "call_reject":
         // Every page of a callee signed in twice rings; once one has answered,
         // a decline in another must not end the call.
-        if (this.phase === "idle" || this.answered) return;
-        this.update({ error: CALL_ERRORS.rejected });
+        if (this.phase === "idle" || this.#answered) return;
+        this.#update({ error: CALL_ERRORS.rejected });
         void playSound("hangup");
-        return this.resetCall();
+        return this.#resetCall();
       case "call_end":
         if (this.phase === "idle") return;
         void playSound("hangup");
-        return this.resetCall();
+        return this.#resetCall();
     }
   };
 
-  private onOffer(from: string, { sdp, video }: Extract<ServerMessage, { type: "call_offer" }>) {
+  #onOffer(from: string, { sdp, video }: Extract<ServerMessage, { type: "call_offer" }>) {
     if (this.phase !== "idle") {
       realtime.send({ type: "call_reject", to: from });
       return;
     }
     if (!sdp) return;
-    this.pendingOffer = sdp;
+    this.#pendingOffer = sdp;
     this.peerId = from;
-    this.update({ peer: this.lookupFriend(from) ?? null, withVideo: video });
-    this.setPhase("ringing-in");
+    this.#update({ peer: this.lookupFriend(from) ?? null, withVideo: video });
+    this.#setPhase("ringing-in");
     if (getPrefs().ringWhenFocused || !document.hasFocus()) void playSound("ringtone", { loop: true });
   }
 
-  private async onAnswer(sdp: RTCSessionDescriptionInit) {
-    const pc = this.peerConnection;
+  async #onAnswer(sdp: RTCSessionDescriptionInit) {
+    const pc = this.#peerConnection;
     if (!pc) return;
     stopSound("outgoing");
     try {
@@ -311,39 +311,39 @@ export class CallController {
     } catch {
       return;
     }
-    if (this.peerConnection !== pc) return;
-    this.answered = true;
-    this.drainCandidates(pc);
+    if (this.#peerConnection !== pc) return;
+    this.#answered = true;
+    this.#drainCandidates(pc);
     // The connection may have come up meanwhile; that must not be undone.
-    if (this.phase !== "active") this.setPhase("connecting");
+    if (this.phase !== "active") this.#setPhase("connecting");
   }
 
-  private onCandidate(candidate: IceCandidateJson) {
-    const pc = this.peerConnection;
+  #onCandidate(candidate: IceCandidateJson) {
+    const pc = this.#peerConnection;
     if (pc?.remoteDescription) pc.addIceCandidate(candidate).catch(noop);
     else this.candidateQueue.push(candidate);
   }
 
   /** Queued candidates join the connection's operation chain in arrival order, before any later one. */
-  private drainCandidates(pc: RTCPeerConnection) {
+  #drainCandidates(pc: RTCPeerConnection) {
     const queued = this.candidateQueue;
     this.candidateQueue = [];
     for (const candidate of queued) pc.addIceCandidate(candidate).catch(noop);
   }
 
-  private sendMediaState(patch: { camera?: boolean; screen?: boolean; muted?: boolean }) {
+  #sendMediaState(patch: { camera?: boolean; screen?: boolean; muted?: boolean }) {
     if (this.peerId) realtime.send({ type: "call_media", to: this.peerId, ...patch });
   }
 
   // Connection
 
-  private async setupConnection(video: boolean, answering: boolean, call: number): Promise<RTCPeerConnection> {
+  async #setupConnection(video: boolean, answering: boolean, call: number): Promise<RTCPeerConnection> {
     const prefs = getPrefs();
     const stream = await navigator.mediaDevices.getUserMedia({
       audio: audioConstraints(prefs),
       video: video ? cameraConstraints(prefs) : false,
     });
-    if (this.call !== call) {
+    if (this.#call !== call) {
       stopTracks(stream);
       throw new CallOver();
     }
@@ -351,7 +351,7 @@ export class CallController {
     this.cameraTrack = stream.getVideoTracks()[0] ?? null;
     const cameraOff = this.cameraTrack !== null && !getPrefs().startWithVideo;
     if (cameraOff) this.cameraTrack!.enabled = false;
-    this.update({ localStream: stream, cameraOff });
+    this.#update({ localStream: stream, cameraOff });
 
     const iceServers = await api.ice().then(
       (answer) => answer?.ice_servers,
@@ -360,7 +360,7 @@ export class CallController {
         throw failure instanceof Error && failure.message === BAD_ANSWER ? new Error(CALL_ERRORS.noIceServers) : failure;
       },
     );
-    if (this.call !== call) throw new CallOver();
+    if (this.#call !== call) throw new CallOver();
     if (!Array.isArray(iceServers) || !iceServers.every((entry) => typeof entry === "object" && entry !== null)) {
       throw new Error(CALL_ERRORS.noIceServers);
     }
@@ -371,7 +371,7 @@ export class CallController {
       bundlePolicy: "max-bundle",
       iceTransportPolicy: relay ? "relay" : "all",
     });
-    this.peerConnection = pc;
+    this.#peerConnection = pc;
 
     const audio = stream.getAudioTracks()[0];
     if (audio) pc.addTrack(audio, stream);
@@ -381,66 +381,66 @@ export class CallController {
     else if (!answering) pc.addTransceiver("video", { direction: "sendrecv" });
 
     const remote = new MediaStream();
-    this.update({ remoteStream: remote });
+    this.#update({ remoteStream: remote });
     pc.ontrack = (event) => {
-      if (this.peerConnection !== pc) return;
+      if (this.#peerConnection !== pc) return;
       const add = (track: MediaStreamTrack) => {
         if (!remote.getTracks().includes(track)) remote.addTrack(track);
       };
       add(event.track);
       for (const track of event.streams[0]?.getTracks() ?? []) add(track);
-      this.update({ remoteStream: remote });
+      this.#update({ remoteStream: remote });
     };
     pc.onicecandidate = (event) => {
-      if (event.candidate && this.peerConnection === pc && this.peerId) {
+      if (event.candidate && this.#peerConnection === pc && this.peerId) {
         realtime.send({ type: "call_ice", to: this.peerId, candidate: event.candidate.toJSON() as IceCandidateJson });
       }
     };
     pc.onconnectionstatechange = () => {
-      if (this.peerConnection === pc) this.connectionChanged(pc.connectionState);
+      if (this.#peerConnection === pc) this.#connectionChanged(pc.connectionState);
     };
     return pc;
   }
 
-  private connectionChanged(state: RTCPeerConnectionState) {
+  #connectionChanged(state: RTCPeerConnectionState) {
     if (state === "connected") {
-      this.setPhase("active");
-      if (this.view.startedAt === null) this.update({ startedAt: Date.now() });
+      this.#setPhase("active");
+      if (this.view.startedAt === null) this.#update({ startedAt: Date.now() });
       stopSound("outgoing");
       stopSound("ringtone");
       void playSound("connect");
       const audio = this.localStream?.getAudioTracks()[0];
-      this.sendMediaState({
+      this.#sendMediaState({
         camera: this.cameraTrack !== null && this.cameraTrack.enabled,
-        screen: this.screenStream !== null,
+        screen: this.#screenStream !== null,
         muted: audio ? !audio.enabled : false,
       });
     } else if (state === "failed") {
-      this.update({ error: CALL_ERRORS.connection });
+      this.#update({ error: CALL_ERRORS.connection });
       void playSound("hangup");
-      this.resetCall();
+      this.#resetCall();
     }
   }
 
   /** Back to idle; sends nothing (the operations that tell the peer do it first). */
-  resetCall() {
-    this.call += 1;
+  #resetCall() {
+    this.#call += 1;
     stopSound("ringtone");
     stopSound("outgoing");
-    const pc = this.peerConnection;
-    this.peerConnection = null;
+    const pc = this.#peerConnection;
+    this.#peerConnection = null;
     pc?.close();
     stopTracks(this.localStream);
     this.localStream = null;
-    stopTracks(this.screenStream);
-    this.screenStream = null;
+    stopTracks(this.#screenStream);
+    this.#screenStream = null;
     this.cameraTrack = null;
     this.candidateQueue = [];
-    this.pendingOffer = null;
+    this.#pendingOffer = null;
     this.peerId = null;
-    this.answered = false;
-    this.cameraStart = null;
-    this.update({
+    this.#answered = false;
+    this.#cameraStart = null;
+    this.#update({
       localStream: null,
       remoteStream: null,
       screenStream: null,
@@ -452,62 +452,62 @@ export class CallController {
       startedAt: null,
       remote: NO_REMOTE,
     });
-    this.setPhase("idle");
+    this.#setPhase("idle");
   }
 
   // Screen sharing
 
-  private async startShare() {
-    if (!this.peerConnection) return;
-    const call = this.call;
+  async #startShare() {
+    if (!this.#peerConnection) return;
+    const call = this.#call;
     const prefs = getPrefs();
     let capture: MediaStream | null = null;
     try {
       capture = await navigator.mediaDevices.getDisplayMedia({ video: screenConstraints(prefs), audio: false });
       const track = capture.getVideoTracks()[0];
-      if (this.call !== call || this.view.sharing || !track) {
+      if (this.#call !== call || this.view.sharing || !track) {
         stopTracks(capture);
         return;
       }
       track.contentHint = prefs.screenSmooth ? "motion" : "detail";
       await track.applyConstraints({ frameRate: { ideal: prefs.screenFps, max: prefs.screenFps } }).catch(noop);
-      const sender = this.call === call ? videoSender(this.peerConnection) : null;
+      const sender = this.#call === call ? videoSender(this.#peerConnection) : null;
       if (!sender) {
         stopTracks(capture);
-        if (this.call === call) this.update({ error: CALL_ERRORS.noVideoSender });
+        if (this.#call === call) this.#update({ error: CALL_ERRORS.noVideoSender });
         return;
       }
-      this.sharePending = true;
+      this.#sharePending = true;
       try {
         await sender.replaceTrack(track);
         await tuneScreenSender(sender, prefs).catch(noop);
       } finally {
-        this.sharePending = false;
+        this.#sharePending = false;
       }
-      if (this.call !== call) {
+      if (this.#call !== call) {
         stopTracks(capture);
         return;
       }
       const shared = capture;
-      this.screenStream = shared;
+      this.#screenStream = shared;
       // The system's own "stop sharing" control ends the track.
       track.addEventListener("ended", () => {
-        if (this.screenStream === shared) this.stopShare();
+        if (this.#screenStream === shared) this.#stopShare();
       });
-      this.update({ screenStream: shared, sharing: true, withVideo: true });
-      this.sendMediaState({ screen: true });
+      this.#update({ screenStream: shared, sharing: true, withVideo: true });
+      this.#sendMediaState({ screen: true });
     } catch (failure) {
       stopTracks(capture);
       // The user closing the picker is no failure.
-      if (isNamed(failure, "NotAllowedError") || this.call !== call) return;
-      if (failure instanceof Error || failure instanceof DOMException) this.update({ error: CALL_ERRORS.share });
+      if (isNamed(failure, "NotAllowedError") || this.#call !== call) return;
+      if (failure instanceof Error || failure instanceof DOMException) this.#update({ error: CALL_ERRORS.share });
     }
   }
 
-  private stopShare() {
-    stopTracks(this.screenStream);
-    this.screenStream = null;
-    const sender = videoSender(this.peerConnection);
+  #stopShare() {
+    stopTracks(this.#screenStream);
+    this.#screenStream = null;
+    const sender = videoSender(this.#peerConnection);
     const camera = this.cameraTrack;
     if (sender) {
       void sender
@@ -516,31 +516,31 @@ export class CallController {
         .then(() => (camera ? tuneCameraSender(sender) : undefined))
         .catch(noop);
     }
-    this.update({ screenStream: null, sharing: false });
-    this.sendMediaState({ screen: false });
+    this.#update({ screenStream: null, sharing: false });
+    this.#sendMediaState({ screen: false });
   }
 
   // Quality meter: sampled at once and every 3 s while in call, fresh counters per phase.
 
-  private restartMeter() {
+  #restartMeter() {
     this.stopMeter();
     if (!inCall(this.phase)) {
-      if (this.view.quality !== null) this.update({ quality: null });
+      if (this.view.quality !== null) this.#update({ quality: null });
       return;
     }
-    this.counters = FRESH_COUNTERS;
-    const timer = setInterval(() => void this.sample(timer), QUALITY_SAMPLE_MS);
-    this.meterTimer = timer;
-    void this.sample(timer);
+    this.#counters = FRESH_COUNTERS;
+    const timer = setInterval(() => void this.#sample(timer), QUALITY_SAMPLE_MS);
+    this.#meterTimer = timer;
+    void this.#sample(timer);
   }
 
   stopMeter() {
-    if (this.meterTimer !== null) clearInterval(this.meterTimer);
-    this.meterTimer = null;
+    if (this.#meterTimer !== null) clearInterval(this.#meterTimer);
+    this.#meterTimer = null;
   }
 
-  private async sample(timer: ReturnType<typeof setInterval>) {
-    const pc = this.peerConnection;
+  async #sample(timer: ReturnType<typeof setInterval>) {
+    const pc = this.#peerConnection;
     if (!pc) return;
     let report: RTCStatsReport;
     try {
@@ -548,9 +548,9 @@ export class CallController {
     } catch {
       return;
     }
-    if (this.meterTimer !== timer) return;
-    const { quality, counters } = rateSample(report.values(), this.counters);
-    this.counters = counters;
-    if (quality !== this.view.quality) this.update({ quality });
+    if (this.#meterTimer !== timer) return;
+    const { quality, counters } = rateSample(report.values(), this.#counters);
+    this.#counters = counters;
+    if (quality !== this.view.quality) this.#update({ quality });
   }
 }

@@ -1,4 +1,5 @@
 import { memo, useMemo, useState, type ReactNode, type RefObject } from "react";
+import { failureText } from "../foundation/failureText";
 import { Avatar } from "../foundation/widgets/Avatar";
 import { badgeText } from "../foundation/widgets/badge";
 import {
@@ -64,7 +65,7 @@ export const FriendsSidebar = memo(function FriendsSidebar(props: FriendsSidebar
       props.onNotice(`Заявка отправлена: ${user.display_name}`);
       setQuery("");
     } catch (error) {
-      props.onNotice(error instanceof Error && error.message ? error.message : "Не удалось отправить заявку", true);
+      props.onNotice(failureText(error, "Не удалось отправить заявку"), true);
     } finally {
       setAdding(null);
     }

@@ -109,6 +109,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           status={tg.status}
           ready={tg.ready}
           dialogs={tg.dialogs}
+          dialogsFailed={tg.dialogsFailed}
+          onRetryDialogs={() => void tg.refreshDialogs()}
           activeId={tg.activeId}
           merovinUnread={ownUnread}
           onSelect={tg.setActiveId}

@@ -1,9 +1,8 @@
 // The open chat with a friend as the chat view shows it.
 import type { Conversation } from "../conversation/chatTypes";
 import type { AttachmentKind } from "../conversation/composer/Composer";
+import { historyFailure } from "../conversation/historyFailure";
 import type { AttachmentRecord, FriendRecord, MessageRecord } from "../foundation/types";
-
-const HISTORY_FAILED = "Не удалось загрузить сообщения.";
 
 const EMPTY: Conversation["empty"] = {
   text: "Здесь пока пусто. Начните разговор — сообщения увидите только вы двое.",
@@ -41,7 +40,7 @@ export function friendConversation(friend: FriendRecord, chat: FriendChat): Conv
     mySenderId: chat.meId,
     messages: chat.messages,
     loading: chat.loading,
-    failed: chat.failed && chat.retryHistory ? { text: HISTORY_FAILED, retry: chat.retryHistory } : undefined,
+    failed: historyFailure(chat.failed, chat.retryHistory),
     typing: chat.typing,
     empty: EMPTY,
     sendText: chat.sendText,

@@ -418,6 +418,22 @@ describe("main screen state", () => {
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
   });
 
+  it.each([
+    ["counts what came meanwhile: it is reported read once", 3, 1],
+    ["counts nothing: nothing is reported", 0, 0],
+  ])("after a reconnection, a friends answer that %s", async (_name, unread, reports) => {
+    const { state } = await mount({ anna: [] });
+    act(() => reportStatus(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => reportStatus(false));
+    const back = stubServer({ "/api/friends": [friend("anna", { unread }), friend("boris")], "/api/messages/anna": [message("missed")] });
+    act(() => reportStatus(true));
+    await flush();
+    expect(back.calls.filter((c) => c.path === "/api/messages/anna/read")).toHaveLength(reports);
+    expect(state().friends.map((f) => f.unread)).toEqual([0, 0]);
+  });
+
   it("sends an attachment to the chat it was started in, after a switch without showing it in the new one", async () => {
     const { state } = await mount({ anna: [], boris: [] });
     act(() => state().setActiveId("boris"));

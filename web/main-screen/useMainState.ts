@@ -94,12 +94,11 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     let wasOpen = false;
     const onStatus = (open: boolean) => {
       setConnected(open);
-      // Nothing is pushed while the socket is down: fetch what it missed.
+      // Nothing is pushed while the socket is down: fetch what it missed. The
+      // friends answer counts what came for the chat on screen, which reports it read.
       if (open && wasOpen) {
         void reloadFriends();
         resync();
-        const peer = activeId();
-        if (peer !== null && onScreen(peer)) markSeen(peer);
       }
       if (open) wasOpen = true;
     };

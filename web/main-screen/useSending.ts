@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef } from "react";
 import { markFailed, removeMessage } from "../conversation/chatMessages";
 import type { ChatMessage } from "../conversation/chatTypes";
+import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
@@ -105,10 +106,7 @@ export function useSending({ meId, activeId, messages, updateMessages, keepFaile
       // a failed entry never reached the server; a pending one may still arrive there
       if (entry?.failed) return updateMessages((list) => removeMessage(list, id));
       if (entry?.pending) return;
-      api.deleteMessage(id).catch((error: unknown) => {
-        const text = error instanceof Error && error.message ? error.message : "Не удалось удалить";
-        pushToast(text, "error");
-      });
+      api.deleteMessage(id).catch((error: unknown) => pushToast(failureText(error, "Не удалось удалить"), "error"));
     },
     [messages, updateMessages, pushToast],
   );

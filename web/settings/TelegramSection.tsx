@@ -2,7 +2,8 @@ import { IconLogout } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
 import { TelegramLogin } from "../telegram/TelegramLogin";
 import { Card } from "./Card";
-import { failureText, type Notice } from "./notice";
+import { failureText } from "../foundation/failureText";
+import type { Notice } from "./notice";
 import { SettingRow } from "./SettingRow";
 
 interface TelegramSectionProps {

@@ -1,6 +1,7 @@
 import { useEffect, useState } from "react";
 import { isAutostartEnabled, setAutostart } from "../foundation/services/shell";
-import { failureText, type Notice } from "./notice";
+import { failureText } from "../foundation/failureText";
+import type { Notice } from "./notice";
 
 /** The shell's start-at-log-on state: off until the shell has answered, then as read back. */
 export function useAutostart(onNotice: Notice) {

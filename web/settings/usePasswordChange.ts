@@ -1,6 +1,6 @@
 import { useState } from "react";
 import { api } from "../foundation/services/api";
-import { failureText } from "./notice";
+import { failureText } from "../foundation/failureText";
 
 const PASSWORD_MIN = 6;
 

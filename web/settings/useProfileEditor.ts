@@ -6,7 +6,8 @@ import { api, type ProfilePatch } from "../foundation/services/api";
 import { forgetAvatar, uploadFile } from "../foundation/services/files";
 import type { UserRecord } from "../foundation/types";
 import { cropAvatar, cropBanner } from "./crop";
-import { failureText, type Notice } from "./notice";
+import { failureText } from "../foundation/failureText";
+import type { Notice } from "./notice";
 
 type ImageKind = "avatar" | "banner";
 

@@ -1,6 +1,7 @@
 // Links a Telegram account on the server in up to three steps: phone number,
 // login code and, when the account has one, its cloud password.
 import { useEffect, useRef, useState, type InputHTMLAttributes, type ReactNode } from "react";
+import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
 import { IconLock, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramStatusRecord } from "../foundation/types";
@@ -44,7 +45,7 @@ export function TelegramLogin({ status, onLinked, onNotice, compact = false }: T
     try {
       await request();
     } catch (error) {
-      onNotice((error instanceof Error && error.message) || "Не удалось", true);
+      onNotice(failureText(error, "Не удалось"), true);
     } finally {
       busyRef.current = false;
       setBusy(false);

@@ -1,6 +1,7 @@
 // The left column while Telegram chats are shown: a note when the server has no
 // Telegram keys, the sign-in form, or the linked account's dialog list.
 import { useMemo, useState, type ReactNode } from "react";
+import { failureText } from "../foundation/failureText";
 import { IconAlert, IconClose, IconHash, IconLogout, IconSearch, IconTelegram } from "../foundation/widgets/icons";
 import type { TelegramDialogRecord, TelegramStatusRecord } from "../foundation/types";
 import { SourceTabs, type Source } from "../foundation/widgets/SourceTabs";
@@ -13,6 +14,9 @@ export interface TelegramSidebarProps {
   status: TelegramStatusRecord;
   ready: boolean;
   dialogs: TelegramDialogRecord[];
+  /** The last load of the dialog list failed. */
+  dialogsFailed?: boolean;
+  onRetryDialogs?: () => void;
   activeId: string | null;
   merovinUnread: number;
   onSelect: (id: string) => void;
@@ -21,6 +25,8 @@ export interface TelegramSidebarProps {
   onUnlink: () => Promise<void>;
   onNotice: (text: string, isError?: boolean) => void;
 }
+
+const DIALOGS_FAILED = "Не удалось загрузить список чатов.";
 
 export function TelegramSidebar(props: TelegramSidebarProps) {
   const { status, dialogs, merovinUnread, onSource, onLinked, onNotice } = props;
@@ -53,7 +59,8 @@ function NotConfigured() {
   );
 }
 
-function DialogList({ status, ready, dialogs, activeId, onSelect, onUnlink, onNotice }: TelegramSidebarProps) {
+function DialogList(props: TelegramSidebarProps) {
+  const { status, ready, dialogs, dialogsFailed, activeId, onSelect, onUnlink, onNotice } = props;
   const [busy, setBusy] = useState(false);
   const [search, setSearch] = useState("");
   const query = dialogQuery(search);
@@ -66,7 +73,7 @@ function DialogList({ status, ready, dialogs, activeId, onSelect, onUnlink, onNo
       await onUnlink();
       onNotice("Telegram отключён");
     } catch (error) {
-      onNotice((error instanceof Error && error.message) || "Не удалось", true);
+      onNotice(failureText(error, "Не удалось"), true);
     } finally {
       setBusy(false);
     }
@@ -117,7 +124,20 @@ function DialogList({ status, ready, dialogs, activeId, onSelect, onUnlink, onNo
         {shown.map((dialog) => (
           <DialogRow key={dialog.id} dialog={dialog} active={dialog.id === activeId} onSelect={onSelect} />
         ))}
-        {ready && dialogs.length === 0 && (
+        {ready && dialogs.length === 0 && dialogsFailed && (
+          // a list that never came is not an empty one
+          <Empty
+            icon={<IconAlert size={20} />}
+            action={
+              <button type="button" className="btn btn-ghost" onClick={props.onRetryDialogs}>
+                Повторить
+              </button>
+            }
+          >
+            {DIALOGS_FAILED}
+          </Empty>
+        )}
+        {ready && dialogs.length === 0 && !dialogsFailed && (
           <Empty icon={<IconHash size={20} />}>
             Чатов не нашлось. Напишите кому-нибудь из Telegram — диалог появится здесь.
           </Empty>
@@ -135,11 +155,12 @@ function DialogList({ status, ready, dialogs, activeId, onSelect, onUnlink, onNo
   );
 }
 
-function Empty({ icon, children }: { icon: ReactNode; children: ReactNode }) {
+function Empty({ icon, children, action }: { icon: ReactNode; children: ReactNode; action?: ReactNode }) {
   return (
     <div className="sb-empty">
       <div className="sb-empty-icon">{icon}</div>
       <p>{children}</p>
+      {action}
     </div>
   );
 }

@@ -1,5 +1,6 @@
 // The open Telegram dialog as the chat view shows it.
 import type { Conversation } from "../conversation/chatTypes";
+import { historyFailure } from "../conversation/historyFailure";
 import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord } from "../foundation/types";
 
 /** Head and message avatars of Telegram chats. */
@@ -16,6 +17,9 @@ const EMPTY: Conversation["empty"] = {
 interface DialogChat {
   messages: TelegramMessageRecord[];
   loading: boolean;
+  /** The history failed to load; `retryHistory` asks again. */
+  failed?: boolean;
+  retryHistory?: () => void;
   /** Sends to `to`, or to the chat open at the time; `retryId` is the failed entry it replaces. */
   send: (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => void;
   close: () => void;
@@ -33,6 +37,7 @@ export function dialogConversation(dialog: TelegramDialogRecord, chat: DialogCha
     mySenderId: "me",
     messages: chat.messages,
     loading: chat.loading,
+    failed: historyFailure(chat.failed, chat.retryHistory),
     typing: false,
     empty: EMPTY,
     sendText: (text) => chat.send(text),

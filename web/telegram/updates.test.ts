@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { appendMessage, applyEdit, mergeHistory } from "../conversation/chatMessages";
-import type { TelegramMessageRecord } from "../foundation/types";
-import { TELEGRAM_CHAT } from "./updates";
+import type { AttachmentRecord, TelegramMessageRecord } from "../foundation/types";
+import { attachmentKind, TELEGRAM_CHAT } from "./updates";
 
 const entry = (id: string, fields: Partial<TelegramMessageRecord> = {}): TelegramMessageRecord => ({
   id, chat_id: "1", sender_id: "me", sender_name: "", recipient_id: null, body: "текст " + id, kind: "text",
@@ -32,5 +32,17 @@ describe("a Telegram chat's list", () => {
 
   it("an edit keeps the client id of the entry it replaces", () => {
     expect(rows(applyEdit([entry("7", { client_id: "c" })], entry("7", { body: "исправлено" })))).toEqual([["7", "c", "исправлено"]]);
+  });
+});
+
+describe("the kind a file is sent under", () => {
+  const file = (mime: string, duration_ms: number | null = null): AttachmentRecord => ({ id: "f", filename: "x", mime, size: 1, duration_ms });
+  it.each([
+    ["a drawn picture", file("image/png"), "image"],
+    ["a picture the page would not draw (an SVG) is a file", file("image/svg+xml"), "file"],
+    ["a recording with its length", file("audio/ogg", 3200), "voice"],
+    ["anything else", file("text/plain"), "file"],
+  ])("%s", (_name, attachment, kind) => {
+    expect(attachmentKind(attachment)).toBe(kind);
   });
 });

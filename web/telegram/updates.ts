@@ -1,11 +1,12 @@
 // Pure updates of the open chat's messages and of the dialog list, applied to
 // the newest lists by the Telegram controller.
 import type { ListRules } from "../conversation/chatMessages";
+import { isDrawnPicture } from "../foundation/services/mediaTypes";
 import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord } from "../foundation/types";
 
-/** The kind under which an uploaded file is sent. */
+/** The kind under which an uploaded file is sent: a picture the page would not draw (an SVG) goes as a file. */
 export function attachmentKind(attachment: AttachmentRecord): "image" | "voice" | "file" {
-  if (attachment.mime.startsWith("image/")) return "image";
+  if (isDrawnPicture(attachment.mime)) return "image";
   if (attachment.duration_ms !== null && attachment.duration_ms !== undefined) return "voice";
   return "file";
 }

@@ -109,12 +109,16 @@ describe("status and dialog list", () => {
     expect(server.dialogs).toHaveBeenCalledTimes(1);
   });
 
-  it("a failing dialog request empties the list", async () => {
+  it("a failing dialog request says it failed and keeps what was listed; the next answer clears it", async () => {
     const server = stubServer();
+    server.dialogs.mockRejectedValueOnce(new Error("Ошибка сервера (500)"));
     const { result } = await mount();
-    server.dialogs.mockRejectedValue(new Error("Ошибка сервера (500)"));
+    expect([result.current.dialogs, result.current.dialogsFailed]).toEqual([[], true]);
     await act(() => result.current.refreshDialogs());
-    expect(result.current.dialogs).toEqual([]);
+    expect([result.current.dialogs.length, result.current.dialogsFailed]).toEqual([3, false]);
+    server.dialogs.mockRejectedValueOnce(new Error("Ошибка сервера (500)"));
+    await act(() => result.current.refreshDialogs());
+    expect([result.current.dialogs.length, result.current.dialogsFailed]).toEqual([3, true]);
   });
 
   it("answers that arrive after unlinking, or behind a newer dialog request, are dropped", async () => {
@@ -181,6 +185,41 @@ describe("opening a chat", () => {
     await server.answerHistory("2", [message("2", "b1")]);
     await server.answerHistory("1", lateA);
     expect([result.current.activeId, result.current.loading, result.current.messages.map((m) => m.id)]).toEqual(["2", false, ["b1"]]);
+  });
+
+  it("a failed history says so in the conversation; its retry, or a click on its row, asks again and keeps what arrived", async () => {
+    const server = stubServer({ dialogs: [dialog("1", { unread: 2 })] });
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", new Error("Ошибка сервера (500)"));
+    expect(result.current.historyFailed).toBe(true);
+    expect(result.current.conversation!.failed?.text).toBe("Не удалось загрузить сообщения.");
+    await push("tg_message", message("1", "9"));
+    const reads = server.markRead.mock.calls.length;
+
+    act(() => result.current.conversation!.failed!.retry());
+    expect([result.current.loading, result.current.historyFailed, result.current.conversation!.failed]).toEqual([true, false, undefined]);
+    await server.answerHistory("1", new Error("Ошибка сервера (500)"));
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", [message("1", "8")]);
+    expect(server.history).toHaveBeenCalledTimes(3);
+    expect([result.current.loading, result.current.historyFailed]).toEqual([false, false]);
+    expect(result.current.messages.map((m) => m.id)).toEqual(["8", "9"]);
+    // opening the chat reported it read; the retries do not again
+    expect(server.markRead).toHaveBeenCalledTimes(reads);
+    // a loaded chat is not asked for again by a click on its row
+    act(() => result.current.setActiveId("1"));
+    expect(server.history).toHaveBeenCalledTimes(3);
+  });
+
+  it("a failed history is loaded by the resync after a reconnection", async () => {
+    const server = stubServer();
+    const { result } = await mount();
+    act(() => result.current.setActiveId("1"));
+    await server.answerHistory("1", new Error("Нет связи с сервером"));
+    reconnect();
+    await server.answerHistory("1", [message("1", "5")]);
+    expect([result.current.historyFailed, result.current.messages.map((m) => m.id)]).toEqual([false, ["5"]]);
   });
 
   it("a late answer for a chat closed meanwhile leaves the empty list alone", async () => {

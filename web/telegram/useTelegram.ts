@@ -3,6 +3,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, removeMessage } from "../conversation/chatMessages";
 import type { Conversation } from "../conversation/chatTypes";
+import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
@@ -27,12 +28,17 @@ export const DEFAULT_TG_STATUS: TelegramStatusRecord = { configured: true, linke
 interface TelegramState {
   status: TelegramStatusRecord;
   dialogs: TelegramDialogRecord[];
+  /** The last load of the dialog list failed (the list keeps what it had). */
+  dialogsFailed: boolean;
   activeId: string | null;
   messages: TelegramMessageRecord[];
   loading: boolean;
+  /** The open chat's history could not be loaded. */
+  historyFailed: boolean;
   /** The open dialog in the chat view; none while no dialog of the list is open. */
   conversation: Conversation | null;
   ready: boolean;
+  /** Opens a dialog; the open one again only when its history failed (a click on its row tries again). */
   setActiveId: (id: string | null) => void;
   refreshStatus: () => Promise<void>;
   refreshDialogs: () => Promise<void>;
@@ -47,9 +53,17 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   const [status, setStatus] = useState<TelegramStatusRecord>(DEFAULT_TG_STATUS);
   const [ready, setReady] = useState(false);
   const [dialogs, setDialogs] = useState<TelegramDialogRecord[]>([]);
+  const [dialogsFailed, setDialogsFailed] = useState(false);
   const [activeId, setActiveIdState] = useState<string | null>(null);
   const [messages, setMessages] = useState<TelegramMessageRecord[]>([]);
   const [loading, setLoading] = useState(false);
+  const [historyFailed, setHistoryFailed] = useState(false);
+  // whether the open chat's history failed, for a click on its row that comes before the next render
+  const historyFailedRef = useRef(false);
+  const failHistory = useCallback((failed: boolean) => {
+    historyFailedRef.current = failed;
+    setHistoryFailed(failed);
+  }, []);
 
   // The latest open chat for the realtime handler and for answers that arrive late.
   const activeRef = useRef<string | null>(null);
@@ -94,13 +108,16 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
 
   const refreshDialogs = useCallback(async () => {
     const seq = ++dialogsSeq.current;
-    let list: TelegramDialogRecord[] = [];
+    let list: TelegramDialogRecord[];
     try {
       list = (await api.tgDialogs()).dialogs;
     } catch {
-      // an empty list, nothing reported
+      // a list that did not come is not an empty one: what was listed stays
+      if (seq === dialogsSeq.current) setDialogsFailed(true);
+      return;
     }
     if (seq !== dialogsSeq.current) return;
+    setDialogsFailed(false);
     setDialogs(list);
     seeOpenChat(list);
   }, [seeOpenChat]);
@@ -117,17 +134,21 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   }, [status.linked, refreshDialogs]);
 
   const setActiveId = useCallback((id: string | null) => {
-    if (id === activeRef.current) return;
+    const again = id === activeRef.current;
+    if (again && !(id !== null && historyFailedRef.current)) return;
     activeRef.current = id;
     const seq = ++historySeq.current;
-    setActiveIdState(id);
-    setMessages([]);
+    failHistory(false);
+    if (!again) {
+      setActiveIdState(id);
+      setMessages([]);
+    }
     if (id === null) {
       setLoading(false);
       return;
     }
     setLoading(true);
-    if (onScreen(id)) markSeen(id);
+    if (!again && onScreen(id)) markSeen(id);
     api.tgHistory(id).then(
       (answer) => {
         if (seq !== historySeq.current) return;
@@ -136,10 +157,13 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
         setLoading(false);
       },
       () => {
-        if (seq === historySeq.current) setLoading(false);
+        if (seq !== historySeq.current) return;
+        setLoading(false);
+        failHistory(true);
       },
     );
-  }, [onScreen, markSeen]);
+  }, [onScreen, markSeen, failHistory]);
+  const retryHistory = useCallback(() => setActiveId(activeRef.current), [setActiveId]);
 
   // Back at the window, or the Telegram chats showing again: what the open chat counts is seen now.
   useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);
@@ -157,12 +181,14 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
         const seq = historySeq.current;
         if (chatId !== null)
           api.tgHistory(chatId).then((answer) => {
-            if (seq === historySeq.current) setMessages((local) => resyncedHistory(answer.messages, local));
+            if (seq !== historySeq.current) return;
+            setMessages((local) => resyncedHistory(answer.messages, local));
+            failHistory(false);
           }, ignore);
       }
       if (open) wasOpen = true;
     });
-  }, [refreshDialogs]);
+  }, [refreshDialogs, failHistory]);
 
   useEffect(
     () =>
@@ -228,14 +254,14 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   const sendShown = useCallback(
     (text: string, attachment?: AttachmentRecord | null, retryId?: string, to?: string) => {
       send(text, attachment ?? null, retryId, to).catch((error: unknown) =>
-        reportError.current(error instanceof Error && error.message ? error.message : "Не удалось отправить в Telegram"),
+        reportError.current(failureText(error, "Не удалось отправить в Telegram")),
       );
     },
     [send],
   );
   const close = useCallback(() => setActiveId(null), [setActiveId]);
   const openDialog = dialogs.find((dialog) => dialog.id === activeId);
-  const conversation = openDialog ? dialogConversation(openDialog, { messages, loading, send: sendShown, close }) : null;
+  const conversation = openDialog ? dialogConversation(openDialog, { messages, loading, failed: historyFailed, retryHistory, send: sendShown, close }) : null;
 
   const unlink = useCallback(async () => {
     await api.tgLogout();
@@ -245,16 +271,20 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
     setActiveIdState(null);
     setMessages([]);
     setLoading(false);
+    failHistory(false);
     setDialogs([]);
+    setDialogsFailed(false);
     setStatus(DEFAULT_TG_STATUS);
-  }, []);
+  }, [failHistory]);
 
   return {
     status,
     dialogs,
+    dialogsFailed,
     activeId,
     messages,
     loading,
+    historyFailed,
     conversation,
     ready,
     setActiveId,

@@ -58,6 +58,7 @@ session_stop() {
     wait "${SESSION_PIDS[i]}" 2>/dev/null || true
   done
   SESSION_PIDS=()
+  [ -n "${SESSION_DIR:-}" ] && session_helpers_stop
   if [ -n "${SESSION_DIR:-}" ] && grep -q -E "ERROR: AddressSanitizer|runtime error:" "$SESSION_DIR"/*.err 2>/dev/null; then
     echo "a sanitizer reported:" >&2
     grep -h -A 30 -E "ERROR: AddressSanitizer|runtime error:" "$SESSION_DIR"/*.err | head -n 60 >&2
@@ -70,6 +71,30 @@ session_stop() {
   fi
   SESSION_DIR=
   return $report
+}
+
+# The web view's helper processes of this session: they outlive the program
+# by a moment, and by many seconds on a loaded machine, where the suite's guard
+# would find them still running after its last case. They go with the session.
+session_helpers() {
+  local pid
+  for pid in $(pgrep -f 'webkit2gtk-4\.1/WebKit'); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$SESSION_DIR/home" && echo "$pid"
+  done
+  return 0
+}
+
+session_helpers_stop() {
+  local n pids
+  for n in $(seq 20); do  # a moment to end by themselves, as they do
+    pids=$(session_helpers)
+    [ -z "$pids" ] && return 0
+    [ "$n" -eq 10 ] && kill $pids 2>/dev/null
+    sleep 0.1
+  done
+  kill -KILL $pids 2>/dev/null
+  for n in $(seq 20); do [ -z "$(session_helpers)" ] && return 0; sleep 0.1; done
+  return 0
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -1,16 +1,13 @@
 import { useRef, useState } from "react";
 import { IconPlay } from "../../foundation/widgets/icons";
-import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
+import { afreshAfterClears } from "./afreshAfterClears";
 import { useFileUrl } from "./useFileUrl";
 import { LoadingPlaceholder } from "./LoadingPlaceholder";
 
 /** A round video: plays with sound on a click, loops until clicked again. */
-export function RoundAttachment({ att }: { att: AttachmentRecord }) {
-  // A clear of the file cache drops the file: the one fetched again gets a player afresh, stopped at its start.
-  return <RoundPlayer key={useBlobCacheClears()} att={att} />;
-}
+export const RoundAttachment = afreshAfterClears(RoundPlayer);
 
 function RoundPlayer({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);

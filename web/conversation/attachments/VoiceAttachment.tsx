@@ -1,18 +1,15 @@
 import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
 import { IconPause, IconPlay } from "../../foundation/widgets/icons";
-import { useBlobCacheClears } from "../../foundation/services/useBlobCacheClears";
 import type { AttachmentRecord } from "../../foundation/types";
 import { formatDuration } from "./attachmentFormat";
+import { afreshAfterClears } from "./afreshAfterClears";
 import { useFileUrl } from "./useFileUrl";
 import { WAVE_BARS, waveform } from "./waveform";
 
 const clamp01 = (x: number) => Math.min(1, Math.max(0, x));
 
 /** A voice message or an audio file: play and pause, a waveform to seek on, the time. */
-export function VoiceAttachment({ att }: { att: AttachmentRecord }) {
-  // A clear of the file cache drops the file: the one fetched again gets a player afresh, stopped at its start.
-  return <VoicePlayer key={useBlobCacheClears()} att={att} />;
-}
+export const VoiceAttachment = afreshAfterClears(VoicePlayer);
 
 function VoicePlayer({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);

@@ -1,3 +1,4 @@
+import { createHash } from "node:crypto";
 import { describe, expect, it } from "vitest";
 import { EMOJI_CATEGORIES } from "./emojiTable";
 
@@ -42,5 +43,13 @@ describe("emoji table", () => {
       (e) => (e.match(pictographs)?.length ?? 0) > 1 && !e.includes("\u200D"),
     );
     expect(loose).toEqual([]);
+  });
+
+  it("holds every emoji of the table as it was first written, in its order", () => {
+    // the SHA-256 of the JSON of the nine lists as they stood before they were packed
+    const lists = JSON.stringify(EMOJI_CATEGORIES.map((c) => c.emoji));
+    expect(createHash("sha256").update(lists).digest("hex")).toBe(
+      "3db5102b5f911a6b6dba802b6aa934795d2bca6d7a3bef5a29e947f83ab57f88",
+    );
   });
 });

@@ -1,5 +1,6 @@
 // Uploads of the composer: the files of one pick, paste or drop go one after
 // another, each with its own chip; separate routines run side by side.
+import { failureText } from "../../foundation/failureText";
 import { uploadFile } from "../../foundation/services/files";
 import { isDrawnPicture } from "../../foundation/services/mediaTypes";
 import type { AttachmentRecord } from "../../foundation/types";
@@ -77,7 +78,7 @@ export async function uploadFiles(files: File[], send: SendAttachment, view: Upl
       const attachment = await uploadOne(view, file, file.name, file.name, null);
       if (attachment) send(attachment, fileKind(file));
     } catch (error) {
-      view.onError(errorText(error, FILE_FAILED));
+      view.onError(failureText(error, FILE_FAILED));
     }
   }
 }
@@ -93,10 +94,6 @@ export async function uploadVoice(
     const attachment = await uploadOne(view, blob, `voice-${Date.now()}.${ext}`, VOICE_CHIP_NAME, durationMs);
     if (attachment) send(attachment, "voice");
   } catch (error) {
-    view.onError(errorText(error, VOICE_FAILED));
+    view.onError(failureText(error, VOICE_FAILED));
   }
-}
-
-function errorText(error: unknown, fallback: string): string {
-  return error instanceof Error && error.message ? error.message : fallback;
 }

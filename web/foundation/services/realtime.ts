@@ -166,54 +166,54 @@ export const retryDelay = (attempts: number) => Math.min(RETRY_BASE_MS * 2 ** at
 const OPEN = 1;
 
 export class RealtimeSocket {
-  socket: WebSocket | null = null;
+  #socket: WebSocket | null = null;
   handlers = new Set<RealtimeHandler>();
-  retryTimer: ReturnType<typeof setTimeout> | null = null;
-  heartbeat: ReturnType<typeof setInterval> | null = null;
-  token: string | null = null;
-  attempts = 0;
+  #retryTimer: ReturnType<typeof setTimeout> | null = null;
+  #heartbeat: ReturnType<typeof setInterval> | null = null;
+  #token: string | null = null;
+  #attempts = 0;
   /** Told true when a connection opens and false whenever one closes. */
   statusListeners = new Set<(open: boolean) => void>();
 
   connect(token: string): void {
-    this.token = token;
+    this.#token = token;
     this.open();
   }
 
   /** The socket is up now: a status listener that comes late reads this. */
   isOpen(): boolean {
-    return this.socket?.readyState === OPEN;
+    return this.#socket?.readyState === OPEN;
   }
 
   open(): void {
-    if (!this.token) return;
-    this.clearRetry();
+    if (!this.#token) return;
+    this.#clearRetry();
     // At most one socket: a replaced one is closed and its events are ignored.
-    const old = this.socket;
-    this.socket = null;
+    const old = this.#socket;
+    this.#socket = null;
     if (old) {
-      this.stopHeartbeat();
+      this.#stopHeartbeat();
       old.close();
     }
 
     let ws: WebSocket;
     try {
-      ws = new WebSocket(socketUrl(this.token));
+      ws = new WebSocket(socketUrl(this.#token));
     } catch {
       // Never rethrow: the error text may quote the address, which carries the token.
-      this.closed();
+      this.#closed();
       return;
     }
-    this.socket = ws;
+    this.#socket = ws;
     ws.onopen = () => {
-      if (this.socket !== ws) return;
-      this.attempts = 0;
-      this.reportStatus(true);
-      this.stopHeartbeat();
-      this.heartbeat = setInterval(() => this.send({ type: "ping" }), HEARTBEAT_MS);
+      if (this.#socket !== ws) return;
+      this.#attempts = 0;
+      this.#reportStatus(true);
+      this.#stopHeartbeat();
+      this.#heartbeat = setInterval(() => this.send({ type: "ping" }), HEARTBEAT_MS);
     };
     ws.onmessage = (event: MessageEvent) => {
-      if (this.socket !== ws || typeof event.data !== "string") return;
+      if (this.#socket !== ws || typeof event.data !== "string") return;
       let message: ServerMessage | null;
       try {
         message = decodeServerMessage(JSON.parse(event.data));
@@ -231,16 +231,16 @@ export class RealtimeSocket {
       }
     };
     ws.onclose = () => {
-      if (this.socket === ws) {
-        this.socket = null;
-        this.closed();
-      } else if (this.socket === null && this.token === null) {
+      if (this.#socket === ws) {
+        this.#socket = null;
+        this.#closed();
+      } else if (this.#socket === null && this.#token === null) {
         // the close of a socket that disconnect() dropped, while nothing replaced it
-        this.reportStatus(false);
+        this.#reportStatus(false);
       }
     };
     ws.onerror = () => {
-      if (this.socket === ws) ws.close();
+      if (this.#socket === ws) ws.close();
     };
   }
 
@@ -249,46 +249,46 @@ export class RealtimeSocket {
    * but carries nothing (half-open), whose close may never be reported.
    */
   reconnect(): void {
-    const ws = this.socket;
-    if (!ws || !this.token) return;
-    this.socket = null;
+    const ws = this.#socket;
+    if (!ws || !this.#token) return;
+    this.#socket = null;
     ws.close();
-    this.closed();
+    this.#closed();
   }
 
-  private reportStatus(open: boolean): void {
+  #reportStatus(open: boolean): void {
     for (const listener of [...this.statusListeners]) listener(open);
   }
 
-  private closed(): void {
-    this.stopHeartbeat();
-    this.reportStatus(false);
-    if (this.token) this.scheduleRetry();
+  #closed(): void {
+    this.#stopHeartbeat();
+    this.#reportStatus(false);
+    if (this.#token) this.#scheduleRetry();
   }
 
-  scheduleRetry(): void {
-    this.clearRetry();
-    const delay = retryDelay(this.attempts);
-    this.attempts += 1;
-    this.retryTimer = setTimeout(() => {
-      this.retryTimer = null;
+  #scheduleRetry(): void {
+    this.#clearRetry();
+    const delay = retryDelay(this.#attempts);
+    this.#attempts += 1;
+    this.#retryTimer = setTimeout(() => {
+      this.#retryTimer = null;
       this.open();
     }, delay);
   }
 
-  clearRetry(): void {
-    if (this.retryTimer !== null) clearTimeout(this.retryTimer);
-    this.retryTimer = null;
+  #clearRetry(): void {
+    if (this.#retryTimer !== null) clearTimeout(this.#retryTimer);
+    this.#retryTimer = null;
   }
 
-  stopHeartbeat(): void {
-    if (this.heartbeat !== null) clearInterval(this.heartbeat);
-    this.heartbeat = null;
+  #stopHeartbeat(): void {
+    if (this.#heartbeat !== null) clearInterval(this.#heartbeat);
+    this.#heartbeat = null;
   }
 
   /** Sends at once when open; otherwise nothing is sent, now or later. */
   send(message: ClientMessage): boolean {
-    const ws = this.socket;
+    const ws = this.#socket;
     if (!ws || ws.readyState !== OPEN) return false;
     ws.send(JSON.stringify(message));
     return true;
@@ -309,11 +309,11 @@ export class RealtimeSocket {
   }
 
   disconnect(): void {
-    this.token = null;
-    this.clearRetry();
-    this.stopHeartbeat();
-    const ws = this.socket;
-    this.socket = null;
+    this.#token = null;
+    this.#clearRetry();
+    this.#stopHeartbeat();
+    const ws = this.#socket;
+    this.#socket = null;
     ws?.close();
   }
 }
