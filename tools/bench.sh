@@ -17,3 +17,4 @@ else
 fi
 bash e2e/run.sh --run bench/web/call-connect.mjs
 bash e2e/run.sh --run bench/web/main-screen.mjs
+bash e2e/run.sh --run bench/web/burst.mjs
