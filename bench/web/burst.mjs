@@ -7,7 +7,8 @@
 import { performance } from "node:perf_hooks";
 import WebSocket from "ws";
 import { launchChromium } from "../../e2e/chromium.mjs";
-import { APP, SERVER, control, openSignedIn } from "../../e2e/tests/browser.mjs";
+import { SERVER, control, openSignedIn } from "../../e2e/tests/browser.mjs";
+import { barePage } from "./bare-page.mjs";
 
 const MESSAGES = Number(process.env.BENCH_BURST ?? 10000);
 const ROUNDS = Number(process.env.BENCH_BURST_ROUNDS ?? 1);
@@ -49,29 +50,6 @@ function burst(ws, to, round) {
     ws.send(JSON.stringify({ type: "message", to, body: `r${round} №${i}.`, kind: "text", client_id: `burst-${round}-${i}` }));
   }
   return start;
-}
-
-async function barePage(browser, token) {
-  const page = await (await browser.newContext()).newPage();
-  await page.goto(APP + "/bare");
-  await page.evaluate(
-    ([server, token]) =>
-      new Promise((resolve) => {
-        const list = document.createElement("div");
-        document.body.replaceChildren(list);
-        const ws = new WebSocket(server.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
-        ws.onmessage = (event) => {
-          const frame = JSON.parse(event.data);
-          if (frame.type !== "message") return;
-          const row = document.createElement("div");
-          row.textContent = frame.message.body;
-          list.append(row);
-        };
-        ws.onopen = () => resolve();
-      }),
-    [SERVER, token],
-  );
-  return page;
 }
 
 const browser = await launchChromium();
