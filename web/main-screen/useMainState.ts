@@ -1,5 +1,4 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { flushSync } from "react-dom";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
@@ -80,7 +79,8 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     },
     [onScreen, markSeen],
   );
-  const { chat, setActiveId, retryHistory, updateMessages, keepFailed, activeId, messages, resync } = useFriendChat(onOpened);
+  const { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync } =
+    useFriendChat(onOpened);
   activeIdRef.current = activeId;
 
   const sending = useSending({ meId: me.id, activeId, messages, updateMessages, keepFailed, pushToast });
@@ -101,33 +101,30 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     const offStatus = realtime.onStatus(onStatus);
     // The socket is connected as soon as the user is known, and may be up before this runs.
     if (realtime.isOpen()) onStatus(true);
-    const off = realtime.on((message) => {
-      const dispatch = () =>
-        dispatchRealtime(message, {
-          meId: me.id,
-          activeId,
-          updateMessages,
-          updateFriends,
-          markTyping,
-          clearTyping,
-          onScreen,
-          markSeen: (peerId) => markSeen(peerId, true),
-          pushToast,
-          reloadFriends,
-          alertIncoming: (m, seen) =>
-            alertIncoming(m, seen, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
-        });
-      // A message is drawn within the task that brought it, not on the scheduler's later turn.
-      if (message.type === "message") flushSync(dispatch);
-      else dispatch();
-    });
+    const off = realtime.on((message) =>
+      dispatchRealtime(message, {
+        meId: me.id,
+        activeId,
+        updateMessages,
+        appendArrived,
+        updateFriends,
+        markTyping,
+        clearTyping,
+        onScreen,
+        markSeen: (peerId) => markSeen(peerId, true),
+        pushToast,
+        reloadFriends,
+        alertIncoming: (m, seen) =>
+          alertIncoming(m, seen, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
+      }),
+    );
     return () => {
       off();
       offStatus();
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
+  }, [me.id, activeId, updateMessages, appendArrived, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
 
   // Back at the window, or the own chats showing again: what the open chat counts is seen now.
   useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);

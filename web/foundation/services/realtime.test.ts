@@ -2,6 +2,9 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, test, vi 
 import NodeWebSocket from "ws";
 import { controlClient } from "../../../test-server/control-client.mjs";
 import { spawnServer, type SpawnedServer } from "../../../test-server/harness.mjs";
+import { render } from "@testing-library/react";
+import { createElement, useEffect, useState } from "react";
+import { UNDRAWN_FLUSH_MS } from "./frameQueue";
 import { decodeServerMessage, RealtimeSocket, type ServerMessage } from "./realtime";
 import { setServerUrl } from "./server";
 
@@ -152,15 +155,77 @@ describe("realtime socket (driven)", () => {
     ws.receive("not json");
     ws.receive(new ArrayBuffer(2));
     ws.receive('{"type":"read"}');
+    vi.advanceTimersToNextFrame();
     remove();
     ws.receive('{"type":"typing","from":"u2"}');
     ws.receive("7");
     ws.receive('{"type":"typing"}');
     ws.receive('{"type":"nonsense"}');
+    vi.advanceTimersToNextFrame();
 
     expect(seen).toEqual(["first:read", "last:read", "first:typing"]);
     expect(logged).toHaveBeenCalledTimes(2);
     expect(rt.send({ type: "ping" })).toBe(true);
+  });
+
+  test("a frame alone is handed on at once; what follows it within the frame goes on with the next, in one render", () => {
+    let renders = 0;
+    function Received() {
+      const [types, setTypes] = useState<string[]>([]);
+      renders += 1;
+      useEffect(() => rt.on((m) => setTypes((list) => [...list, m.type])), []);
+      return createElement("p", null, types.join(" "));
+    }
+    const { container } = render(createElement(Received));
+    rt.connect("t");
+    const ws = latest();
+    ws.open();
+    renders = 0;
+
+    ws.receive('{"type":"typing","from":"u2"}');
+    expect([container.textContent, renders]).toEqual(["typing", 1]);
+    for (const type of ["read", "friend_removed", "read"]) ws.receive(JSON.stringify({ type }));
+    expect([container.textContent, renders]).toEqual(["typing", 1]);
+    vi.advanceTimersToNextFrame();
+    expect([container.textContent, renders]).toEqual(["typing read friend_removed read", 2]);
+    // a quiet frame later, the next goes on at once again
+    vi.advanceTimersToNextFrame();
+    ws.receive('{"type":"read"}');
+    expect([container.textContent, renders]).toEqual(["typing read friend_removed read read", 3]);
+  });
+
+  test("a view that draws no frames still gets what waits, after a tenth of a second", () => {
+    const seen: string[] = [];
+    rt.on((m) => seen.push(m.type));
+    rt.connect("t");
+    latest().open();
+    vi.spyOn(window, "requestAnimationFrame").mockReturnValue(1);
+    latest().receive('{"type":"read"}');
+    latest().receive('{"type":"friend_removed"}');
+    vi.advanceTimersByTime(UNDRAWN_FLUSH_MS - 1);
+    expect(seen).toEqual(["read"]);
+    vi.advanceTimersByTime(1);
+    expect(seen).toEqual(["read", "friend_removed"]);
+  });
+
+  test("frames received before a close reach the handlers before the close is told; after disconnect, none", () => {
+    const heard: string[] = [];
+    rt.on((m) => heard.push(m.type));
+    rt.onStatus((open) => heard.push(open ? "open" : "closed"));
+    rt.connect("t");
+    latest().open();
+    latest().receive('{"type":"read"}');
+    latest().receive('{"type":"typing","from":"u2"}');
+    latest().remoteClose();
+    expect(heard).toEqual(["open", "read", "typing", "closed"]);
+
+    vi.advanceTimersByTime(1_000);
+    latest().open();
+    latest().receive('{"type":"read"}');
+    latest().receive('{"type":"friend_removed"}');
+    rt.disconnect();
+    vi.advanceTimersByTime(1_000);
+    expect(heard).toEqual(["open", "read", "typing", "closed", "open", "read"]);
   });
 
   test("every status listener hears each change, until it is removed", () => {

@@ -1,6 +1,8 @@
 // The one realtime connection of a signed-in user: reconnection with back-off,
 // a heartbeat, the decode of every received frame and its fan-out to the
 // registered handlers.
+import { flushSync } from "react-dom";
+import { frameQueue } from "./frameQueue";
 import { socketUrl } from "./server";
 import { asId, asMessage, asTelegramMessage, asUser, asUserChange, isObject, shownText, type Fields } from "./records";
 import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
@@ -174,6 +176,8 @@ export class RealtimeSocket {
   #attempts = 0;
   /** Told true when a connection opens and false whenever one closes. */
   statusListeners = new Set<(open: boolean) => void>();
+  // the frames received since the screen's last frame, handed on together
+  #received = frameQueue<ServerMessage>((messages) => this.#deliver(messages));
 
   connect(token: string): void {
     this.#token = token;
@@ -220,15 +224,7 @@ export class RealtimeSocket {
       } catch {
         return;
       }
-      if (message === null) return;
-      for (const handler of [...this.handlers]) {
-        try {
-          handler(message);
-        } catch (error) {
-          // one faulty handler must not starve the others or the socket
-          console.error("realtime handler failed", error);
-        }
-      }
+      if (message !== null) this.#received.push(message);
     };
     ws.onclose = () => {
       if (this.#socket === ws) {
@@ -256,7 +252,29 @@ export class RealtimeSocket {
     this.#closed();
   }
 
+  /**
+   * Every handler takes each frame in turn; what they change is drawn in one
+   * render, in the frame about to be drawn.
+   */
+  #deliver(messages: ServerMessage[]): void {
+    const handlers = [...this.handlers];
+    flushSync(() => {
+      for (const message of messages) {
+        for (const handler of handlers) {
+          try {
+            handler(message);
+          } catch (error) {
+            // one faulty handler must not starve the others or the socket
+            console.error("realtime handler failed", error);
+          }
+        }
+      }
+    });
+  }
+
   #reportStatus(open: boolean): void {
+    // what the socket brought before comes first
+    this.#received.flush();
     for (const listener of [...this.statusListeners]) listener(open);
   }
 
@@ -310,6 +328,7 @@ export class RealtimeSocket {
 
   disconnect(): void {
     this.#token = null;
+    this.#received.drop();
     this.#clearRetry();
     this.#stopHeartbeat();
     const ws = this.#socket;
