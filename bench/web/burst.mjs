@@ -79,9 +79,12 @@ try {
     drawn = lastDrawn(bare, last);
     start = burst(fromCarol, dan.user.id, round);
     times.bare.push((await drawn) - start);
-    // the next round into a chat opened afresh, as a reader coming back finds it
-    await client.getByLabel("Назад").evaluate((back) => back.click());
-    await openChat();
+    // the next round into a chat opened afresh, as a reader coming back finds it (a
+    // query by label would compute the names of every row's elements: 30 s)
+    if (round + 1 < ROUNDS) {
+      await client.locator('button[aria-label="Назад"]').click();
+      await openChat();
+    }
   }
   const [c, b] = [median(times.client), median(times.bare)];
   const ratio = c / b;

@@ -1,6 +1,7 @@
 // The open chat's message list, whichever service holds it: pure steps that
 // each answer a new list, so pushes, history answers and sends share one state.
 // What a service does differently is in its rules, not in a copy of the steps.
+import { copyListed, findListed, pushListed } from "./listIndex";
 
 /** What the steps read of a listed message. */
 export interface ListedMessage {
@@ -13,6 +14,8 @@ export interface ListedMessage {
 export interface ListRules<M extends ListedMessage> {
   /** Both entries stand for one message. */
   same: (a: M, b: M) => boolean;
+  /** Keys of an entry: two that `same` takes for one message have one in common. */
+  keys: (m: M) => readonly string[];
   /** A message listed already: the listed entry stays ("keep"), or the newer record takes its place ("replace"). */
   repeat: "keep" | "replace";
 }
@@ -24,22 +27,35 @@ function withClientId<M extends ListedMessage>(message: M, old: M): M {
 }
 
 /**
- * Appends a message that is not listed yet. One that is listed is dropped or
- * replaces the entry in place, by the rules; the entry's `client_id` is kept, so
- * that a later copy is still recognised, and any further entry for it goes.
+ * Appends the messages that are not listed yet, in their order. One that is
+ * listed is dropped or replaces the entry in place, by the rules; the entry's
+ * `client_id` is kept, so that a later copy is still recognised, and any further
+ * entry for it goes. The list is copied once for all of them.
  */
-export function appendMessage<M extends ListedMessage>(list: M[], message: M, rules: ListRules<M>): M[] {
-  const index = list.findIndex((entry) => rules.same(entry, message));
-  if (index < 0) return [...list, message];
-  if (rules.repeat === "keep") return list;
-  const merged = withClientId(message, list[index]);
-  return list.flatMap((entry, i) => (i === index ? [merged] : i > index && rules.same(entry, merged) ? [] : [entry]));
+export function appendMessages<M extends ListedMessage>(list: M[], messages: readonly M[], rules: ListRules<M>): M[] {
+  let result = list;
+  // a copy made here, which nothing else holds yet
+  let grown: M[] | null = null;
+  for (const message of messages) {
+    const index = findListed(result, message, rules.same, rules.keys);
+    if (index < 0) {
+      if (grown === null) result = grown = copyListed(result, rules.keys);
+      pushListed(grown, message, rules.keys);
+    } else if (rules.repeat === "replace") {
+      const merged = withClientId(message, result[index]);
+      result = result.flatMap((entry, i) => (i === index ? [merged] : i > index && rules.same(entry, merged) ? [] : [entry]));
+      grown = null;
+    }
+  }
+  return result;
 }
 
+export const appendMessage = <M extends ListedMessage>(list: M[], message: M, rules: ListRules<M>): M[] =>
+  appendMessages(list, [message], rules);
+
 /** The history answer with what arrived while it loaded (pushes, sends) after it, each message once. */
-export function mergeHistory<M extends ListedMessage>(history: M[], arrived: M[], rules: ListRules<M>): M[] {
-  return arrived.reduce((list, message) => appendMessage(list, message, rules), history);
-}
+export const mergeHistory = <M extends ListedMessage>(history: M[], arrived: M[], rules: ListRules<M>): M[] =>
+  appendMessages(history, arrived, rules);
 
 /**
  * The optimistic entry under `clientId` (its id is the client id) becomes the

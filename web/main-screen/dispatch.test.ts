@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { appendMessage } from "../conversation/chatMessages";
 import { decodeServerMessage } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { dispatchRealtime, type DispatchContext } from "./dispatch";
+import { FRIEND_CHAT } from "./messages";
 import { friend, message } from "./records.fixture";
 
 const NOW = "2024-03-01T12:00:00.000Z";
@@ -18,6 +20,7 @@ function harness({
     meId: "me",
     activeId: () => activeId,
     updateMessages: (change) => (state.messages = change(state.messages)),
+    appendArrived: (message) => (state.messages = appendMessage(state.messages, message, FRIEND_CHAT)),
     updateFriends: (change) => (state.friends = change(state.friends)),
     markTyping: (id) => state.effects.push(`typing ${id}`),
     clearTyping: (id) => state.effects.push(`clear ${id}`),

@@ -1,6 +1,6 @@
 // The main screen's share of the realtime socket: one handler per message type
 // it takes, of a message the socket has decoded already.
-import { acknowledge, appendMessage } from "../conversation/chatMessages";
+import { acknowledge } from "../conversation/chatMessages";
 import type { ServerMessage } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
@@ -12,6 +12,8 @@ export interface DispatchContext {
   meId: string;
   activeId: () => string | null;
   updateMessages: (change: (list: MessageRecord[]) => MessageRecord[]) => void;
+  /** Lists a message of the open chat's peer (once). */
+  appendArrived: (message: MessageRecord) => void;
   updateFriends: (change: (list: FriendRecord[]) => FriendRecord[]) => void;
   markTyping: (id: string) => void;
   clearTyping: (id: string) => void;
@@ -47,7 +49,7 @@ const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { typ
     const sender = message.sender_id;
     const seen = ctx.onScreen(sender);
     ctx.clearTyping(sender);
-    if (sender === ctx.activeId()) ctx.updateMessages((list) => appendMessage(list, message, FRIEND_CHAT));
+    if (sender === ctx.activeId()) ctx.appendArrived(message);
     // An open chat out of sight (behind the Telegram chats, in a window the user
     // is away from) counts the message until the user sees it.
     if (seen) ctx.markSeen(sender);

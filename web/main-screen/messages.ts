@@ -15,7 +15,11 @@ const isSame = (a: MessageRecord, b: MessageRecord) =>
   (a.id === b.id || (!!a.client_id && a.client_id === b.client_id && (unstored(a) || unstored(b))));
 
 /** One message by its sender and its id, or an unsent entry by its client id; a copy of a listed message is dropped. */
-export const FRIEND_CHAT: ListRules<MessageRecord> = { same: isSame, repeat: "keep" };
+export const FRIEND_CHAT: ListRules<MessageRecord> = {
+  same: isSame,
+  keys: (m) => (m.client_id ? [`${m.sender_id} ${m.id}`, `${m.sender_id} client ${m.client_id}`] : [`${m.sender_id} ${m.id}`]),
+  repeat: "keep",
+};
 
 export function markDeleted(list: MessageRecord[], id: string): MessageRecord[] {
   return list.map((m) => (m.id === id ? { ...m, deleted: true, body: "", kind: "deleted", attachment: null } : m));

@@ -1,5 +1,5 @@
 import { useCallback, useRef, useState } from "react";
-import { mergeHistory } from "../conversation/chatMessages";
+import { appendMessages, mergeHistory } from "../conversation/chatMessages";
 import { api } from "../foundation/services/api";
 import type { MessageRecord } from "../foundation/types";
 import { FRIEND_CHAT, historyCovers, reconcileHistory } from "./messages";
@@ -24,7 +24,15 @@ const CLOSED: FriendChat = { activeId: null, messages: [], loading: false, faile
  * it loaded, and an answer for an opening that is no longer current is dropped.
  */
 export function useFriendChat(onOpened: (peerId: string) => void) {
-  const [chat, setChat] = useState<FriendChat>(CLOSED);
+  const [chat, setChatState] = useState<FriendChat>(CLOSED);
+  // Messages that arrive between two renders join one change, which copies the
+  // list once for all of them; any other change of the chat closes it, so that
+  // what comes after that change is applied after it.
+  const arrivals = useRef<{ messages: MessageRecord[]; closed: boolean } | null>(null);
+  const setChat = useCallback((next: FriendChat | ((c: FriendChat) => FriendChat)) => {
+    if (arrivals.current) arrivals.current.closed = true;
+    setChatState(next);
+  }, []);
   // read by the realtime and key handlers at the moment they run
   const current = useRef<FriendChat>(chat);
   current.current = chat;
@@ -60,7 +68,7 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
       (answer) => settle(answer, false),
       () => settle([], true),
     );
-  }, []);
+  }, [setChat]);
 
   const retryHistory = useCallback(() => setActiveId(current.current.activeId), [setActiveId]);
 
@@ -72,7 +80,26 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
       current.current = next;
       return next;
     });
-  }, []);
+  }, [setChat]);
+
+  /** A message the peer of the open chat sent, listed after what is listed unless it is there already. */
+  const appendArrived = useCallback(
+    (message: MessageRecord) => {
+      const open = arrivals.current;
+      if (open && !open.closed) {
+        open.messages.push(message);
+        return;
+      }
+      const batch = { messages: [message], closed: false };
+      updateMessages((list) => {
+        // applied: a message now would come too late for it
+        batch.closed = true;
+        return appendMessages(list, batch.messages, FRIEND_CHAT);
+      });
+      arrivals.current = batch;
+    },
+    [updateMessages],
+  );
 
   /** After a reconnection: what the lost socket did not deliver, and what it never sent. */
   const resync = useCallback(() => {
@@ -107,5 +134,5 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, retryHistory, updateMessages, keepFailed, activeId, messages, resync };
+  return { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync };
 }

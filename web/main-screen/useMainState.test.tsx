@@ -53,6 +53,15 @@ function push(value: unknown) {
   });
 }
 
+/** Frames of one burst, handed on together as the socket does within a screen frame. */
+function pushTogether(values: unknown[]) {
+  act(() => {
+    for (const message of values.map(decodeServerMessage)) {
+      if (message) for (const handler of [...realtime.handlers]) handler(message);
+    }
+  });
+}
+
 function reportStatus(open: boolean) {
   for (const listener of [...realtime.statusListeners]) listener(open);
 }
@@ -129,6 +138,33 @@ describe("main screen state", () => {
     expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "h2", "n1"]);
     // the opening's report, then one for both arrivals (queued while the first was on its way)
     expect(readReports(server.calls)).toEqual(["/api/messages/anna/read", "/api/messages/anna/read"]);
+  });
+
+  it("lists a burst handed on together once each, in order, with each change among it in its place", async () => {
+    const { state } = await mount({ anna: [message("h1")] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    pushTogether([
+      { type: "message", message: message("n1") },
+      { type: "message", message: message("n2") },
+      // a deletion of one not listed yet changes nothing: it comes later as it is
+      { type: "message_deleted", id: "n3" },
+      { type: "message", message: message("n3") },
+      { type: "message", message: message("n1") },
+      { type: "message", message: message("n4") },
+    ]);
+    expect(state().chat.messages.map((m) => [m.id, m.deleted])).toEqual([
+      ["h1", false],
+      ["n1", false],
+      ["n2", false],
+      ["n3", false],
+      ["n4", false],
+    ]);
+    // and a chat opened after a burst lists only its own
+    act(() => state().setActiveId("boris"));
+    pushTogether([{ type: "message", message: message("b1", { sender_id: "boris" }) }]);
+    await flush();
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["b1"]);
   });
 
   it("drops the history answer of a chat that is no longer open", async () => {

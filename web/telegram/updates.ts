@@ -29,7 +29,12 @@ function sameMessage(a: TelegramMessageRecord, b: TelegramMessageRecord): boolea
  * client id an entry keeps from its send, either way round. A copy of a listed
  * message (a server's echo of our own send) takes the entry's place.
  */
-export const TELEGRAM_CHAT: ListRules<TelegramMessageRecord> = { same: sameMessage, repeat: "replace" };
+export const TELEGRAM_CHAT: ListRules<TelegramMessageRecord> = {
+  same: sameMessage,
+  // an id and a client id are compared either way round: one kind of key
+  keys: (m) => (m.client_id == null ? [String(m.id)] : [String(m.id), String(m.client_id)]),
+  repeat: "replace",
+};
 
 /** The dialog of a new message brought up to date in its place; `open` keeps its unread count. */
 export function dialogsAfterMessage(

@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { dayLabel, messageTime } from "./dates";
-import { describeRows, type RowMessage } from "./rows";
+import { describeRows, ENTERING_ROWS, type RowMessage } from "./rows";
 
 // Written out here, so that a change of them in the code shows in this test.
 const GROUP_WINDOW_MS = 300_000;
@@ -95,6 +95,8 @@ describe("own rows, avatars, freshness and keys", () => {
   it("marks rows from the first fresh index on, and keys by client id before id", () => {
     expect(rows(messages, 2).map((r) => r.fresh)).toEqual([false, false, true, true]);
     expect(rows(messages, -1).some((r) => r.fresh)).toBe(false);
+    // of rows that arrived together only the newest few enter
+    expect(rows(messages, 0).map((r) => r.fresh)).toEqual([false, ...Array(ENTERING_ROWS).fill(true)]);
     expect(rows(messages).map((r) => r.key)).toEqual(["1", "2", "c3", "4"]);
   });
 });

@@ -4,6 +4,12 @@
 import { dayLabel, timeOf } from "./dates";
 
 const GROUP_WINDOW_MS = 300_000;
+/**
+ * Of the rows that arrived together, only the newest few come in with their
+ * entrance: a burst brings hundreds in one frame, and an entrance each (a layer
+ * of its own to paint) would cost more than drawing them.
+ */
+export const ENTERING_ROWS = 3;
 
 export interface RowMessage {
   id: string;
@@ -42,7 +48,8 @@ function dayKey(ms: number): number {
 const rowKey = (m: RowMessage) => m.client_id || m.id;
 
 export function describeRows(messages: readonly RowMessage[], options: RowOptions): RowInfo[] {
-  const { mySenderId, showChatAvatars, freshFrom } = options;
+  const { mySenderId, showChatAvatars } = options;
+  const freshFrom = options.freshFrom < 0 ? -1 : Math.max(options.freshFrom, messages.length - ENTERING_ROWS);
   const now = options.now ?? new Date();
   const rows: RowInfo[] = [];
   let prevTime = NaN;
