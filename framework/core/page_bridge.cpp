@@ -25,6 +25,13 @@ Result<PageMessage> parse_page_message(std::string_view text) {
   return page;
 }
 
+std::string page_reply_json(bool ok, const Json& value_or_error) {
+  // Written out directly: the envelope is fixed, and this runs for every call.
+  const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  if (ok) return R"({"ok":true,"value":)" + dump(value_or_error) + "}";
+  return R"({"ok":false,"error":)" + dump(value_or_error.is_string() ? value_or_error : Json(dump(value_or_error))) + "}";
+}
+
 std::string page_bridge_script(std::string_view invoke_key, std::string_view window_label,
                                std::string_view transport_js) {
   // Each piece on lines of its own, closed by a semicolon of its own: a comment

@@ -1,6 +1,7 @@
 #include "gtk/page_channel.hpp"
 
 #include "page_scripts.hpp"  // generated from page_transport.js and page_relay.js
+#include "weft/page_bridge.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -49,17 +50,10 @@ ScriptReply::~ScriptReply() {
 void ScriptReply::send(bool ok, const Json& value_or_error) {
   if (answered_) return;
   answered_ = true;
-  const std::string text = reply_json(ok, value_or_error);
+  const std::string text = page_reply_json(ok, value_or_error);
   JSCValue* value = jsc_value_new_string(context_, text.c_str());
   webkit_script_message_reply_return_value(reply_, value);
   g_object_unref(value);
-}
-
-std::string reply_json(bool ok, const Json& value_or_error) {
-  // Written out directly: the envelope is fixed, and this runs for every call.
-  const auto dump = [](const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); };
-  if (ok) return R"({"ok":true,"value":)" + dump(value_or_error) + "}";
-  return R"({"ok":false,"error":)" + dump(value_or_error.is_string() ? value_or_error : Json(dump(value_or_error))) + "}";
 }
 
 std::string page_transport_js() { return std::string(page_scripts::page_transport); }

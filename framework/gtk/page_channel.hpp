@@ -44,7 +44,4 @@ WebKitUserContentManager* make_page_channel(const WebviewSetup& setup, Invocatio
 // Lets go of handler: invocations that still arrive are no longer delivered.
 void close_page_channel(WebKitUserContentManager* manager, InvocationHandler* handler);
 
-// The JSON text of a reply as the page-world transport expects it.
-std::string reply_json(bool ok, const Json& value_or_error);
-
 }  // namespace weft::gtk

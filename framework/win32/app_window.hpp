@@ -61,6 +61,7 @@ class AppWindow {
   const std::string& label() const { return options_.label; }
   HWND hwnd() const { return hwnd_; }
   bool alive() const { return hwnd_ != nullptr; }
+  bool hidden() const { return !::IsWindowVisible(hwnd_); }
   WebView* web_view() const { return view_.get(); }
 
   void show();

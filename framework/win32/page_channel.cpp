@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "page_scripts.hpp"  // generated from page_transport.js
+#include "weft/page_bridge.hpp"
 
 namespace weft::win32 {
 
@@ -21,10 +22,7 @@ std::optional<RawInvocation> split_invocation(const std::string& text) {
 }
 
 std::string reply_text(const std::string& id, bool ok, const Json& value_or_error) {
-  const Json error = value_or_error.is_string() ? value_or_error : Json(value_or_error.dump());
-  const Json reply = ok ? Json{{"ok", true}, {"value", value_or_error}} : Json{{"ok", false}, {"error", error}};
-  // Text that is not UTF-8 cannot be written as JSON; it is replaced, not thrown over.
-  return id + "\n" + reply.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return id + "\n" + page_reply_json(ok, value_or_error);
 }
 
 }  // namespace weft::win32

@@ -1,7 +1,5 @@
 #include "win32/tray_icon.hpp"
 
-#include <shellapi.h>
-
 #include "win32/icons.hpp"
 #include "win32/message_window.hpp"
 #include "win32/utf.hpp"
@@ -41,8 +39,8 @@ bool mouse_of(UINT message, Mouse& mouse) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers)
-    : owner_(owner), number_(number), spec_(spec), handlers_(std::move(handlers)) {
+TrayIcon::TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify)
+    : owner_(owner), number_(number), spec_(spec), handlers_(std::move(handlers)), notify_(notify) {
   if (spec_.icon) icon_ = icon_from_image(*spec_.icon);
   own_icon_ = icon_ != nullptr;
   if (!icon_) icon_ = ::LoadIconW(nullptr, IDI_APPLICATION);
@@ -57,7 +55,7 @@ TrayIcon::TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers h
 
 TrayIcon::~TrayIcon() {
   NOTIFYICONDATAW data = icon_data(owner_, number_);
-  ::Shell_NotifyIconW(NIM_DELETE, &data);
+  if (shown_) notify_(NIM_DELETE, &data);
   if (menu_) ::DestroyMenu(menu_);
   if (own_icon_) ::DestroyIcon(icon_);
 }
@@ -69,10 +67,9 @@ Result<void> TrayIcon::add() {
   data.hIcon = icon_;
   const std::wstring tip = to_utf16(spec_.tooltip).substr(0, std::size(data.szTip) - 1);
   tip.copy(data.szTip, tip.size());
-  if (!::Shell_NotifyIconW(NIM_ADD, &data)) {
-    // Still there from before the shell noticed us again: brought up to date instead.
-    if (!::Shell_NotifyIconW(NIM_MODIFY, &data)) return fail("the notification area refused the icon " + spec_.id);
-  }
+  // Still there from before the shell noticed us again: brought up to date instead.
+  shown_ = notify_(NIM_ADD, &data) || notify_(NIM_MODIFY, &data);
+  if (!shown_) return fail("the notification area refused the icon " + spec_.id);
   return {};
 }
 

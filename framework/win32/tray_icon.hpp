@@ -3,7 +3,10 @@
 // program's message window; every press, release and double click is
 // reported with its button, and the menu opens at the pointer on a right
 // release (on a left one too where `menu_on_left_click` is set), after the event.
+// At log-on the notification area may not be up yet: the icon is kept and
+// added when the shell says it has started.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <memory>
@@ -13,6 +16,9 @@
 
 namespace weft::win32 {
 
+// The shell's notification-area call (Shell_NotifyIconW).
+using NotifyIcon = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
+
 struct TrayHandlers {
   std::function<void(const TrayIconEvent&)> icon_event;
   std::function<void(const std::string& item_id)> menu_event;
@@ -20,13 +26,16 @@ struct TrayHandlers {
 
 class TrayIcon {
  public:
-  TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers);
+  TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify);
   ~TrayIcon();
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
+  UINT number() const { return number_; }
   // Puts the icon into the notification area (again, after the shell restarted).
   Result<void> add();
+  // Whether the notification area holds the icon: the last add() went through.
+  bool shown() const { return shown_; }
   // One of the icon's callback messages (WM_LBUTTONUP, ...).
   void handle(UINT mouse_message);
 
@@ -37,6 +46,8 @@ class TrayIcon {
   UINT number_;
   TraySpec spec_;
   TrayHandlers handlers_;
+  NotifyIcon notify_;
+  bool shown_ = false;
   HICON icon_ = nullptr;
   bool own_icon_ = false;
   HMENU menu_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "win32/environment.hpp"
 #include "win32/fatal_notice.hpp"
 #include "win32/icons.hpp"
@@ -20,7 +22,7 @@ constexpr int kProgramIcon = 32512;  // the executable's icon group
 
 }  // namespace
 
-Win32Backend::Win32Backend() = default;
+Win32Backend::Win32Backend(NotifyIcon notify) : notify_(notify) {}
 
 Win32Backend::~Win32Backend() {
   detach();  // windows and icons going now report to nobody
@@ -131,7 +133,9 @@ Result<void> Win32Backend::with_window(std::string_view label, void (AppWindow::
 }
 
 Result<void> Win32Backend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
-Result<void> Win32Backend::hide(std::string_view label) { return with_window(label, &AppWindow::hide); }
+Result<void> Win32Backend::hide(std::string_view label) {
+  return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
+}
 Result<void> Win32Backend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
 Result<void> Win32Backend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
 Result<void> Win32Backend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
@@ -170,10 +174,11 @@ Result<void> Win32Backend::create_tray(const TraySpec& spec) {
                           if (host_) host_->on_menu_event(item);
                         }};
   const UINT number = next_tray_number_++;
-  auto tray = std::make_unique<TrayIcon>(messages_->hwnd(), number, spec, std::move(handlers));
-  if (auto added = tray->add(); !added) return added;
+  auto tray = std::make_unique<TrayIcon>(messages_->hwnd(), number, spec, std::move(handlers), notify_);
+  // Refused while the notification area is not up yet (at log-on): added
+  // when the shell says it has started.
+  if (auto added = tray->add(); !added) ::OutputDebugStringW(to_utf16(added.error()).c_str());
   trays_[id] = std::move(tray);
-  tray_numbers_[number] = id;
   return {};
 }
 
@@ -181,18 +186,29 @@ Result<void> Win32Backend::remove_tray(std::string_view id) {
   auto it = trays_.find(id);
   if (it == trays_.end()) return fail("no tray icon with the id " + std::string(id));
   trays_.erase(it);
-  std::erase_if(tray_numbers_, [&](const auto& entry) { return entry.second == id; });
   return {};
 }
 
 void Win32Backend::tray_message(UINT icon, UINT mouse_message) {
-  auto number = tray_numbers_.find(icon);
-  if (number == tray_numbers_.end()) return;
-  if (auto tray = trays_.find(number->second); tray != trays_.end()) tray->second->handle(mouse_message);
+  for (auto& [id, tray] : trays_) {
+    if (tray->number() == icon) return tray->handle(mouse_message);
+  }
 }
 
 void Win32Backend::taskbar_created() {
   for (auto& [id, tray] : trays_) (void)tray->add();
+  if (!tray_shown()) reveal_hidden_windows();
+}
+
+bool Win32Backend::tray_shown() const {
+  return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
+}
+
+// Windows hidden in an icon the restarted shell no longer takes.
+void Win32Backend::reveal_hidden_windows() {
+  for (const auto& [label, window] : windows_) {
+    if (window->alive() && window->hidden()) window->minimize();
+  }
 }
 
 Result<void> Win32Backend::open_external(std::string_view url) {

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop backend on Windows: top-level windows with the system web view
 // (WebView2) found through its loader beside the program, the local origin
-// answered by the core, and notification-area icons.
+// answered by the core, and notification-area icons. Until the notification
+// area holds an icon of the program, a window is minimised where it would be
+// hidden, so that its taskbar button still leads back to it.
 #include <windows.h>
 
 #include <map>
@@ -21,7 +23,8 @@ namespace weft::win32 {
 
 class Win32Backend final : public Backend, private WindowOwner, private WebViewOwner {
  public:
-  Win32Backend();
+  // notify: the shell's notification-area call; tests give one of their own.
+  explicit Win32Backend(NotifyIcon notify = ::Shell_NotifyIconW);
   ~Win32Backend() override;
 
   // "http://<name>.localhost", the name taken from the application's
@@ -72,6 +75,8 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   void web_view_failed(const std::string& label, const std::string& why) override;
   void tray_message(UINT icon, UINT mouse_message);
   void taskbar_created();
+  bool tray_shown() const;
+  void reveal_hidden_windows();
 
   AppWindow* find(std::string_view label) const;
   Result<AppWindow*> live(std::string_view label) const;
@@ -85,7 +90,7 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   std::unique_ptr<Downloads> downloads_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
   std::map<std::string, std::unique_ptr<TrayIcon>, std::less<>> trays_;
-  std::map<UINT, std::string> tray_numbers_;
+  NotifyIcon notify_;
   UINT next_tray_number_ = 1;
   HICON window_icon_ = nullptr;
   HICON program_icon_ = nullptr;

@@ -37,5 +37,25 @@ TEST(PageMessage, TakesACallAndRefusesWhatIsNotOne) {
   }
 }
 
+// The one envelope every backend's transport hands back to the page.
+TEST(PageMessage, TheReplyIsTheEnvelopeThePageReads) {
+  const struct {
+    bool ok;
+    Json value_or_error;
+    std::string text;
+  } cases[] = {
+      {true, Json(nullptr), R"({"ok":true,"value":null})"},
+      {true, Json{{"a", 1}}, R"({"ok":true,"value":{"a":1}})"},
+      {false, Json("not allowed"), R"({"ok":false,"error":"not allowed"})"},
+      // The page's promise rejects with a string, whatever the error was.
+      {false, Json{{"code", 7}}, R"({"ok":false,"error":"{\"code\":7}"})"},
+      // Text that is not UTF-8 (a file name from the disk) is replaced, not thrown over.
+      {true, Json("a\xff"), "{\"ok\":true,\"value\":\"a\xef\xbf\xbd\"}"},
+      {false, Json("b\xff"), "{\"ok\":false,\"error\":\"b\xef\xbf\xbd\"}"},
+      {false, Json{{"name", "c\xff"}}, "{\"ok\":false,\"error\":\"{\\\"name\\\":\\\"c\xef\xbf\xbd\\\"}\"}"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(page_reply_json(c.ok, c.value_or_error), c.text);
+}
+
 }  // namespace
 }  // namespace weft

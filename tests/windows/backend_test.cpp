@@ -53,12 +53,17 @@ class NoAutostart : public weft::Plugin {
 // scenario (run when the first document has loaded) let it end.
 struct Program {
   weft::win32::Win32Backend backend;
+  std::vector<std::string> arguments{"C:\\Merovin\\merovin.exe"};
+
+  Program() = default;
+  Program(weft::win32::NotifyIcon notify, std::vector<std::string> arguments)
+      : backend(notify), arguments(std::move(arguments)) {}
 
   int run(std::function<void(Program&)> scenario) {
     page().reset();
     page().after_load([this, scenario] { scenario(*this); });
     return merovin_app_lib::run_shell(merovin_app_lib::ShellStart{
-        backend, {"C:\\Merovin\\merovin.exe"}, merovin::config::embedded_assets(),
+        backend, arguments, merovin::config::embedded_assets(),
         merovin::config::build_description, std::make_unique<NoAutostart>()});
   }
 
@@ -270,6 +275,49 @@ TEST(StandInWebView, CloseWithClosingToTheTrayOnHidesTheWindow) {
     // show_main_window brings it back.
     page().post_message(kPage, Program::invocation(2, Program::key(), "show_main_window", "{}"));
     EXPECT_TRUE(::IsWindowVisible(p.window()));
+    p.backend.quit(0);
+  }), 0);
+}
+
+// The notification area as a start at log-on may find it: not up until the
+// case says so; the calls it took once up.
+struct LateNotificationArea {
+  static inline bool up = false;
+  static inline std::vector<std::pair<DWORD, std::wstring>> taken;  // the call and the icon's tooltip
+
+  static BOOL WINAPI notify(DWORD message, PNOTIFYICONDATAW data) {
+    if (!up) return FALSE;
+    taken.emplace_back(message, data->szTip);
+    return TRUE;
+  }
+};
+
+TEST(StandInWebView, ANotificationAreaNotUpGetsTheIconWhenTheShellSaysItStartedAndTheWindowStaysWithinReach) {
+  Program program(LateNotificationArea::notify, {"C:\\Merovin\\merovin.exe", "--autostart"});
+  EXPECT_EQ(program.run([](Program& p) {
+    // No icon to lead back to a hidden window: the start at log-on minimises it.
+    EXPECT_TRUE(::IsWindowVisible(p.window()));
+    EXPECT_TRUE(::IsIconic(p.window()));
+    // And so does a close to the tray.
+    ::ShowWindow(p.window(), SW_RESTORE);
+    ::SendMessageW(p.window(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(::IsWindowVisible(p.window()));
+    EXPECT_TRUE(::IsIconic(p.window()));
+    // The shell comes up and tells every top-level window.
+    LateNotificationArea::up = true;
+    ::SendMessageW(::FindWindowW(L"WeftMessageWindow", nullptr), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    ASSERT_EQ(LateNotificationArea::taken.size(), 1u);
+    EXPECT_EQ(LateNotificationArea::taken[0].first, DWORD{NIM_ADD});
+    EXPECT_EQ(LateNotificationArea::taken[0].second, L"Merovin");
+    // The icon is there: a close hides the window to it.
+    ::ShowWindow(p.window(), SW_RESTORE);
+    ::SendMessageW(p.window(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindowVisible(p.window()));
+    // The shell restarts and this time takes no icon: the hidden window comes back minimised.
+    LateNotificationArea::up = false;
+    ::SendMessageW(::FindWindowW(L"WeftMessageWindow", nullptr), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(::IsWindowVisible(p.window()));
+    EXPECT_TRUE(::IsIconic(p.window()));
     p.backend.quit(0);
   }), 0);
 }

@@ -4,13 +4,16 @@
 # which runs each case through its check(); every case leaves the program
 # running as the next expects, and the last ends it from the tray menu.
 #
-#   real_window_start DIR   starts DIR\merovin.exe (DIR a Windows path)
+#   real_window_start DIR   starts DIR\merovin.exe (DIR a Windows path, also
+#                           holding merovin_tray_probe.exe)
 #   real_window_stop        ends it if it still runs
 
 REAL_PID=
 REAL_WINDOW=
+REAL_DIR=
 
 real_window_start() {
+  REAL_DIR=$1
   wine "$1\\merovin.exe" >"$SESSION_DIR/merovin.out" 2>"$SESSION_DIR/merovin.err" &
   REAL_PID=$!
   wait_for "the Merovin window" find_real_window
@@ -50,10 +53,20 @@ tray_icon_centre() {
       print at[2] + int(size[1] / 2), at[3] + int(size[2] / 2); exit }' | grep .
 }
 
+# Wine's own hit test at the icon's centre finds the icon (tests/windows/tray_probe.cpp).
+icon_in_reach() {
+  # shellcheck disable=SC2086
+  wine "$REAL_DIR\\merovin_tray_probe.exe" $1 >"$SESSION_DIR/probe.out" 2>/dev/null
+}
+
 click_tray_icon() {  # click_tray_icon BUTTON
   local at
-  at=$(tray_icon_centre) || { echo "no tray icon docked"; xwininfo -root -tree | grep -A6 '"panel"'; return 1; }
+  wait_for "a tray icon docked" tray_icon_centre >/dev/null ||
+    { xwininfo -root -tree | grep -A6 '"panel"'; return 1; }
+  at=$(tray_icon_centre)
   [ -n "${WINDOWS_DEBUG:-}" ] && { echo "tray icon at $at"; xwininfo -root -tree | grep -A6 '"panel"'; }
+  wait_for "the tray icon within Wine's reach" icon_in_reach "$at" ||
+    { tr -d '\r' <"$SESSION_DIR/probe.out"; xwininfo -root -tree | grep -A6 '"panel"'; return 1; }
   # The icon hears the pointer arrive before the press.
   # shellcheck disable=SC2086
   xdotool mousemove $at sleep 0.3 click "$1"

@@ -31,6 +31,9 @@ fi
 wine_check() {  # wine_check NAME COMMAND...: a check that needs Wine
   if $can_run_wine; then check "$@"; else skipped=$((skipped + 1)); echo "skipped: $1"; fi
 }
+wine_step() {  # wine_step COMMAND...: a step of the Wine cases' set-up, left out where they are skipped
+  if $can_run_wine; then "$@"; fi
+}
 finish() {
   echo "windows: $passed passed, $failed failed, $skipped skipped"
   [ "$failed" -eq 0 ]
@@ -80,6 +83,7 @@ unset DISPLAY WAYLAND_DISPLAY
 server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
 source "$root/tests/gui/lib/session.sh"
 source "$root/tests/windows/real_window.sh"
+start_desktop() { session_start --no-tray && tray_start --width 48; }
 cleanup() {
   real_window_stop
   wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
@@ -91,30 +95,19 @@ cleanup() {
   return 0
 }
 trap cleanup EXIT
-$can_run_wine || {
-  for name in "start-at-log-on test program under Wine" "Run value: the quoted path and --autostart" \
-              "approval value: 02 and eleven zero bytes" "merovin.exe without a runtime says so and exits with 101" \
-              "Windows backend against the stand-in web view" "real window: size, place, no frame" \
-              "real window: resized at its edges" "real window: close hides it to the tray" \
-              "tray: left click shows the window" "tray: right click opens the menu only" "tray: Открыть Merovin" \
-              "tray: Настройки" "tray: Выход ends with 0" "the prefix still reaches nothing outside the run"; do
-    wine_check "$name" false
-  done
-  finish
-}
 
-echo "windows: preparing a Wine prefix"
-wineboot --init >/dev/null 2>&1
+wine_step echo "windows: preparing a Wine prefix"
+wine_step wineboot --init >/dev/null 2>&1
 # The prefix is made by processes that may outlive wineboot: wait for them.
-wineserver -w 2>/dev/null
-confine_prefix "$work" || { failed=$((failed + 1)); finish; }
+wine_step wineserver -w 2>/dev/null
+wine_step confine_prefix "$work" || { failed=$((failed + 1)); finish; }
 install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
 mkdir -p "$install_dir"
 cp "$out/merovin_autostart_test.exe" "$install_dir/"
 
 run_tests() { wine 'C:\Program Files\Merovin\merovin_autostart_test.exe' 2>&1 | tr -d '\r'; }
 wine_check "start-at-log-on test program under Wine" run_tests
-wineserver -w  # the registry reaches user.reg when the server ends
+wine_step wineserver -w  # the registry reaches user.reg when the server ends
 
 # One value of a key from user.reg, as Wine writes it.
 reg_value() {
@@ -123,10 +116,10 @@ reg_value() {
     /^\[/ { inside = 0 }
     inside && index($0, name) == 1 { print substr($0, length(name) + 1) }' "$WINEPREFIX/user.reg"
 }
-run_value=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run')
-approval=$(reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\StartupApproved\\\\Run')
-echo "user.reg Run\\Merovin = $run_value"
-echo "user.reg StartupApproved\\Run\\Merovin = $approval"
+run_value=$(wine_step reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Run')
+approval=$(wine_step reg_value 'Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Explorer\\\\StartupApproved\\\\Run')
+wine_step echo "user.reg Run\\Merovin = $run_value"
+wine_step echo "user.reg StartupApproved\\Run\\Merovin = $approval"
 wine_check "Run value: the quoted path and --autostart" \
   test "$run_value" = '"\"C:\\Program Files\\Merovin\\merovin_autostart_test.exe\" --autostart"'
 wine_check "approval value: 02 and eleven zero bytes" test "$approval" = "hex:02,00,00,00,00,00,00,00,00,00,00,00"
@@ -136,16 +129,20 @@ wine_check "approval value: 02 and eleven zero bytes" test "$approval" = "hex:02
 # every fatal start does; started from the desktop it says so in a message
 # box instead.
 cp "$exe" "$out/WebView2Loader.dll" "$install_dir/"
-started=$(timeout 120 wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
-echo "merovin.exe: $started"
+started=$(wine_step timeout 120 wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
+wine_step echo "merovin.exe: $started"
 wine_check "merovin.exe without a runtime says so and exits with 101" test "$started" = \
   $'error while running Merovin: the Microsoft Edge WebView2 Runtime is not installed\nexit 101'
 
 # A desktop for the rest: the server started without one goes first.
-wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
-session_start || { echo "windows: no X desktop for the window cases"; failed=$((failed + 1)); finish; }
+wine_step wineserver -k 2>/dev/null; wine_step wineserver -w 2>/dev/null
+# The tray's panel is of a fixed width: Wine stands in for it with a window
+# of its own that keeps the size it had when the icon docked (see
+# tests/windows/tray_probe.cpp), so a panel that grew would keep the icon
+# out of the pointer's reach.
+wine_step start_desktop || { echo "windows: no X desktop for the window cases"; failed=$((failed + 1)); finish; }
 # The desktop's session gives a home of its own; Wine keeps this run's.
-confined_home "$work" && confine_prefix "$work" || { failed=$((failed + 1)); finish; }
+wine_step eval 'confined_home "$work" && confine_prefix "$work"' || { failed=$((failed + 1)); finish; }
 standin="$WINEPREFIX/drive_c/standin"
 mkdir -p "$standin"
 cp "$out"/standin/* "$standin/"
@@ -156,21 +153,15 @@ wine_check "Windows backend against the stand-in web view" run_standin_suite
 gui="$WINEPREFIX/drive_c/gui"
 mkdir -p "$gui"
 cp "$exe" "$out/standin/WebView2Loader.dll" "$gui/"
-real_window_start 'C:\gui' || { echo "windows: merovin.exe showed no window"; cat "$SESSION_DIR"/merovin.err; }
+cp "$out/standin/merovin_tray_probe.exe" "$gui/"
+wine_step real_window_start 'C:\gui' || { echo "windows: merovin.exe showed no window"; cat "$SESSION_DIR"/merovin.err; }
 wine_check "real window: size, place, no frame" case_window_size_place_and_frame
 wine_check "real window: resized at its edges" case_edges_resize
 wine_check "real window: close hides it to the tray" case_close_hides_to_tray
-# Clicks on Wine's tray icon: in some runs the icon never hears the pointer
-# (its tooltip does not show either), a state that cannot be told from outside,
-# so these cases run only when asked for (WINDOWS_TRAY=1) and are counted
-# skipped otherwise.
-tray_check() {
-  if [ "${WINDOWS_TRAY:-}" = 1 ]; then wine_check "$@"; else skipped=$((skipped + 1)); echo "skipped: $1 (WINDOWS_TRAY=1 runs it)"; fi
-}
-tray_check "tray: left click shows the window" case_left_click_shows
-tray_check "tray: right click opens the menu only" case_right_click_opens_menu_only
-tray_check "tray: Открыть Merovin" case_open_item_shows
-tray_check "tray: Настройки" case_settings_item_shows
-tray_check "tray: Выход ends with 0" case_quit_item_ends_with_0
+wine_check "tray: left click shows the window" case_left_click_shows
+wine_check "tray: right click opens the menu only" case_right_click_opens_menu_only
+wine_check "tray: Открыть Merovin" case_open_item_shows
+wine_check "tray: Настройки" case_settings_item_shows
+wine_check "tray: Выход ends with 0" case_quit_item_ends_with_0
 wine_check "the prefix still reaches nothing outside the run" confine_prefix "$work"
 finish

@@ -26,6 +26,12 @@ namespace weft {
 // the document's origin are the backend's to fill in.
 Result<PageMessage> parse_page_message(std::string_view text);
 
+// The JSON text of the answer to one message, as every transport hands it to
+// the page: {"ok":true,"value":...} or {"ok":false,"error":"text"} (an error
+// that is not a string goes as its JSON text). Text that is not UTF-8 is
+// replaced, not thrown over.
+std::string page_reply_json(bool ok, const Json& value_or_error);
+
 // The bridge around the backend's transport, for one window. transport_js: a
 // JS expression for a function (message) -> Promise<reply>, where message is
 // {key, cmd, args} and reply is {ok: true, value} or {ok: false, error}.

@@ -4,7 +4,8 @@
 # waited for by session_stop.
 #
 #   session_start [--no-tray]   sets DISPLAY, HOME, XDG_* and SESSION_DIR
-#   tray_start                  the tray, in a session started without one
+#   tray_start [--width N]      the tray, in a session started without one;
+#                               a panel N pixels wide, not one that grows with its icons
 #   session_stop
 
 SESSION_PIDS=()
@@ -38,7 +39,9 @@ session_start() {
 
 # The XEmbed tray (trayer), its pid in TRAY_PID; session_start starts it unless told --no-tray.
 tray_start() {
-  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+  local width=(--widthtype request)
+  [ "${1:-}" = --width ] && width=(--widthtype pixel --width "$2")
+  trayer --edge top --align right "${width[@]}" --height 24 --SetDockType true \
     --SetPartialStrut true --expand false >>"$SESSION_DIR/trayer.log" 2>&1 &
   TRAY_PID=$!
   SESSION_PIDS+=($TRAY_PID)
