@@ -7,7 +7,8 @@
 //    against a bare page that fetches the same history and appends its rows.
 // Times are taken in the pages (performance.timeOrigin + now, one system clock).
 import { launchChromium } from "../../e2e/chromium.mjs";
-import { APP, SERVER, control, openSignedIn } from "../../e2e/tests/browser.mjs";
+import { SERVER, control, openSignedIn } from "../../e2e/tests/browser.mjs";
+import { barePage } from "./bare-page.mjs";
 
 const MESSAGES = Number(process.env.BENCH_MESSAGES ?? 1000);
 const OPENS = Number(process.env.BENCH_OPENS ?? 40);
@@ -42,34 +43,6 @@ function arrival(page, selector, text) {
       }),
     [selector, text, NOW],
   );
-}
-
-/** A bare page on the client's origin with one raw socket; received texts become rows of a list. */
-async function barePage(browser, token) {
-  const page = await (await browser.newContext()).newPage();
-  await page.goto(APP + "/bare");
-  await page.evaluate(
-    ([server, token]) =>
-      new Promise((resolve) => {
-        document.body.replaceChildren();
-        const list = document.createElement("div");
-        list.className = "bare-list";
-        document.body.append(list);
-        const ws = new WebSocket(server.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
-        ws.onmessage = (event) => {
-          const frame = JSON.parse(event.data);
-          if (frame.type !== "message") return;
-          const row = document.createElement("div");
-          row.className = "bare-row";
-          row.textContent = frame.message.body;
-          list.append(row);
-        };
-        ws.onopen = () => resolve();
-        window.__ws = ws;
-      }),
-    [SERVER, token],
-  );
-  return page;
 }
 
 async function messageLatency(browser) {

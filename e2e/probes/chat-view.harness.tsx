@@ -39,13 +39,15 @@ function attachmentOf(kind: string, serial: number): MessageRecord["attachment"]
 }
 
 let serial = 0;
-function message(sender: string, kind = "text"): MessageRecord {
+function message(sender: string, kind = "text", body?: string): MessageRecord {
   serial += 1;
   return {
     id: "m" + serial,
     sender_id: sender,
     recipient_id: sender === "me" ? "peer" : "me",
-    body: serial % 4 === 0 ? `Сообщение ${serial}: строка подлиннее, чтобы пузыри были разной высоты и ширины.` : `Сообщение ${serial}`,
+    body:
+      body ??
+      (serial % 4 === 0 ? `Сообщение ${serial}: строка подлиннее, чтобы пузыри были разной высоты и ширины.` : `Сообщение ${serial}`),
     kind,
     attachment: attachmentOf(kind, serial),
     created_at: new Date(Date.now() - 3_600_000 + serial * 1000).toISOString(),
@@ -156,9 +158,10 @@ export function restore() {
   show({ messages: base });
 }
 
-export function append(count: number, sender: "me" | "peer" = "peer") {
+/** Appends `count` messages; with `body`, each of them carries it. */
+export function append(count: number, sender: "me" | "peer" = "peer", body?: string) {
   const from = sender === "me" ? "me" : props.friend!.id;
-  show({ messages: [...props.messages, ...Array.from({ length: count }, () => message(from))] });
+  show({ messages: [...props.messages, ...Array.from({ length: count }, () => message(from, "text", body))] });
 }
 
 export function typing(on: boolean) {

@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { wave } from "../wave.mjs";
 import { control, useBrowser } from "./browser.mjs";
-import { bubbles, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { bubbles, listState, openChat, sendText, twoUsers, waitAtBottom } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser({ flags: ["--autoplay-policy=no-user-gesture-required"] });
 
@@ -20,28 +20,10 @@ async function history(anna, boris, count) {
   }
 }
 
-const listState = (page) =>
-  page.evaluate(() => {
-    const list = document.querySelector(".chat .messages");
-    return {
-      fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
-      scrollTop: list.scrollTop,
-      overflow: list.scrollHeight - list.clientHeight,
-      jump: document.querySelector(".jump-btn")?.textContent ?? null,
-    };
-  });
-
 /** The history the client loads (its latest part) is drawn, ending with the 150th message. */
 async function lastOf150(page) {
   await bubbles(page).last().locator(".bubble-body", { hasText: /^сообщение 150$/ }).waitFor();
   assert.ok((await bubbles(page).count()) >= 50);
-}
-
-async function waitAtBottom(page) {
-  await page.waitForFunction(() => {
-    const list = document.querySelector(".chat .messages");
-    return list && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
-  });
 }
 
 describe("a long conversation", () => {

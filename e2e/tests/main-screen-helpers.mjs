@@ -38,3 +38,22 @@ export async function sendText(page, friend, text) {
 
 /** Texts of the open chat's bubbles, in order. */
 export const bubbleTexts = (page) => page.locator(".chat [data-message-id] .bubble-body").allTextContents();
+
+/** Where the open chat's list stands, and the jump button's text. */
+export const listState = (page) =>
+  page.evaluate(() => {
+    const list = document.querySelector(".chat .messages");
+    return {
+      fromBottom: list.scrollHeight - list.scrollTop - list.clientHeight,
+      scrollTop: list.scrollTop,
+      overflow: list.scrollHeight - list.clientHeight,
+      jump: document.querySelector(".jump-btn")?.textContent ?? null,
+    };
+  });
+
+export async function waitAtBottom(page) {
+  await page.waitForFunction(() => {
+    const list = document.querySelector(".chat .messages");
+    return list && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
+  });
+}

@@ -127,7 +127,8 @@ describe("main screen state", () => {
     await flush();
     expect(state().chat.loading).toBe(false);
     expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "h2", "n1"]);
-    expect(readReports(server.calls)).toEqual(["/api/messages/anna/read", "/api/messages/anna/read", "/api/messages/anna/read"]);
+    // the opening's report, then one for both arrivals (queued while the first was on its way)
+    expect(readReports(server.calls)).toEqual(["/api/messages/anna/read", "/api/messages/anna/read"]);
   });
 
   it("drops the history answer of a chat that is no longer open", async () => {

@@ -7,13 +7,12 @@ import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import type { FriendRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
+import { readReports } from "./readReports";
 import { clearUnread } from "./friends";
 import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";
 import { useToasts } from "./useToasts";
 import { useTypingMarks } from "./useTypingMarks";
-
-const ignore = () => {};
 
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,
@@ -39,16 +38,13 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     });
   }, []);
 
-  /** `afterTask`: the report goes once the current task is done, so an arrived row is drawn first. */
+  const [reportRead] = useState(() => readReports((peerId) => api.markRead(peerId)));
   const markSeen = useCallback(
     (peerId: string, afterTask = false) => {
       updateFriends((list) => clearUnread(list, peerId));
-      if (!getPrefs().sendReadReceipts) return;
-      const report = () => void api.markRead(peerId).catch(ignore);
-      if (afterTask) setTimeout(report, 0);
-      else report();
+      if (getPrefs().sendReadReceipts) reportRead(peerId, afterTask);
     },
-    [updateFriends],
+    [updateFriends, reportRead],
   );
 
   // Seen is only what is on screen: the own chats showing, this chat open, the window shown and focused.

@@ -1,6 +1,6 @@
 import { CodeBlock } from "./CodeBlock";
 import { splitCodeFences } from "./fences";
-import { renderInline } from "./inline";
+import { inlineBudget, renderInline } from "./inline";
 
 const TEXT_EDGES_RE = /^\n|\n$/g;
 
@@ -10,13 +10,14 @@ export function MessageBody({ body, jumbo }: { body: string; jumbo: boolean }) {
   if (segments.length === 1 && segments[0].type === "text") {
     return <div className="bubble-body">{renderInline(body)}</div>;
   }
+  const budget = inlineBudget();
   return (
     <div className="bubble-body">
       {segments.map((segment, i) =>
         segment.type === "code" ? (
           <CodeBlock key={i} lang={segment.lang} code={segment.code} />
         ) : (
-          <span key={i}>{renderInline(segment.text.replace(TEXT_EDGES_RE, ""))}</span>
+          <span key={i}>{renderInline(segment.text.replace(TEXT_EDGES_RE, ""), budget)}</span>
         ),
       )}
     </div>

@@ -28,10 +28,20 @@ export function cutLink(matched: string): [link: string, tail: string] {
   return [link, tail];
 }
 
-export function renderInline(text: string): ReactNode[] {
+/**
+ * The inline code and links one body draws at most; the rest stays plain text,
+ * so a body of nothing but marks ("`a`" a third of a million times) costs what
+ * its text costs. One budget is shared by every text run of a body.
+ */
+export const MAX_INLINE_MARKS = 1000;
+export const inlineBudget = () => ({ left: MAX_INLINE_MARKS });
+
+export function renderInline(text: string, budget = inlineBudget()): ReactNode[] {
   const nodes: ReactNode[] = [];
   let last = 0;
   for (const match of text.matchAll(INLINE_RE)) {
+    if (budget.left === 0) break;
+    budget.left--;
     const start = match.index ?? 0;
     if (start > last) nodes.push(text.slice(last, start));
     if (match[1]) {

@@ -1,7 +1,8 @@
 import { render } from "@testing-library/react";
 import { describe, expect, it } from "vitest";
-import { splitCodeFences } from "./fences";
-import { cutLink, renderInline } from "./inline";
+import { MAX_CODE_BLOCKS, splitCodeFences } from "./fences";
+import { cutLink, MAX_INLINE_MARKS, renderInline } from "./inline";
+import { MessageBody } from "./MessageBody";
 import { isJumboEmoji } from "./jumbo";
 
 describe("isJumboEmoji", () => {
@@ -121,5 +122,42 @@ describe("renderInline", () => {
     const { container } = render(<div>{renderInline("https://example.org")}</div>);
     const a = container.querySelector("a.md-link")!;
     expect([a.getAttribute("target"), a.getAttribute("rel")]).toEqual(["_blank", "noreferrer noopener"]);
+  });
+});
+
+describe("a long body of one mark", () => {
+  const MB = 1 << 20;
+  const bodies = ["a", "*", "_", "`", "~", ":", ".", " ", "\n", "``a", "`a", "```x y", "```\n", "http://x.ru/ "];
+  const of = (unit: string, length: number) => unit.repeat(Math.ceil(length / unit.length)).slice(0, length);
+  const textOf = (segments: ReturnType<typeof splitCodeFences>) =>
+    segments.map((s) => (s.type === "text" ? s.text : "")).join("");
+
+  // Work is counted in pieces drawn: doubling the body must not double them once
+  // the marks run past what a body draws.
+  it.each(bodies)("%j: a megabyte splits into as many blocks and inline pieces as two megabytes", (unit) => {
+    const [one, two] = [of(unit, MB), of(unit, 2 * MB)];
+    const [blocksOne, blocksTwo] = [splitCodeFences(one), splitCodeFences(two)];
+    expect(blocksOne.filter((s) => s.type === "code").length).toBeLessThanOrEqual(MAX_CODE_BLOCKS);
+    expect(blocksTwo.length).toBe(blocksOne.length);
+    const [inlineOne, inlineTwo] = [renderInline(textOf(blocksOne)), renderInline(textOf(blocksTwo))];
+    expect(inlineOne.length).toBeLessThanOrEqual(2 * MAX_INLINE_MARKS + 1);
+    expect(inlineTwo.length).toBe(inlineOne.length);
+  });
+
+  it("keeps what follows the last drawn block or mark as text", () => {
+    const fences = of("```a```", 7 * (MAX_CODE_BLOCKS + 2));
+    const segments = splitCodeFences(fences);
+    expect(segments.filter((s) => s.type === "code")).toHaveLength(MAX_CODE_BLOCKS);
+    expect(segments.at(-1)).toEqual({ type: "text", text: "```a``````a```" });
+    const marks = of("`a` ", 4 * (MAX_INLINE_MARKS + 1));
+    const nodes = renderInline(marks);
+    expect(nodes.at(-1)).toBe(" `a` ");
+  });
+
+  it("shares the marks among the text runs between blocks", () => {
+    const run = of("`a`", 3 * MAX_INLINE_MARKS);
+    const { container } = render(<MessageBody body={`${run}\n\`\`\`\nx\n\`\`\`\n${run}`} jumbo={false} />);
+    expect(container.querySelectorAll("code.md-code-inline")).toHaveLength(MAX_INLINE_MARKS);
+    expect(container.textContent).toContain(run);
   });
 });

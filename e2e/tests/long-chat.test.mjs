@@ -1,0 +1,98 @@
+// Long chats through the whole client: a body of a megabyte of one mark, and a
+// chat that received thousands of messages while open, keep the window working
+// and the list's scrolling rules as a short chat has them.
+import assert from "node:assert/strict";
+import { describe, it } from "node:test";
+import { control, openSignedIn, useBrowser } from "./browser.mjs";
+import { listState, openChat, twoUsers, waitAtBottom } from "./main-screen-helpers.mjs";
+
+const browser = useBrowser();
+
+const composer = (page, friend) => page.getByLabel(`Сообщение для ${friend.user.display_name}`);
+
+/** The composer takes a key and shows it: the page is not frozen. */
+async function takesKeys(page, friend) {
+  const field = composer(page, friend);
+  await field.pressSequentially("ок");
+  assert.equal(await field.inputValue(), "ок");
+  await field.fill("");
+}
+
+describe("a body of a megabyte of one mark", () => {
+  // the test server takes a record of up to a megabyte, its fields included
+  const LENGTH = 1_000_000;
+  for (const unit of process.env.LONG_ONLY ? [] : ["`", "a", "`a"]) {
+    it(`of ${JSON.stringify(unit)} arrives and opens again, and the composer still takes keys`, async () => {
+      const { anna, boris } = await twoUsers(browser);
+      await openChat(anna.page, boris);
+      const body = unit.repeat(LENGTH / unit.length);
+      const message = await control.createMessage({ from: boris.user.id, to: anna.user.id, body });
+      await control.push(anna.user.id, { type: "message", message });
+      const bubble = anna.page.locator(`[data-message-id="${message.id}"]`);
+      await bubble.waitFor();
+      await takesKeys(anna.page, boris);
+
+      await anna.page.reload();
+      await openChat(anna.page, boris);
+      await bubble.waitFor();
+      await takesKeys(anna.page, boris);
+      assert.equal((await bubble.getAttribute("data-body")).length, LENGTH);
+    });
+  }
+});
+
+describe("a chat that received 5,000 messages while open", () => {
+  const COUNT = 5000;
+  let serial = 0;
+  const arrive = (anna, boris, body) =>
+    control.push(anna.user.id, {
+      type: "message",
+      message: {
+        id: `live-${++serial}`,
+        sender_id: boris.user.id,
+        recipient_id: anna.user.id,
+        body,
+        kind: "text",
+        created_at: new Date().toISOString(),
+        deleted: false,
+      },
+    });
+
+  it("keeps its bottom for an arrival, its place and the jump when read further up, and reaches its first row", async () => {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    const page = await openSignedIn(browser.page, anna.token);
+    await control.waitForSockets(anna.user.id);
+    await openChat(page, boris);
+    for (let i = 1; i <= COUNT; i++) await arrive(anna, boris, `сообщение ${i}`);
+    // each arrival is drawn before the next: on a loaded machine that takes a while
+    await page.locator(".bubble-body", { hasText: `сообщение ${COUNT}` }).waitFor({ timeout: 300_000 });
+    assert.equal(await page.locator(".chat [data-message-id]").count(), COUNT);
+    await waitAtBottom(page);
+
+    await arrive(anna, boris, "ещё одно");
+    await page.locator(".bubble-body", { hasText: "ещё одно" }).waitFor();
+    await waitAtBottom(page);
+    assert.equal((await listState(page)).jump, null);
+
+    await page.locator(".chat .messages").hover();
+    await page.mouse.wheel(0, -3000);
+    await page.locator(".jump-btn", { hasText: "Вниз" }).waitFor();
+    const reading = await listState(page);
+    for (const text of ["раз", "два", "три"]) await arrive(anna, boris, text);
+    await page.locator(".jump-btn", { hasText: "3 новых" }).waitFor();
+    assert.equal((await listState(page)).scrollTop, reading.scrollTop);
+
+    // runs drawn again as they come into view keep the height they had, so the top holds still once reached
+    const first = page.locator(".chat [data-message-id]").first();
+    await page.waitForFunction(() => {
+      const list = document.querySelector(".chat .messages");
+      list.scrollTop = 0;
+      return list.scrollTop === 0;
+    });
+    await first.locator(".bubble-body", { hasText: /^сообщение 1$/ }).waitFor();
+    const [box, view] = [await first.boundingBox(), await page.locator(".chat .messages").boundingBox()];
+    assert.ok(box.y >= view.y && box.y + box.height <= view.y + view.height, `${JSON.stringify(box)} in ${JSON.stringify(view)}`);
+  });
+});
