@@ -64,11 +64,11 @@ export default defineConfig({
     cssTarget: ["chrome120", "safari18", "firefox120"],
     modulePreload: false,
     // terser's further passes take 0.9 KB more of the script (brotli) than the
-    // built-in minifier. Of its unsafe transforms, only function expressions that
-    // use no `this` become arrows (2.7 KB raw): the client and React construct
-    // nothing from a function expression, only from classes and declarations.
+    // built-in minifier. None of its unsafe transforms: even the one writing
+    // function expressions that use no `this` as arrows (2.7 KB raw) changes
+    // React, whose component stacks take the prototype of such a function.
     minify: "terser",
-    terserOptions: { ecma: 2020, module: true, compress: { passes: 3, unsafe_arrows: true } },
+    terserOptions: { ecma: 2020, module: true, compress: { passes: 3 } },
     reportCompressedSize: false,
   },
   test: {
