@@ -63,10 +63,12 @@ export default defineConfig({
     // the evergreen Chromium system view; these need no vendor-prefixed copies
     cssTarget: ["chrome120", "safari18", "firefox120"],
     modulePreload: false,
-    // terser's second pass takes 0.9 KB more of the script (brotli) than the
-    // built-in minifier, with its safe transforms only
+    // terser's further passes take 0.9 KB more of the script (brotli) than the
+    // built-in minifier. None of its unsafe transforms: even the one writing
+    // function expressions that use no `this` as arrows (2.7 KB raw) changes
+    // React, whose component stacks take the prototype of such a function.
     minify: "terser",
-    terserOptions: { ecma: 2020, module: true, compress: { passes: 2 } },
+    terserOptions: { ecma: 2020, module: true, compress: { passes: 3 } },
     reportCompressedSize: false,
   },
   test: {

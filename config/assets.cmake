@@ -13,7 +13,7 @@ if(MEROVIN_WEB)
   set(web_dir ${CMAKE_BINARY_DIR}/web)
   file(GLOB_RECURSE web_sources CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/web/*.ts ${PROJECT_SOURCE_DIR}/web/*.tsx
-       ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.html)
+       ${PROJECT_SOURCE_DIR}/web/*.css ${PROJECT_SOURCE_DIR}/web/*.html ${PROJECT_SOURCE_DIR}/web/*.json)
   list(FILTER web_sources EXCLUDE REGEX "\\.test\\.tsx?$")
   # The address and the version are baked into the script: a change of either
   # must rebuild the client.

@@ -374,6 +374,40 @@ describe("emoji panel", () => {
     ]);
   });
 
+  it("shows the emoji of the client's lists file, loaded once a session; a failed load says so and the next open loads again", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    const listsFile = /\/assets\/emojiLists-[^/]*\.json$/;
+    const loads = [];
+    anna.page.on("request", (request) => listsFile.test(request.url()) && loads.push(request.url()));
+    const button = anna.page.getByLabel("Эмодзи", { exact: true });
+    const cells = anna.page.locator(".emoji-grid button");
+    const closePanel = async () => {
+      await anna.page.keyboard.press("Escape");
+      await anna.page.locator(".emoji-pop").waitFor({ state: "detached" });
+    };
+
+    await anna.page.route(listsFile, (route) => route.abort());
+    await button.click();
+    await anna.page.locator(".emoji-grid .empty", { hasText: "Не удалось загрузить эмодзи" }).waitFor();
+    assert.equal(await anna.page.locator(".emoji-tabs button").count(), 9);
+    assert.equal(await cells.count(), 0);
+    await closePanel();
+    await anna.page.unroute(listsFile);
+
+    await button.click();
+    await cells.first().waitFor();
+    const served = await (await fetch(loads[1])).json();
+    assert.deepEqual(await cells.allTextContents(), served.smileys);
+    await anna.page.locator(".emoji-tabs button[title='Символы']").click();
+    assert.deepEqual(await cells.allTextContents(), served.symbols);
+    await closePanel();
+    await button.click();
+    await cells.first().waitFor();
+    assert.equal(await cells.count(), served.smileys.length);
+    assert.equal(loads.length, 2, "the failed load and the one kept");
+  });
+
   it("nothing of the chat lies over the open panel: where the jump button is, the panel takes the click", async () => {
     // without the first load's glide, which a scroll made meanwhile would not outlast
     const annaStorage = { merovin_prefs: JSON.stringify({ animations: false }) };

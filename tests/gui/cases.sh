@@ -261,6 +261,16 @@ test_foreign_origin_gets_no_bridge() {
   expect_eq "$(xdotool search --name '^foreign$' 2>/dev/null | wc -l)" 0 "no window of the foreign page"
 }
 
+test_page_fetches_its_own_files() {
+  session_start
+  start_driver
+  # The emoji panel's lists: a file of the client's own beside its script, fetched when the panel opens.
+  expect_eq "$(page_js 'const script = await (await fetch(document.querySelector("script[src]").src)).text();
+    const answer = await fetch(script.match(/\/assets\/emojiLists-[\w-]+\.json/)[0]);
+    return [answer.status, answer.headers.get("Content-Type"), Object.keys(await answer.json()).length]')" \
+    '[200,"application/json",9]' "the emoji lists' answer"
+}
+
 test_local_storage_survives_restart() {
   session_start
   start_driver

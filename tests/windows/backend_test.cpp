@@ -204,12 +204,17 @@ TEST(StandInWebView, TheLocalOriginIsAnsweredFromTheEmbeddedTable) {
     EXPECT_TRUE(has_header(document, std::wstring(L"Access-Control-Allow-Origin: ") + kOrigin));
     std::smatch script;
     ASSERT_TRUE(std::regex_search(document.body, script, std::regex(R"re(src="(/assets/[^"]+\.js)")re")));
+    // the emoji panel's lists: a file beside the script, which the script fetches
+    const standin::Answer code = page().request(kOrigin + to_utf16(script[1].str()));
+    std::smatch lists;
+    ASSERT_TRUE(std::regex_search(code.body, lists, std::regex(R"re(/assets/emojiLists-[\w-]+\.json)re")));
     const struct {
       std::wstring path;
       const wchar_t* type;
       bool is_page;
     } cases[] = {
         {to_utf16(script[1].str()), L"text/javascript", false},
+        {to_utf16(lists[0].str()), L"application/json", false},
         {L"/sounds/message.wav", L"audio/x-wav", false},
         {L"/sounds/message.mp3", L"text/html", true},  // the sound lookup's probe: the page
         {L"/", L"text/html", true},

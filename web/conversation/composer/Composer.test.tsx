@@ -1,7 +1,9 @@
-import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs, setPref } from "../../foundation/services/prefs";
 import { Composer, type ComposerProps } from "./Composer";
+import { loadEmojiLists } from "./emojiLists";
+import lists from "./emojiLists.json";
 
 function renderComposer(props: Partial<ComposerProps> = {}) {
   const handlers = {
@@ -106,12 +108,14 @@ describe("emoji in the composer", () => {
   const panel = () => document.querySelector(".emoji-pop");
   const pickFirst = () => fireEvent.click(document.querySelector<HTMLButtonElement>(".emoji-grid button")!);
 
-  it("inserts at the caret without a typing report and keeps the panel open", () => {
+  it("inserts at the caret without a typing report and keeps the panel open", async () => {
     vi.useFakeTimers({ toFake: ["requestAnimationFrame", "setTimeout", "Date"] });
+    vi.stubGlobal("fetch", vi.fn(async () => ({ ok: true, json: async () => lists })));
     const { onTyping } = renderComposer();
     type("ab");
     area().setSelectionRange(1, 2);
     fireEvent.click(emojiButton());
+    await act(() => loadEmojiLists());
     expect([emojiButton().className, emojiButton().getAttribute("aria-expanded")]).toEqual(["icon-btn on", "true"]);
     pickFirst();
     expect(area().value).toBe("a😀");

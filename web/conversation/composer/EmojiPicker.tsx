@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
-import { EMOJI_CATEGORIES } from "./emojiTable";
+import { EMOJI_CATEGORIES } from "./emojiCategories";
+import { loadEmojiLists, loadedEmojiLists } from "./emojiLists";
 import { pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
 import "./emoji.css";
 
@@ -13,9 +14,16 @@ const RECENT = "recent";
 export function EmojiPicker({ onPick, onClose }: EmojiPickerProps) {
   const [recent, setRecent] = useState(readRecentEmoji);
   const [tab, setTab] = useState(() => (recent.length > 0 ? RECENT : EMOJI_CATEGORIES[0].id));
+  // until the lists have loaded the panel shows its frame; the recent emoji need none
+  const [lists, setLists] = useState(loadedEmojiLists);
+  const [failed, setFailed] = useState(false);
   const panel = useRef<HTMLDivElement>(null);
   const close = useRef(onClose);
   close.current = onClose;
+
+  useEffect(() => {
+    if (!lists) loadEmojiLists().then(setLists, () => setFailed(true));
+  }, []);
 
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
@@ -47,7 +55,7 @@ export function EmojiPicker({ onPick, onClose }: EmojiPickerProps) {
     ...(recent.length > 0 ? [{ id: RECENT, name: "Недавние", icon: "🕘" }] : []),
     ...EMOJI_CATEGORIES,
   ];
-  const shown = tab === RECENT ? recent : (EMOJI_CATEGORIES.find((c) => c.id === tab)?.emoji ?? []);
+  const shown = tab === RECENT ? recent : lists && (lists[tab] ?? []);
 
   return (
     <div ref={panel} className="emoji-pop">
@@ -68,7 +76,9 @@ export function EmojiPicker({ onPick, onClose }: EmojiPickerProps) {
         ))}
       </div>
       <div className="emoji-grid">
-        {shown.length === 0 ? (
+        {!shown ? (
+          failed && <p className="empty">Не удалось загрузить эмодзи</p>
+        ) : shown.length === 0 ? (
           <p className="empty">Пусто</p>
         ) : (
           shown.map((emoji) => (
