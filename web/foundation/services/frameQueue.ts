@@ -4,7 +4,11 @@
 // drawn. A message alone shows as soon as it comes; a burst of a thousand costs
 // a render per screen frame instead of one per item.
 
-/** A view that looks visible but draws no frames (covered, on another desktop) still gets its items after this. */
+/**
+ * A view that draws no frames (hidden, covered) still gets what waits after this
+ * (or as soon as a hidden page's timers run): the first of a quiet spell always
+ * goes on at once.
+ */
 export const UNDRAWN_FLUSH_MS = 100;
 
 export interface FrameQueue<T> {
@@ -21,13 +25,11 @@ export function frameQueue<T>(deliver: (items: T[]) => void): FrameQueue<T> {
   let handedOn = false;
   let frame: number | null = null;
   let timer: ReturnType<typeof setTimeout> | null = null;
-  let channel: MessageChannel | null = null;
 
   const cancel = () => {
     if (frame !== null) cancelAnimationFrame(frame);
     if (timer !== null) clearTimeout(timer);
-    channel?.port1.close();
-    frame = timer = channel = null;
+    frame = timer = null;
   };
   const nextFrame = () => {
     cancel();
@@ -35,16 +37,8 @@ export function frameQueue<T>(deliver: (items: T[]) => void): FrameQueue<T> {
     if (items.length > 0) handOn();
   };
   const schedule = () => {
-    if (document.visibilityState === "hidden") {
-      // Nothing is drawn: the next task, by a channel, which hidden pages do not
-      // slow down as they do timers.
-      channel = new MessageChannel();
-      channel.port1.onmessage = nextFrame;
-      channel.port2.postMessage(null);
-    } else {
-      frame = requestAnimationFrame(nextFrame);
-      timer = setTimeout(nextFrame, UNDRAWN_FLUSH_MS);
-    }
+    frame = requestAnimationFrame(nextFrame);
+    timer = setTimeout(nextFrame, UNDRAWN_FLUSH_MS);
   };
   const handOn = () => {
     const due = items;
