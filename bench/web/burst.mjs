@@ -79,10 +79,11 @@ try {
     drawn = lastDrawn(bare, last);
     start = burst(fromCarol, dan.user.id, round);
     times.bare.push((await drawn) - start);
-    // the next round into a chat opened afresh, as a reader coming back finds it (a
-    // query by label would compute the names of every row's elements: 30 s)
+    // the next round into a chat opened afresh, as a reader coming back finds it (the
+    // button shows only in a narrow window; a query by label would compute the names
+    // of every row's elements: 30 s)
     if (round + 1 < ROUNDS) {
-      await client.locator('button[aria-label="Назад"]').click();
+      await client.locator('button[aria-label="Назад"]').evaluate((back) => back.click());
       await openChat();
     }
   }
