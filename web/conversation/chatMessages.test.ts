@@ -1,25 +1,6 @@
 import { describe, expect, test } from "vitest";
-import { FRIEND_CHAT } from "../main-screen/messages";
-import { TELEGRAM_CHAT } from "../telegram/updates";
-import { appendMessages, type ListedMessage, type ListRules } from "./chatMessages";
-
-type Entry = ListedMessage & { sender_id: string };
-const rules = {
-  friend: FRIEND_CHAT as unknown as ListRules<Entry>,
-  telegram: TELEGRAM_CHAT as unknown as ListRules<Entry>,
-};
-
-// a few ids and senders, so that repeats of every kind come up
-function randomEntry(next: () => number): Entry {
-  const id = `m${Math.floor(next() * 12)}`;
-  const clientId = next() < 0.5 ? `c${Math.floor(next() * 6)}` : undefined;
-  const unstored = next() < 0.3 && clientId;
-  return { id: unstored ? clientId : id, client_id: clientId, sender_id: `u${Math.floor(next() * 2)}` };
-}
-
-function seeded(seed: number) {
-  return () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
-}
+import { appendMessages, type ListRules } from "./chatMessages";
+import { randomEntry, RULES, seeded, type Entry } from "./listedMessages.fixture";
 
 /** Appending one message by a scan of the list for the first entry taken for it, as the steps are defined. */
 function scanned(list: Entry[], message: Entry, r: ListRules<Entry>): Entry[] {
@@ -31,7 +12,7 @@ function scanned(list: Entry[], message: Entry, r: ListRules<Entry>): Entry[] {
   return list.flatMap((entry, i) => (i === index ? [merged] : i > index && r.same(entry, merged) ? [] : [entry]));
 }
 
-describe.each(Object.entries(rules))("appending to a %s chat", (_, r) => {
+describe.each(Object.entries(RULES))("appending to a %s chat", (_, r) => {
   test("lists what a scan for each message in turn lists, through repeats and replacements, leaving the list it had alone", () => {
     const next = seeded(7);
     for (let round = 0; round < 40; round++) {

@@ -1,33 +1,14 @@
 import { describe, expect, test } from "vitest";
-import { FRIEND_CHAT } from "../main-screen/messages";
-import { TELEGRAM_CHAT } from "../telegram/updates";
-import { appendMessage, type ListedMessage, type ListRules } from "./chatMessages";
+import { appendMessage, type ListRules } from "./chatMessages";
 import { copyListed, findListed, pushListed } from "./listIndex";
-
-type Entry = ListedMessage & { sender_id: string };
-const rules = {
-  friend: FRIEND_CHAT as unknown as ListRules<Entry>,
-  telegram: TELEGRAM_CHAT as unknown as ListRules<Entry>,
-};
-
-// a few ids and senders, so that repeats of every kind come up
-function randomEntry(next: () => number): Entry {
-  const id = `m${Math.floor(next() * 12)}`;
-  const clientId = next() < 0.5 ? `c${Math.floor(next() * 6)}` : undefined;
-  const unstored = next() < 0.3 && clientId;
-  return { id: unstored ? clientId : id, client_id: clientId, sender_id: `u${Math.floor(next() * 2)}` };
-}
-
-function seeded(seed: number) {
-  return () => ((seed = (seed * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
-}
+import { randomEntry, RULES, seeded, type Entry } from "./listedMessages.fixture";
 
 /** What appending did before the index: a scan for the first entry taken for one. */
 function scanned(list: Entry[], message: Entry, r: ListRules<Entry>): number {
   return list.findIndex((entry) => r.same(entry, message));
 }
 
-describe.each(Object.entries(rules))("the index of a %s chat", (_, r) => {
+describe.each(Object.entries(RULES))("the index of a %s chat", (_, r) => {
   test("finds every message where a scan of the list finds it, through appends, repeats and replacements", () => {
     const next = seeded(7);
     for (let round = 0; round < 20; round++) {
