@@ -12,16 +12,22 @@ import { controlClient } from "../../../test-server/control-client.mjs";
 const [command, server] = process.argv.slice(2);
 const control = controlClient(server);
 
+// Boris's open socket, and Anna's record.
+async function borisOnline() {
+  const token = await control.token("boris");
+  const anna = (await control.state()).users.find((u) => u.username === "anna");
+  const ws = new WebSocket(server.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
+  await new Promise((resolve, reject) => ws.once("open", resolve).once("error", reject));
+  return { ws, anna };
+}
+
 if (command === "setup") {
   const anna = await control.createUser({ username: "anna", display_name: "Анна" });
   const boris = await control.createUser({ username: "boris", display_name: "Борис" });
   await control.befriend(anna.user.id, boris.user.id);
   console.log(`${anna.token} ${anna.user.id} ${boris.user.id}`);
 } else if (command === "offer") {
-  const token = await control.token("boris");
-  const anna = (await control.state()).users.find((u) => u.username === "anna");
-  const ws = new WebSocket(server.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
-  await new Promise((resolve, reject) => ws.once("open", resolve).once("error", reject));
+  const { ws, anna } = await borisOnline();
   const outcome = new Promise((resolve) => {
     ws.on("message", (data) => {
       const { type } = JSON.parse(data.toString());
@@ -35,10 +41,7 @@ if (command === "setup") {
   console.log(await outcome);
   ws.close();
 } else if (command === "message") {
-  const token = await control.token("boris");
-  const anna = (await control.state()).users.find((u) => u.username === "anna");
-  const ws = new WebSocket(server.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
-  await new Promise((resolve, reject) => ws.once("open", resolve).once("error", reject));
+  const { ws, anna } = await borisOnline();
   const taken = new Promise((resolve) => {
     ws.on("message", (data) => JSON.parse(data.toString()).type === "message_ack" && resolve());
   });
