@@ -440,14 +440,14 @@ TEST(StandInWebView, EachProcessFailureGetsWhatTheWebViewsReferenceSaysItNeeds) 
     int environments, web_views;
     std::vector<std::wstring> history;  // of the web view made last, from the failure on
   } cases[] = {
-      {"the browser process exited: a new environment and web view", COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED,
-       1, 2, 2, {L"script 1", L"script 1 ready", navigated, loaded}},
+      {"the browser process exited: a new environment and web view",
+       COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, 1, 2, 2, {L"script 1", L"script 1 ready", navigated, loaded}},
       {"the render process exited: reloaded", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, 1, 1, 1,
        {L"error page", L"reload", loaded}},
-      {"the render process hangs still: reloaded", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 2, 1, 1,
-       {L"reload", loaded}},
-      {"the render process hangs once: waited for", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 1, 1, 1,
-       {}},
+      {"the render process hangs still: reloaded", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 2, 1,
+       1, {L"reload", loaded}},
+      {"the render process hangs once: waited for", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 1, 1,
+       1, {}},
       {"the GPU process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, 1, 1, 1, {}},
       {"a frame's render process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, 1, 1, 1, {}},
       {"a utility process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, 1, 1, 1, {}},

@@ -91,11 +91,17 @@ class Controller : public Object<StubICoreWebView2Controller4> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Bounds(RECT* value) override { return give(bounds, value); }
-  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override { return view_->closed ? kClosed : (visible = value, S_OK); }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override {
+    if (view_->closed) return kClosed;
+    visible = value;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { return give(visible, value); }
   HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override { return allow_external_drop = value, S_OK; }
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override { return give(allow_external_drop, value); }
-  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { return view_->closed ? kClosed : S_OK; }
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
+    return view_->closed ? kClosed : S_OK;
+  }
   HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return view_->closed ? kClosed : S_OK; }
   HRESULT STDMETHODCALLTYPE Close() override {
     if (page_ && ::IsWindow(page_)) ::DestroyWindow(page_);
