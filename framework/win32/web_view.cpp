@@ -140,7 +140,8 @@ void WebView::watch_processes() {
             owner_.web_content_ended(label_, ContentEnd::BrowserProcess);
             break;
           // "A new render process is created automatically and navigated to
-          // an error page. You can use the Reload method to try to recover."
+          // an error page. You can use the `Reload` method to try to recover
+          // from this failure."
           case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
             owner_.web_content_ended(label_, ContentEnd::RenderProcess);
             break;
@@ -152,9 +153,9 @@ void WebView::watch_processes() {
             unresponsive_reports_ = 0;
             owner_.web_content_ended(label_, ContentEnd::RenderProcess);
             break;
-          // A frame's process leaves the top-level document alone, and the GPU,
-          // utility and sandbox helper processes are "recreated automatically"
-          // or "not fatal": the application "does not need to handle recovery".
+          // A frame's process "does not affect the top-level document", and of
+          // the GPU, utility and sandbox helper processes the reference says
+          // "Your application does **not** need to handle recovery for this event".
           default:
             break;
         }
