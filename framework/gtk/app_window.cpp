@@ -20,7 +20,7 @@ WebKitSettings* make_settings() {
 
 AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const WindowOptions& options, GdkPixbuf* icon,
                      const WebviewSetup& webview)
-    : owner_(owner), options_(options), local_origin_(webview.local_origin) {
+    : owner_(owner), options_(options), local_origin_(webview.local_origin), page_url_(webview.url) {
   on_invocation_ = [this](std::string text, std::shared_ptr<ScriptReply> reply) {
     owner_.page_invocation(options_.label, std::move(text), std::move(reply));
   };
@@ -48,6 +48,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   g_signal_connect(view_, "button-release-event", G_CALLBACK(on_view_button), this);
   g_signal_connect(view_, "motion-notify-event", G_CALLBACK(on_view_motion), this);
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   GtkWidget* overlay = gtk_overlay_new();
@@ -63,7 +64,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus), this);
   g_signal_connect(window_, "focus-out-event", G_CALLBACK(on_focus), this);
 
-  webkit_web_view_load_uri(view_, webview.url.c_str());
+  webkit_web_view_load_uri(view_, page_url_.c_str());
   gtk_widget_show_all(overlay);
   if (options_.visible) {
     gtk_widget_show(GTK_WIDGET(window_));
@@ -277,7 +278,30 @@ void AppWindow::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpoi
   if (event != WEBKIT_LOAD_COMMITTED) return;
   const char* uri = webkit_web_view_get_uri(view);
   w->committed_origin_ = uri ? uri_origin(uri) : std::string();
+  if (w->committed_origin_ == w->local_origin_) w->recovery_.page_started();
   w->owner_.page_started(w->options_.label);
+}
+
+// The view keeps its last picture and no new web process starts until it
+// loads again (as WebKitGTK does): the page is loaded again, or stopped.
+void AppWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason,
+                                          gpointer self) {
+  // Ended on purpose by whoever asked: nothing to recover from.
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  auto* w = static_cast<AppWindow*>(self);
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "exceeded its memory limit" : "crashed";
+  switch (w->recovery_.ended()) {
+    case PageRecovery::Step::Reload:
+      g_warning("the web process of the window %s %s: loading its page again", w->options_.label.c_str(), why);
+      webkit_web_view_load_uri(view, w->page_url_.c_str());
+      break;
+    case PageRecovery::Step::ShowStopped:
+      g_warning("the web process of the window %s %s again: no longer reloading", w->options_.label.c_str(), why);
+      webkit_web_view_load_html(view, stopped_page_html(w->owner_.app_name(), w->page_url_).c_str(), nullptr);
+      break;
+    case PageRecovery::Step::None:
+      break;
+  }
 }
 
 gboolean AppWindow::on_view_motion(GtkWidget* view, GdkEventMotion* event, gpointer self) {

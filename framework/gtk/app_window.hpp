@@ -13,6 +13,7 @@
 #include "gtk/navigation_policy.hpp"
 #include "gtk/page_channel.hpp"
 #include "weft/backend.hpp"
+#include "weft/page_recovery.hpp"
 
 namespace weft::gtk {
 
@@ -45,6 +46,8 @@ class WindowOwner {
   virtual void open_external_link(const std::string& uri) = 0;
   // The web view exists and has not loaded anything yet.
   virtual void web_view_created(const std::string& label, WebKitWebView* view) = 0;
+  // The application's display name, which the window's own pages name.
+  virtual const std::string& app_name() const = 0;
 };
 
 class AppWindow {
@@ -86,6 +89,7 @@ class AppWindow {
   static gboolean on_view_button(GtkWidget*, GdkEventButton*, gpointer self);
   static gboolean on_view_motion(GtkWidget*, GdkEventMotion*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
 
   void report(WindowEventData::Kind kind);
   void apply_options(GdkPixbuf* icon);
@@ -93,6 +97,8 @@ class AppWindow {
   WindowOwner& owner_;
   WindowOptions options_;
   std::string local_origin_;
+  std::string page_url_;  // the first document's, loaded again when the web process ends
+  PageRecovery recovery_;
   GtkWindow* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   // Held so the bridge's handler can be let go with this object: the content

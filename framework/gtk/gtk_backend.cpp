@@ -64,6 +64,7 @@ Result<void> GtkBackend::init(BackendHost& host) {
   }
   host_ = &host;
   short_name_ = app_short_name(host.app_identifier());
+  app_name_ = host.app_name();
   scheme_target_->host = host_;
   scheme_target_->window_of = [this](WebKitWebView* view) {
     for (const auto& [label, window] : windows_) {

@@ -62,6 +62,7 @@ class GtkBackend : public Backend, private WindowOwner {
   void page_started(const std::string& label) override;
   void open_external_link(const std::string& uri) override;
   void web_view_created(const std::string& label, WebKitWebView* view) override;
+  const std::string& app_name() const override { return app_name_; }
   void bring_back(const std::string& label);
   // Whether the desktop shows one of our tray icons.
   bool tray_shown() const;
@@ -76,6 +77,7 @@ class GtkBackend : public Backend, private WindowOwner {
   Reply make_reply(std::shared_ptr<ScriptReply> reply);
 
   std::string short_name_;
+  std::string app_name_;
   BackendHost* host_ = nullptr;
   std::shared_ptr<SchemeTarget> scheme_target_ = std::make_shared<SchemeTarget>();
   WebKitWebContext* context_ = nullptr;

@@ -29,7 +29,8 @@ Result<void> register_class(WNDPROC proc, HICON big_icon) {
 
 }  // namespace
 
-AppWindow::AppWindow(WindowOwner& owner, const WindowOptions& options) : owner_(owner), options_(options) {}
+AppWindow::AppWindow(WindowOwner& owner, const WindowOptions& options, const WebviewSetup& setup)
+    : owner_(owner), options_(options), setup_(setup) {}
 
 AppWindow::~AppWindow() {
   if (hwnd_) {
@@ -101,11 +102,15 @@ void AppWindow::place() {
 }
 
 void AppWindow::attach(std::unique_ptr<WebView> view) {
-  view_ = std::move(view);
-  resized();
+  replace_web_view(std::move(view));
   if (!options_.visible) return;
   ::ShowWindow(hwnd_, options_.maximized ? SW_SHOWMAXIMIZED : options_.focus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
   if (options_.focus) focus();
+}
+
+void AppWindow::replace_web_view(std::unique_ptr<WebView> view) {
+  view_ = std::move(view);
+  resized();
 }
 
 void AppWindow::resized() {

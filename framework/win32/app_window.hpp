@@ -12,6 +12,7 @@
 #include "win32/web_view.hpp"
 #include "win32/window_drag.hpp"
 #include "weft/backend.hpp"
+#include "weft/page_recovery.hpp"
 
 namespace weft::win32 {
 
@@ -46,15 +47,17 @@ class WindowOwner {
 
 class AppWindow {
  public:
-  AppWindow(WindowOwner& owner, const WindowOptions& options);
+  AppWindow(WindowOwner& owner, const WindowOptions& options, const WebviewSetup& setup);
   ~AppWindow();
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
   // The native window, hidden yet; icons as the window's own (not owned here).
   Result<void> create(HICON small_icon, HICON big_icon);
-  // Its web view, which it resizes with itself; then shown as the options say.
+  // Its first web view, which it resizes with itself; then shown as the options say.
   void attach(std::unique_ptr<WebView> view);
+  // A web view in place of one that is closed for good; the window stays as it is.
+  void replace_web_view(std::unique_ptr<WebView> view);
   // The web view's own window now exists: the edge zones go above it.
   void web_view_ready() { resized(); }
 
@@ -63,6 +66,9 @@ class AppWindow {
   bool alive() const { return hwnd_ != nullptr; }
   bool hidden() const { return !::IsWindowVisible(hwnd_); }
   WebView* web_view() const { return view_.get(); }
+  const WindowOptions& options() const { return options_; }
+  const WebviewSetup& web_view_setup() const { return setup_; }
+  PageRecovery& recovery() { return recovery_; }
 
   void show();
   void hide();
@@ -88,6 +94,8 @@ class AppWindow {
 
   WindowOwner& owner_;
   WindowOptions options_;
+  WebviewSetup setup_;
+  PageRecovery recovery_;
   HWND hwnd_ = nullptr;
   std::unique_ptr<WebView> view_;
   std::unique_ptr<EdgeZones> zones_;

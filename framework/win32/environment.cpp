@@ -1,6 +1,7 @@
 #include "win32/environment.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "win32/utf.hpp"
 
@@ -53,34 +54,35 @@ std::string hresult_text(HRESULT hr) { return error_text(static_cast<unsigned lo
 
 }  // namespace
 
-Result<Com<ICoreWebView2Environment>> make_environment(const Loader& loader, const std::wstring& profile_folder) {
-  struct Outcome {
-    bool done = false;
-    HRESULT hr = E_FAIL;
-    Com<ICoreWebView2Environment> environment;
-  };
-  auto outcome = std::make_shared<Outcome>();
+void start_environment(const Loader& loader, const std::wstring& profile_folder, EnvironmentMade done) {
   Com<ICoreWebView2EnvironmentOptions> options(new Options, false);
-  auto done = callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
+  auto shared = std::make_shared<EnvironmentMade>(std::move(done));
+  auto completed = callback<ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler>(
       IID_ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler,
-      [outcome](HRESULT hr, ICoreWebView2Environment* environment) -> HRESULT {
-        outcome->done = true;
-        outcome->hr = hr;
-        outcome->environment = Com<ICoreWebView2Environment>(environment);
+      [shared](HRESULT hr, ICoreWebView2Environment* environment) -> HRESULT {
+        if (FAILED(hr) || !environment) {
+          (*shared)(fail("the web view cannot be started: " + hresult_text(FAILED(hr) ? hr : E_POINTER)));
+        } else {
+          (*shared)(Com<ICoreWebView2Environment>(environment));
+        }
         return S_OK;
       });
-  const HRESULT started = loader.create_environment(profile_folder, options.get(), done.get());
-  if (FAILED(started)) return fail("the web view cannot be started: " + hresult_text(started));
+  const HRESULT started = loader.create_environment(profile_folder, options.get(), completed.get());
+  if (FAILED(started)) (*shared)(fail("the web view cannot be started: " + hresult_text(started)));
+}
+
+Result<Com<ICoreWebView2Environment>> make_environment(const Loader& loader, const std::wstring& profile_folder) {
+  auto outcome = std::make_shared<std::optional<Result<Com<ICoreWebView2Environment>>>>();
+  start_environment(loader, profile_folder, [outcome](Result<Com<ICoreWebView2Environment>> made) {
+    *outcome = std::move(made);
+  });
   MSG message;
-  while (!outcome->done && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+  while (!*outcome && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
     ::TranslateMessage(&message);
     ::DispatchMessageW(&message);
   }
-  if (!outcome->done) return fail("the program was asked to end before its web view was ready");
-  if (FAILED(outcome->hr) || !outcome->environment) {
-    return fail("the web view cannot be started: " + hresult_text(outcome->hr));
-  }
-  return outcome->environment;
+  if (!*outcome) return fail("the program was asked to end before its web view was ready");
+  return std::move(**outcome);
 }
 
 }  // namespace weft::win32

@@ -1,5 +1,7 @@
 #include "win32/navigation_policy.hpp"
 
+#include <utility>
+
 #include "win32/com.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
@@ -7,7 +9,7 @@
 namespace weft::win32 {
 namespace {
 
-using Policy = std::shared_ptr<const NavigationPolicy>;
+using Policy = std::shared_ptr<NavigationPolicy>;
 
 std::string uri_of(ICoreWebView2NavigationStartingEventArgs* args) {
   LPWSTR uri = nullptr;
@@ -35,6 +37,9 @@ HRESULT keep_navigation_local(ICoreWebView2* view, Policy policy) {
       [policy](ICoreWebView2*, ICoreWebView2NavigationStartingEventArgs* args) -> HRESULT {
         const std::string uri = uri_of(args);
         if (url_origin(uri) == policy->local_origin) return S_OK;
+        // A document given as text navigates to about:blank, or to its data: address.
+        const bool as_text = uri == "about:blank" || uri.rfind("data:text/html", 0) == 0;
+        if (std::exchange(policy->own_document_due, false) && as_text) return S_OK;
         args->put_Cancel(TRUE);
         hand_out(policy, uri, by_user(args));
         return S_OK;

@@ -15,8 +15,11 @@ namespace weft::win32 {
 struct NavigationPolicy {
   std::string local_origin;
   std::function<void(const std::string& url)> open_external;
+  // Set while a document the web view was given as text is on its way: that
+  // one navigation to about:blank is ours.
+  bool own_document_due = false;
 };
 
-HRESULT keep_navigation_local(ICoreWebView2* view, std::shared_ptr<const NavigationPolicy> policy);
+HRESULT keep_navigation_local(ICoreWebView2* view, std::shared_ptr<NavigationPolicy> policy);
 
 }  // namespace weft::win32

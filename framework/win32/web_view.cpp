@@ -1,6 +1,7 @@
 #include "win32/web_view.hpp"
 
 #include <atomic>
+#include <utility>
 
 #include "win32/local_assets.hpp"
 #include "win32/navigation_policy.hpp"
@@ -103,20 +104,64 @@ void WebView::wire_events() {
 
   auto loading = callback<ICoreWebView2ContentLoadingEventHandler>(
       IID_ICoreWebView2ContentLoadingEventHandler,
-      [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs*) -> HRESULT {
+      [this](ICoreWebView2*, ICoreWebView2ContentLoadingEventArgs* args) -> HRESULT {
         ++page_->generation;
+        BOOL error = FALSE;
+        args->get_IsErrorPage(&error);
+        error_page_ = error;
+        unresponsive_reports_ = 0;
         owner_.page_started(label_);
         return S_OK;
       });
   view->add_ContentLoading(loading.get(), &token);
 
-  auto policy = std::make_shared<NavigationPolicy>();
-  policy->local_origin = setup_.local_origin;
-  policy->open_external = [this](const std::string& url) { owner_.open_external_link(url); };
-  keep_navigation_local(view, std::move(policy));
+  policy_ = std::make_shared<NavigationPolicy>();
+  policy_->local_origin = setup_.local_origin;
+  policy_->open_external = [this](const std::string& url) { owner_.open_external_link(url); };
+  keep_navigation_local(view, policy_);
+  watch_processes();
   serve_local_origin(view, environment_.get(), setup_.local_origin, label_,
                      [this](const AssetRequest& request) { return owner_.asset_request(request); });
   decide_permissions(view, setup_.local_origin);
+}
+
+// What each failure needs, as the web view's reference says of its kinds.
+void WebView::watch_processes() {
+  EventRegistrationToken token;
+  auto failed = callback<ICoreWebView2ProcessFailedEventHandler>(
+      IID_ICoreWebView2ProcessFailedEventHandler,
+      [this](ICoreWebView2*, ICoreWebView2ProcessFailedEventArgs* args) -> HRESULT {
+        COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+        if (FAILED(args->get_ProcessFailedKind(&kind))) return S_OK;
+        switch (kind) {
+          // "The WebView automatically moves to the Closed state. The app has
+          // to recreate a new WebView to recover from this failure."
+          case COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED:
+            owner_.web_content_ended(label_, ContentEnd::BrowserProcess);
+            break;
+          // "A new render process is created automatically and navigated to
+          // an error page. You can use the `Reload` method to try to recover
+          // from this failure."
+          case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED:
+            owner_.web_content_ended(label_, ContentEnd::RenderProcess);
+            break;
+          // Raised "every few seconds until the renderer process has become
+          // responsive again", also when the system is only busy: the page is
+          // reloaded once it is reported hanging still.
+          case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
+            if (++unresponsive_reports_ < 2) break;
+            unresponsive_reports_ = 0;
+            owner_.web_content_ended(label_, ContentEnd::RenderProcess);
+            break;
+          // A frame's process "does not affect the top-level document", and of
+          // the GPU, utility and sandbox helper processes the reference says
+          // "Your application does **not** need to handle recovery for this event".
+          default:
+            break;
+        }
+        return S_OK;
+      });
+  page_->view->add_ProcessFailed(failed.get(), &token);
 }
 
 void WebView::add_scripts_then_navigate() {
@@ -131,7 +176,8 @@ void WebView::add_scripts_then_navigate() {
           owner_.web_view_failed(label_, "the page bridge cannot be added: " + hresult_text(hr));
           return S_OK;
         }
-        page_->view->Navigate(to_utf16(setup_.url).c_str());
+        if (html_.empty()) page_->view->Navigate(to_utf16(setup_.url).c_str());
+        else navigate_to_html();
         return S_OK;
       });
   const HRESULT hr = page_->view->AddScriptToExecuteOnDocumentCreated(bridge.c_str(), added.get());
@@ -185,6 +231,21 @@ std::string WebView::page_origin() const {
   LPWSTR source = nullptr;
   if (!page_->view || FAILED(page_->view->get_Source(&source))) return {};
   return url_origin(to_utf8(take_string(source)));
+}
+
+void WebView::reload() {
+  if (page_->view) page_->view->Reload();
+}
+
+void WebView::show_html(const std::string& html) {
+  html_ = html;
+  // Before the web view is ready, it is the first document.
+  if (page_->view) navigate_to_html();
+}
+
+void WebView::navigate_to_html() {
+  policy_->own_document_due = true;
+  page_->view->NavigateToString(to_utf16(std::exchange(html_, {})).c_str());
 }
 
 Result<void> WebView::eval(const std::string& script) {

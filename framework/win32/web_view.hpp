@@ -2,7 +2,8 @@
 // The web view of one window: its controller made on the window, its
 // settings, the page's bridge added before any document of its own, the
 // local origin's requests answered by the core, navigation kept local, the
-// permissions decided, and then the first document loaded.
+// permissions decided, and then the first document loaded; and the failures
+// of its processes that need the window to act.
 #include <windows.h>
 
 #include <functional>
@@ -25,6 +26,14 @@ struct WebViewOptions {
   std::string theme;              // "light", "dark", or empty: the system's
 };
 
+struct NavigationPolicy;
+
+// A failure of the web view's processes that leaves the window's page gone.
+enum class ContentEnd {
+  BrowserProcess,  // the web view is closed for good: a new one is needed
+  RenderProcess,   // the page's process ended, or hangs still: a reload recovers it
+};
+
 class WebViewOwner {
  public:
   virtual ~WebViewOwner() = default;
@@ -37,6 +46,7 @@ class WebViewOwner {
   // The web view exists and has loaded nothing yet.
   virtual void web_view_created(const std::string& label, ICoreWebView2* view) = 0;
   virtual void web_view_failed(const std::string& label, const std::string& why) = 0;
+  virtual void web_content_ended(const std::string& label, ContentEnd end) = 0;
   // Runs task on the main thread soon; callable from any thread.
   virtual void post(std::function<void()> task) = 0;
 };
@@ -55,14 +65,24 @@ class WebView {
   void parent_moved();
   // Origin of the document now shown; empty before the first one.
   std::string page_origin() const;
+  // The document now shown is the web view's own error page.
+  bool error_page() const { return error_page_; }
   Result<void> eval(const std::string& script);
+  // Loads the document now shown again.
+  void reload();
+  // Shows a document of ours given as text (of the origin about:blank), in
+  // place of the first one if the web view is not ready yet.
+  void show_html(const std::string& html);
+  ICoreWebView2Environment* environment() const { return environment_.get(); }
 
   struct Page;  // what replies still in flight may reach, after this object is gone too
 
  private:
   HRESULT controller_ready(HRESULT hr, ICoreWebView2Controller* controller);
   void wire_events();
+  void watch_processes();
   void add_scripts_then_navigate();
+  void navigate_to_html();
   void on_message(const std::wstring& source, const std::wstring& text);
 
   WebViewOwner& owner_;
@@ -74,6 +94,10 @@ class WebView {
   Com<ICoreWebView2Environment> environment_;
   Com<ICoreWebView2Controller> controller_;
   std::shared_ptr<Page> page_;
+  std::shared_ptr<NavigationPolicy> policy_;
+  std::string html_;  // the document show_html gave, until it is asked for
+  bool error_page_ = false;
+  int unresponsive_reports_ = 0;  // since the document now shown began
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "win32/environment.hpp"
 #include "win32/fatal_notice.hpp"
@@ -13,6 +14,7 @@
 #include "win32/utf.hpp"
 #include "weft/app.hpp"
 #include "weft/identity.hpp"
+#include "weft/page_recovery.hpp"
 #include "weft/platform.hpp"
 
 namespace weft::win32 {
@@ -60,8 +62,8 @@ Result<void> Win32Backend::init(BackendHost& host) {
                                  [this] { taskbar_created(); }});
   if (!made) return failed(made.error());
   // A profile that persists, under the application's identifier.
-  const std::wstring profile = known_folder(FOLDERID_LocalAppData) + L"\\" + to_utf16(host.app_identifier());
-  auto environment = make_environment(*loader_, profile);
+  profile_ = known_folder(FOLDERID_LocalAppData) + L"\\" + to_utf16(host.app_identifier());
+  auto environment = make_environment(*loader_, profile_);
   if (!environment) return failed(environment.error());
   environment_ = std::move(environment.value());
 
@@ -103,15 +105,22 @@ Result<void> Win32Backend::create_window(const WindowOptions& options, const std
   if (!environment_) return fail("the backend is not initialised");
   if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
   if (icon && !window_icon_) window_icon_ = icon_from_image(*icon);
-  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), options);
+  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), options, webview);
   if (auto created = window->create(window_icon_, program_icon_ ? program_icon_ : window_icon_); !created) {
     return created;
   }
   AppWindow* raw = window.get();
   windows_[options.label] = std::move(window);
-  raw->attach(std::make_unique<WebView>(static_cast<WebViewOwner&>(*this), environment_.get(), raw->hwnd(),
-                                        options.label, webview, options.web_view));
+  make_web_view(*raw);
   return {};
+}
+
+void Win32Backend::make_web_view(AppWindow& window, const std::string& first_html) {
+  auto view = std::make_unique<WebView>(static_cast<WebViewOwner&>(*this), environment_.get(), window.hwnd(),
+                                        window.label(), window.web_view_setup(), window.options().web_view);
+  if (!first_html.empty()) view->show_html(first_html);
+  if (window.web_view()) window.replace_web_view(std::move(view));
+  else window.attach(std::move(view));
 }
 
 AppWindow* Win32Backend::find(std::string_view label) const {
@@ -248,6 +257,9 @@ AssetResponse Win32Backend::asset_request(const AssetRequest& request) {
 }
 
 void Win32Backend::page_started(const std::string& label) {
+  AppWindow* window = find(label);
+  WebView* view = window ? window->web_view() : nullptr;
+  if (view && !view->error_page() && view->page_origin() == local_origin()) window->recovery().page_started();
   if (host_) host_->on_page_started(label);
 }
 
@@ -266,6 +278,47 @@ void Win32Backend::web_view_failed(const std::string& label, const std::string& 
   if (host_) announce_fatal(host_->app_name(), message);
   report_fatal(message);
   quit(kFatalExitCode);
+}
+
+void Win32Backend::web_content_ended(const std::string& label, ContentEnd end) {
+  // Not from inside the web view's own event: the web view may be replaced.
+  post([this, label, end] {
+    AppWindow* window = find(label);
+    if (!host_ || !window || !window->alive() || !window->web_view()) return;
+    const PageRecovery::Step step = window->recovery().ended();
+    if (step == PageRecovery::Step::None) return;
+    const std::string html = step == PageRecovery::Step::ShowStopped
+                                 ? stopped_page_html(host_->app_name(), window->web_view_setup().url)
+                                 : std::string();
+    if (end == ContentEnd::BrowserProcess) return renew_environment(label, html);
+    if (html.empty()) window->web_view()->reload();
+    else window->web_view()->show_html(html);
+  });
+}
+
+void Win32Backend::renew_environment(const std::string& label, const std::string& first_html) {
+  AppWindow* window = find(label);
+  // Another window's failure has made the environment again already.
+  if (window->web_view()->environment() != environment_.get()) {
+    return make_web_view(*window, first_html);
+  }
+  awaiting_environment_[label] = first_html;
+  if (renewing_) return;
+  renewing_ = true;
+  start_environment(*loader_, profile_, [this, alive = std::weak_ptr<bool>(alive_)](
+                                            Result<Com<ICoreWebView2Environment>> made) {
+    if (alive.expired()) return;
+    renewing_ = false;
+    auto waiting = std::exchange(awaiting_environment_, {});
+    if (!made) {
+      if (!waiting.empty()) web_view_failed(waiting.begin()->first, made.error());
+      return;
+    }
+    environment_ = std::move(made.value());
+    for (const auto& [name, html] : waiting) {
+      if (AppWindow* w = find(name); w && w->alive()) make_web_view(*w, html);
+    }
+  });
 }
 
 }  // namespace weft::win32

@@ -73,6 +73,13 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   void open_external_link(const std::string& url) override;
   void web_view_created(const std::string& label, ICoreWebView2* view) override;
   void web_view_failed(const std::string& label, const std::string& why) override;
+  void web_content_ended(const std::string& label, ContentEnd end) override;
+  // The one place a window's web view is made, at its start and in place of
+  // one closed for good; first_html: a document of ours to show first.
+  void make_web_view(AppWindow& window, const std::string& first_html = {});
+  // The browser process of the environment ended: a new environment, then
+  // the windows' web views again.
+  void renew_environment(const std::string& label, const std::string& first_html);
   void tray_message(UINT icon, UINT mouse_message);
   void taskbar_created();
   bool tray_shown() const;
@@ -85,7 +92,12 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   std::string short_name_;
   BackendHost* host_ = nullptr;
   std::optional<Loader> loader_;
+  std::wstring profile_;
   Com<ICoreWebView2Environment> environment_;
+  // Windows waiting for the environment being made again, with what each shows first.
+  std::map<std::string, std::string> awaiting_environment_;
+  bool renewing_ = false;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<MessageWindow> messages_;
   std::unique_ptr<Downloads> downloads_;
   std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;

@@ -510,6 +510,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/calls-cases.sh"
 # The program on a real desktop: a tray that comes late or never, the window's place, fonts, tooltips.
 source "$(dirname "${BASH_SOURCE[0]}")/desktop-cases.sh"
 
+# A web process that ends under the window.
+source "$(dirname "${BASH_SOURCE[0]}")/recovery-cases.sh"
+
 # --- the end ---------------------------------------------------------------------
 
 test_quit_while_calls_and_a_reload_are_under_way() {

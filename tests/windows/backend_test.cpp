@@ -384,6 +384,7 @@ TEST(StandInWebView, NewWindowsAndForeignNavigationsAreKeptOut) {
     } cases[] = {
         {L"https://example.org/", false, false, true},
         {L"file:///C:/windows/win.ini", true, false, true},
+        {L"about:blank", true, false, true},  // only a document the backend gives as text goes there
         {std::wstring(kOrigin) + L"/index.html#chat", true, false, false},
         {L"https://player.example/embed", false, true, false},  // a frame loads what it likes
         {L"file:///C:/windows/win.ini", true, true, true},      // but a click in it never leaves
@@ -394,6 +395,133 @@ TEST(StandInWebView, NewWindowsAndForeignNavigationsAreKeptOut) {
     }
     p.backend.quit(0);
   });
+}
+
+// The history of the web view made last since it was at `from` (every entry
+// when it is a web view made since).
+std::vector<std::wstring> history_since(int web_views, size_t from) {
+  const std::vector<std::wstring> all = page().history();
+  if (page().web_views() != web_views) return all;
+  return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
+}
+
+// The page answers as at start: its bridge reaches the shell.
+void expect_page_reaches_the_shell(const char* name) {
+  page().post_message(kPage, Program::invocation(41, Program::key(), "show_main_window", "{}"));
+  EXPECT_EQ(Program::answers(41), std::vector<std::string>{R"({"ok":true,"value":null})"}) << name;
+}
+
+// A case waiting for loads that never come fails, and its program ends, after
+// this long instead of hanging.
+class Deadline {
+ public:
+  explicit Deadline(Program& program) {
+    program_ = &program;
+    timer_ = ::SetTimer(nullptr, 0, 20000, [](HWND, UINT, UINT_PTR, DWORD) {
+      ADD_FAILURE() << "the case's loads did not come";
+      program_->backend.quit(1);
+    });
+  }
+  ~Deadline() { ::KillTimer(nullptr, timer_); }
+
+ private:
+  static inline Program* program_ = nullptr;
+  UINT_PTR timer_;
+};
+
+// Each kind of ProcessFailed gets what the web view's reference says it needs;
+// a case that needs nothing is looked at once whatever the backend posted has run.
+TEST(StandInWebView, EachProcessFailureGetsWhatTheWebViewsReferenceSaysItNeeds) {
+  const std::wstring navigated = std::wstring(L"navigate ") + kPage, loaded = std::wstring(L"loaded ") + kPage;
+  const struct {
+    const char* name;
+    COREWEBVIEW2_PROCESS_FAILED_KIND kind;
+    int reports;  // raised this many times in a row
+    int environments, web_views;
+    std::vector<std::wstring> history;  // of the web view made last, from the failure on
+  } cases[] = {
+      {"the browser process exited: a new environment and web view",
+       COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED, 1, 2, 2, {L"script 1", L"script 1 ready", navigated, loaded}},
+      {"the render process exited: reloaded", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED, 1, 1, 1,
+       {L"error page", L"reload", loaded}},
+      {"the render process hangs still: reloaded", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 2, 1,
+       1, {L"reload", loaded}},
+      {"the render process hangs once: waited for", COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE, 1, 1,
+       1, {}},
+      {"the GPU process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_GPU_PROCESS_EXITED, 1, 1, 1, {}},
+      {"a frame's render process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_FRAME_RENDER_PROCESS_EXITED, 1, 1, 1, {}},
+      {"a utility process exited", COREWEBVIEW2_PROCESS_FAILED_KIND_UTILITY_PROCESS_EXITED, 1, 1, 1, {}},
+      {"a sandbox helper exited", COREWEBVIEW2_PROCESS_FAILED_KIND_SANDBOX_HELPER_PROCESS_EXITED, 1, 1, 1, {}},
+      {"a process of no known kind exited", COREWEBVIEW2_PROCESS_FAILED_KIND_UNKNOWN_PROCESS_EXITED, 1, 1, 1, {}},
+  };
+  for (const auto& c : cases) {
+    Program program;
+    Deadline deadline(program);
+    bool checked = false;
+    const int code = program.run([&](Program& p) {
+      const size_t from = page().history().size();
+      const auto settings = page().settings();
+      const auto check = [&, from, settings] {
+        checked = true;
+        EXPECT_EQ(page().environments(), c.environments) << c.name;
+        EXPECT_EQ(page().web_views(), c.web_views) << c.name;
+        EXPECT_EQ(history_since(1, from), c.history) << c.name;
+        EXPECT_EQ(page().source(), kPage) << c.name;
+        // A web view made again is made as the first was, on the same window, filling it.
+        EXPECT_EQ(page().settings(), settings) << c.name;
+        EXPECT_EQ(::GetParent(page().page_window()), p.window()) << c.name;
+        RECT client;
+        ::GetClientRect(p.window(), &client);
+        EXPECT_EQ(page().bounds().right, client.right) << c.name;
+        EXPECT_TRUE(::IsWindowVisible(p.window())) << c.name;
+        expect_page_reaches_the_shell(c.name);
+        p.backend.quit(0);
+      };
+      if (c.history.empty()) {
+        p.backend.post([&p, check] { p.backend.post(check); });
+      } else {
+        page().after_load(check);
+      }
+      for (int n = 0; n < c.reports; ++n) page().process_failed(c.kind);
+    });
+    EXPECT_EQ(code, 0) << c.name;
+    EXPECT_TRUE(checked) << c.name;
+  }
+}
+
+// The third end within a minute, whichever process it was: the window shows
+// the page that says so; its button (here its navigation) loads the page again.
+TEST(StandInWebView, APageThatKeepsEndingIsGivenUpForAPageThatSaysSoAndCanBeTriedAgain) {
+  Program program;
+  Deadline deadline(program);
+  bool tried_again = false;
+  program.run([&](Program& p) {
+    page().after_load([&] {
+      page().after_load([&] {
+        page().after_load([&] {
+          EXPECT_EQ(page().environments(), 2);
+          EXPECT_EQ(page().web_views(), 2);
+          const std::vector<std::wstring> shown = {L"script 1", L"script 1 ready", L"navigate to a string",
+                                                   L"loaded about:blank"};
+          EXPECT_EQ(page().history(), shown);
+          const std::string body = page().document().body;
+          EXPECT_NE(body.find("<h1>Не удаётся показать Merovin</h1>"), std::string::npos) << body;
+          EXPECT_NE(body.find("location.replace(\"http://merovin.localhost/index.html\")"), std::string::npos) << body;
+          page().after_load([&] {
+            tried_again = true;
+            EXPECT_EQ(page().source(), kPage);
+            expect_page_reaches_the_shell("tried again");
+            p.backend.quit(0);
+          });
+          page().navigate(kPage);
+        });
+        page().process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED);
+      });
+      page().process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+    });
+    page().process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
+  });
+  EXPECT_TRUE(tried_again);
 }
 
 std::string read(const fs::path& path) {

@@ -112,7 +112,15 @@ struct ResourceArgs : Object<StubICoreWebView2WebResourceRequestedEventArgs> {
 };
 
 struct ContentLoadingArgs : Object<StubICoreWebView2ContentLoadingEventArgs> {
-  HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* value) override { return give(BOOL(FALSE), value); }
+  BOOL error_page = FALSE;
+  HRESULT STDMETHODCALLTYPE get_IsErrorPage(BOOL* value) override { return give(error_page, value); }
+};
+
+struct ProcessFailedArgs : Object<StubICoreWebView2ProcessFailedEventArgs> {
+  COREWEBVIEW2_PROCESS_FAILED_KIND kind = COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED;
+  HRESULT STDMETHODCALLTYPE get_ProcessFailedKind(COREWEBVIEW2_PROCESS_FAILED_KIND* value) override {
+    return give(kind, value);
+  }
 };
 
 struct DownloadOperation : Object<StubICoreWebView2DownloadOperation> {

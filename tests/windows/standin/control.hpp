@@ -36,9 +36,10 @@ class Control {
   // Runs once, on the main thread, after the next document has loaded.
   virtual void after_load(std::function<void()> hook) = 0;
 
-  // The environment as the loader was asked for it.
+  // The environment as the loader was asked for it last, and how many were made.
   virtual std::wstring profile_folder() = 0;
   virtual std::wstring browser_arguments() = 0;
+  virtual int environments() = 0;
 
   // The web view made last.
   virtual int web_views() = 0;
@@ -46,7 +47,8 @@ class Control {
   virtual std::wstring source() = 0;
   // Document scripts, navigations and their answers, in the order they came:
   // "script <n>" (added), "script <n> ready" (its completion handed back),
-  // "navigate <uri>", "loaded <uri>".
+  // "navigate <uri>", "navigate to a string", "reload", "loaded <uri>",
+  // "error page" (after its render process ended).
   virtual std::vector<std::wstring> history() = 0;
   virtual std::vector<std::wstring> document_scripts() = 0;
   virtual std::vector<std::wstring> resource_filters() = 0;
@@ -74,6 +76,12 @@ class Control {
   virtual Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes) = 0;
   // A navigation of the top-level document, as a reload or a link would start it.
   virtual void navigate(const std::wstring& uri) = 0;
+  // A process of the web view fails as the reference text says it does: the
+  // browser process's end closes the web view for good (its methods fail,
+  // its handlers are let go) and its environment with it; the main frame's
+  // render process's end leaves an error page in its place; every other
+  // kind, an unresponsive render process too, changes nothing by itself.
+  virtual void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) = 0;
 };
 
 }  // namespace standin

@@ -79,22 +79,30 @@ class Controller : public Object<StubICoreWebView2Controller4> {
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** value) override {
     if (!value) return E_POINTER;
     if (!view_) return E_UNEXPECTED;
+    if (view_->closed) return kClosed;
     view_->AddRef();
     *value = view_.get();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE put_Bounds(RECT value) override {
+    if (view_->closed) return kClosed;
     bounds = value;
     if (page_) ::MoveWindow(page_, value.left, value.top, value.right - value.left, value.bottom - value.top, TRUE);
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_Bounds(RECT* value) override { return give(bounds, value); }
-  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override { return visible = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE put_IsVisible(BOOL value) override {
+    if (view_->closed) return kClosed;
+    visible = value;
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { return give(visible, value); }
   HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override { return allow_external_drop = value, S_OK; }
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override { return give(allow_external_drop, value); }
-  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
+    return view_->closed ? kClosed : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE NotifyParentWindowPositionChanged() override { return view_->closed ? kClosed : S_OK; }
   HRESULT STDMETHODCALLTYPE Close() override {
     if (page_ && ::IsWindow(page_)) ::DestroyWindow(page_);
     page_ = nullptr;
@@ -108,6 +116,7 @@ class Controller : public Object<StubICoreWebView2Controller4> {
 
 struct State {
   std::wstring profile_folder, browser_arguments;
+  int environments = 0;
   Com<Controller> controller;  // the one made last
   int made = 0;
   std::function<void()> after_load;
@@ -120,8 +129,11 @@ State& state() {
 
 class Environment : public Object<StubICoreWebView2Environment> {
  public:
+  bool browser_gone = false;
   HRESULT STDMETHODCALLTYPE CreateCoreWebView2Controller(
       HWND parent, ICoreWebView2CreateCoreWebView2ControllerCompletedHandler* handler) override {
+    // Its browser process is gone, and nothing starts one again for it.
+    if (browser_gone) return kClosed;
     Com<ICoreWebView2CreateCoreWebView2ControllerCompletedHandler> done(handler);
     Com<Environment> self(this);
     later([self, parent, done] {
@@ -161,6 +173,7 @@ class ControlImpl final : public Control {
   void after_load(std::function<void()> hook) override { state().after_load = std::move(hook); }
   std::wstring profile_folder() override { return state().profile_folder; }
   std::wstring browser_arguments() override { return state().browser_arguments; }
+  int environments() override { return state().environments; }
   int web_views() override { return state().made; }
   HWND page_window() override { return state().controller ? state().controller->page() : nullptr; }
   std::wstring source() override { return current() ? current()->source : L""; }
@@ -201,6 +214,17 @@ class ControlImpl final : public Control {
   void navigate(const std::wstring& uri) override {
     if (current()) current()->load(uri);
   }
+  void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) override {
+    WebView* view = current();
+    if (!view) return;
+    // Only the stand-in's environment makes its web views.
+    if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) {
+      static_cast<Environment*>(view->environment())->browser_gone = true;
+    }
+    view->process_failed(kind);
+    // Closed with the browser process: the page's window goes too.
+    if (view->closed) state().controller->Close();
+  }
 };
 
 }  // namespace
@@ -233,6 +257,7 @@ __declspec(dllexport) HRESULT STDAPICALLTYPE CreateCoreWebView2EnvironmentWithOp
     ICoreWebView2CreateCoreWebView2EnvironmentCompletedHandler* handler) {
   if (!handler) return E_POINTER;
   auto& s = standin::state();
+  ++s.environments;
   s.profile_folder = user_data_folder ? user_data_folder : L"";
   LPWSTR arguments = nullptr;
   if (options && SUCCEEDED(options->get_AdditionalBrowserArguments(&arguments))) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "win32/utf.hpp"
+
 namespace standin {
 namespace {
 
@@ -22,6 +24,7 @@ Answer answer_of(ResourceArgs& args) {
 }  // namespace
 
 HRESULT WebView::get_Settings(ICoreWebView2Settings** value) {
+  if (closed) return kClosed;
   if (!value) return E_POINTER;
   settings->AddRef();
   *value = settings.get();
@@ -29,15 +32,35 @@ HRESULT WebView::get_Settings(ICoreWebView2Settings** value) {
 }
 
 HRESULT WebView::Navigate(LPCWSTR uri) {
+  if (closed) return kClosed;
   if (!uri) return E_INVALIDARG;
   history.push_back(std::wstring(L"navigate ") + uri);
   load(uri);
   return S_OK;
 }
 
-void WebView::load(const std::wstring& uri) {
+// "The origin of the new page is about:blank."
+HRESULT WebView::NavigateToString(LPCWSTR html) {
+  if (closed) return kClosed;
+  if (!html) return E_INVALIDARG;
+  history.push_back(L"navigate to a string");
+  load(L"about:blank", html);
+  return S_OK;
+}
+
+// "Similar to navigating to the URI of current top level document including
+// all navigation events firing."
+HRESULT WebView::Reload() {
+  if (closed) return kClosed;
+  history.push_back(L"reload");
+  load(source);
+  return S_OK;
+}
+
+void WebView::load(const std::wstring& uri, std::optional<std::wstring> html) {
   Com<WebView> self(this);
-  later([self, uri] {
+  later([self, uri, html] {
+    if (self->closed) return;
     auto start = make<NavigationArgs>();
     start->uri = uri;
     start->user = TRUE;  // the host's Navigate counts as the user's
@@ -46,14 +69,42 @@ void WebView::load(const std::wstring& uri) {
     self->source = uri;
     auto loading = make<ContentLoadingArgs>();
     self->ContentLoading.fire(static_cast<ICoreWebView2*>(self.get()), loading.get());
-    self->document = self->request(uri, L"GET");
+    if (html) {
+      self->document = Answer{true, 200, L"OK", L"", weft::win32::to_utf8(*html)};
+    } else {
+      self->document = self->request(uri, L"GET");
+    }
     self->history.push_back(L"loaded " + uri);
     document_loaded();
   });
 }
 
+void WebView::process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind) {
+  auto args = make<ProcessFailedArgs>();
+  args->kind = kind;
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED) {
+    // "A new render process is created automatically and navigated to an error page."
+    auto loading = make<ContentLoadingArgs>();
+    loading->error_page = TRUE;
+    ContentLoading.fire(static_cast<ICoreWebView2*>(this), loading.get());
+    document = Answer{};
+    history.push_back(L"error page");
+  }
+  if (kind == COREWEBVIEW2_PROCESS_FAILED_KIND_BROWSER_PROCESS_EXITED) closed = true;
+  ProcessFailed.fire(static_cast<ICoreWebView2*>(this), args.get());
+  if (closed) close();
+}
+
+void WebView::close() {
+  closed = true;
+#define STANDIN_LET_GO(Name, Handler) Name = Handlers<Handler>{};
+  STANDIN_EVENTS(STANDIN_LET_GO)
+#undef STANDIN_LET_GO
+}
+
 HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
     LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) {
+  if (closed) return kClosed;
   if (!script) return E_INVALIDARG;
   const int n = ++scripts_added_;
   scripts.push_back(script);
@@ -68,6 +119,7 @@ HRESULT WebView::AddScriptToExecuteOnDocumentCreated(
 }
 
 HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) {
+  if (closed) return kClosed;
   executed.push_back(script ? script : L"");
   Com<ICoreWebView2ExecuteScriptCompletedHandler> done(handler);
   later([done] {
@@ -77,11 +129,13 @@ HRESULT WebView::ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptComplet
 }
 
 HRESULT WebView::PostWebMessageAsString(LPCWSTR text) {
+  if (closed) return kClosed;
   received.push_back(text ? text : L"");
   return S_OK;
 }
 
 HRESULT WebView::PostWebMessageAsJson(LPCWSTR json) {
+  if (closed) return kClosed;
   received.push_back(json ? json : L"");
   return S_OK;
 }

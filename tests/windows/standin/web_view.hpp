@@ -2,6 +2,7 @@
 // The stand-in's web view: it keeps the backend's handlers and settings,
 // records what the backend asks of it, and raises the events a page would.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,25 @@ struct Settings : Object<StubICoreWebView2Settings6> {
   }
 };
 
+// What a closed web view's methods answer: "After running Close, all methods fail".
+constexpr HRESULT kClosed = HRESULT_FROM_WIN32(ERROR_INVALID_STATE);
+
+#define STANDIN_EVENTS(X)                                                 \
+  X(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)      \
+  X(FrameNavigationStarting, ICoreWebView2NavigationStartingEventHandler) \
+  X(ContentLoading, ICoreWebView2ContentLoadingEventHandler)              \
+  X(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler)      \
+  X(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)      \
+  X(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)    \
+  X(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler)  \
+  X(DownloadStarting, ICoreWebView2DownloadStartingEventHandler)          \
+  X(ScreenCaptureStarting, ICoreWebView2ScreenCaptureStartingEventHandler) \
+  X(ProcessFailed, ICoreWebView2ProcessFailedEventHandler)
+
 class WebView : public Object<StubICoreWebView2_27> {
  public:
   explicit WebView(ICoreWebView2Environment* environment) : environment_(environment) {}
+  ICoreWebView2Environment* environment() const { return environment_.get(); }
 
   // What the stand-in's control reads and raises.
   Com<Settings> settings = make<Settings>();
@@ -61,12 +78,21 @@ class WebView : public Object<StubICoreWebView2_27> {
   bool new_window_handled(const std::wstring& uri, bool by_user);
   bool navigation_cancelled(const std::wstring& uri, bool by_user, bool in_frame);
   Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes);
-  // Loads uri as the top-level document, later.
-  void load(const std::wstring& uri);
+  // Loads uri as the top-level document, later; html: a document given as text instead.
+  void load(const std::wstring& uri, std::optional<std::wstring> html = std::nullopt);
+  // A process failure as the reference text says it shows (see Control::process_failed).
+  void process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND kind);
+  // "The WebView automatically moves to the Closed state": its methods fail
+  // and "the WebView releases the associated references to any associated
+  // event handlers".
+  void close();
+  bool closed = false;
 
   HRESULT STDMETHODCALLTYPE get_Settings(ICoreWebView2Settings** value) override;
-  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return give(source, value); }
+  HRESULT STDMETHODCALLTYPE get_Source(LPWSTR* value) override { return closed ? kClosed : give(source, value); }
   HRESULT STDMETHODCALLTYPE Navigate(LPCWSTR uri) override;
+  HRESULT STDMETHODCALLTYPE NavigateToString(LPCWSTR html) override;
+  HRESULT STDMETHODCALLTYPE Reload() override;
   HRESULT STDMETHODCALLTYPE AddScriptToExecuteOnDocumentCreated(
       LPCWSTR script, ICoreWebView2AddScriptToExecuteOnDocumentCreatedCompletedHandler* handler) override;
   HRESULT STDMETHODCALLTYPE ExecuteScript(LPCWSTR script, ICoreWebView2ExecuteScriptCompletedHandler* handler) override;
@@ -77,19 +103,13 @@ class WebView : public Object<StubICoreWebView2_27> {
   HRESULT STDMETHODCALLTYPE AddWebResourceRequestedFilterWithRequestSourceKinds(
       LPCWSTR const uri, COREWEBVIEW2_WEB_RESOURCE_CONTEXT const, COREWEBVIEW2_WEB_RESOURCE_REQUEST_SOURCE_KINDS const) override;
 
-#define STANDIN_EVENT(Name, Handler)                                                                         \
-  Handlers<Handler> Name;                                                                                    \
-  HRESULT STDMETHODCALLTYPE add_##Name(Handler* h, EventRegistrationToken* t) override { return Name.add(h, t); } \
+#define STANDIN_EVENT(Name, Handler)                                               \
+  Handlers<Handler> Name;                                                          \
+  HRESULT STDMETHODCALLTYPE add_##Name(Handler* h, EventRegistrationToken* t) override { \
+    return closed ? kClosed : Name.add(h, t);                                      \
+  }                                                                                \
   HRESULT STDMETHODCALLTYPE remove_##Name(EventRegistrationToken t) override { return Name.remove(t); }
-  STANDIN_EVENT(NavigationStarting, ICoreWebView2NavigationStartingEventHandler)
-  STANDIN_EVENT(FrameNavigationStarting, ICoreWebView2NavigationStartingEventHandler)
-  STANDIN_EVENT(ContentLoading, ICoreWebView2ContentLoadingEventHandler)
-  STANDIN_EVENT(WebMessageReceived, ICoreWebView2WebMessageReceivedEventHandler)
-  STANDIN_EVENT(NewWindowRequested, ICoreWebView2NewWindowRequestedEventHandler)
-  STANDIN_EVENT(PermissionRequested, ICoreWebView2PermissionRequestedEventHandler)
-  STANDIN_EVENT(WebResourceRequested, ICoreWebView2WebResourceRequestedEventHandler)
-  STANDIN_EVENT(DownloadStarting, ICoreWebView2DownloadStartingEventHandler)
-  STANDIN_EVENT(ScreenCaptureStarting, ICoreWebView2ScreenCaptureStartingEventHandler)
+  STANDIN_EVENTS(STANDIN_EVENT)
 #undef STANDIN_EVENT
 
  private:
