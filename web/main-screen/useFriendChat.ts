@@ -108,7 +108,6 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     const token = opening.current;
     const local = current.current.messages;
     const pending = local.filter((m) => m.pending);
-    const pendingBefore = new Set(pending.map((m) => m.client_id ?? m.id));
     // The newest page may not reach back to what was pending (the peer wrote
     // many meanwhile): ask for more, up to a bound, until it does.
     const fetch = async () => {
@@ -121,7 +120,7 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     };
     fetch().then(({ answer, complete }) => {
       if (opening.current !== token) return;
-      updateMessages((list) => reconcileHistory(answer, list, pendingBefore, complete));
+      updateMessages((list) => reconcileHistory(answer, list, local, complete));
     }, () => {});
   }, [updateMessages]);
 

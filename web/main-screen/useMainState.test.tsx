@@ -455,6 +455,23 @@ describe("main screen state", () => {
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
   });
 
+  it("after a reconnection keeps what came while the history was on its way", async () => {
+    const { server, state } = await mount({ anna: [message("h1")] });
+    act(() => reportStatus(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => reportStatus(false));
+    server.hold("/api/messages/anna");
+    act(() => reportStatus(true));
+    push({ type: "message", message: message("m2") });
+    act(() => state().sendText("ответ"));
+    const [, , own] = state().chat.messages;
+    push({ type: "message_ack", client_id: own.id, message: message("s3", { client_id: own.id, sender_id: "me", recipient_id: "anna" }) });
+    server.release("/api/messages/anna");
+    await flush();
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "m2", "s3"]);
+  });
+
   it.each([
     ["counts what came meanwhile: it is reported read once", 3, 1],
     ["counts nothing: nothing is reported", 0, 0],

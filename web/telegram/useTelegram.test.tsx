@@ -316,6 +316,14 @@ describe("realtime messages", () => {
     expect(server.dialogs).toHaveBeenCalledTimes(2);
   });
 
+  it("after a reconnection a push that came while the history was on its way stays after it", async () => {
+    const { server, result } = await openChat([dialog("1"), dialog("2")]);
+    reconnect();
+    await push("tg_message", message("1", "12"));
+    await server.answerHistory("1", [message("1", "10"), message("1", "11")]);
+    expect(result.current.messages.map((m) => m.id)).toEqual(["10", "11", "12"]);
+  });
+
   it("a message for a chat not in the list changes nothing in the list", async () => {
     const { result } = await openChat([dialog("1"), dialog("2")]);
     const before = result.current.dialogs;

@@ -76,6 +76,9 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   shownRef.current = shown;
   const dialogsRef = useRef(dialogs);
   dialogsRef.current = dialogs;
+  // the list as last drawn: what a catch-up's history was asked for over
+  const messagesRef = useRef(messages);
+  messagesRef.current = messages;
 
   // Seen is only what is on screen: the Telegram chats showing, this chat open, the window shown and focused.
   const onScreen = useCallback((chatId: string | number) => {
@@ -179,10 +182,11 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
         void refreshDialogs();
         const chatId = activeRef.current;
         const seq = historySeq.current;
+        const requested = messagesRef.current;
         if (chatId !== null)
           api.tgHistory(chatId).then((answer) => {
             if (seq !== historySeq.current) return;
-            setMessages((local) => resyncedHistory(answer.messages, local));
+            setMessages((local) => resyncedHistory(answer.messages, local, requested));
             failHistory(false);
           }, ignore);
       }
