@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { appendMessage } from "../conversation/chatMessages";
+import { acknowledge, appendMessage } from "../conversation/chatMessages";
 import { decodeServerMessage } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { dispatchRealtime, type DispatchContext } from "./dispatch";
@@ -21,6 +21,7 @@ function harness({
     activeId: () => activeId,
     updateMessages: (change) => (state.messages = change(state.messages)),
     appendArrived: (message) => (state.messages = appendMessage(state.messages, message, FRIEND_CHAT)),
+    acknowledged: (clientId, stored) => (state.messages = acknowledge(state.messages, clientId, stored, FRIEND_CHAT)),
     updateFriends: (change) => (state.friends = change(state.friends)),
     markTyping: (id) => state.effects.push(`typing ${id}`),
     clearTyping: (id) => state.effects.push(`clear ${id}`),

@@ -16,6 +16,9 @@ interface FriendChat {
   failed: boolean;
 }
 
+/** Own entries the server has not stored: a send pending or failed. */
+const unstored = (list: MessageRecord[]) => list.filter((m) => m.pending || m.failed);
+
 const CLOSED: FriendChat = { activeId: null, messages: [], loading: false, failed: false };
 
 /**
@@ -39,17 +42,23 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const opening = useRef(0);
   const opened = useRef(onOpened);
   opened.current = onOpened;
-  // Failed sends to a chat that was not open (an upload that ended after a switch), shown when it opens.
-  const failedElsewhere = useRef(new Map<string, MessageRecord[]>());
+  // The own entries not stored yet (pending or failed) of chats that are not
+  // open: those a chat had when it was left, and sends to a chat that was not
+  // open (an upload that ended after a switch). They are listed when it opens.
+  const elsewhere = useRef(new Map<string, MessageRecord[]>());
 
   /** Opens a chat; the open one again only when its history failed (a click on its row tries again). */
   const setActiveId = useCallback((id: string | null) => {
     const now = current.current;
     if (id === now.activeId && !(id !== null && now.failed && !now.loading)) return;
     const token = ++opening.current;
-    // a retry of the open chat keeps what it shows; another chat starts with its failed sends
-    const kept = id === null ? [] : id === now.activeId ? now.messages : failedElsewhere.current.get(id) ?? [];
-    if (id !== null) failedElsewhere.current.delete(id);
+    // a retry of the open chat keeps what it shows; another chat starts with its own sends not stored yet
+    const kept = id === null ? [] : id === now.activeId ? now.messages : unstored(elsewhere.current.get(id) ?? []);
+    if (id !== now.activeId) {
+      if (id !== null) elsewhere.current.delete(id);
+      const left = unstored(now.messages);
+      if (now.activeId !== null && left.length) elsewhere.current.set(now.activeId, left);
+    }
     // the history answer is merged in front of them
     const next = id === null ? CLOSED : { activeId: id, messages: kept, loading: true, failed: false };
     current.current = next;
@@ -124,14 +133,20 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     }, () => {});
   }, [updateMessages]);
 
-  /** A send to a chat that is not open failed: its entry waits there, with a retry, until the chat opens. */
-  const keepFailed = useCallback((peerId: string, entry: MessageRecord) => {
-    const map = failedElsewhere.current;
-    map.set(peerId, [...(map.get(peerId) ?? []), entry]);
-  }, []);
+  /** Changes the list of the chat with `peerId`, open or not: a send's entry is in its own chat whichever is open. */
+  const updateChatOf = useCallback(
+    (peerId: string, change: (list: MessageRecord[]) => MessageRecord[]) => {
+      if (peerId === current.current.activeId) return updateMessages(change);
+      const map = elsewhere.current;
+      const next = change(map.get(peerId) ?? []);
+      if (next.length) map.set(peerId, next);
+      else map.delete(peerId);
+    },
+    [updateMessages],
+  );
 
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync };
+  return { chat, setActiveId, retryHistory, updateMessages, updateChatOf, appendArrived, activeId, messages, resync };
 }

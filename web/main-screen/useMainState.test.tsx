@@ -333,6 +333,30 @@ describe("main screen state", () => {
     expect(reconnect).toHaveBeenCalledTimes(1);
   });
 
+  it("a send's time-out fails it in its own chat whichever chat is open, and opens the silent socket anew", async () => {
+    const { state } = await mount({ anna: [message("h1")], boris: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    const reconnect = vi.spyOn(realtime, "reconnect").mockImplementation(() => {});
+    vi.useFakeTimers();
+    act(() => state().sendText("без ответа"));
+    act(() => state().sendText("с ответом"));
+    const [, lost, answered] = state().chat.messages;
+    act(() => state().setActiveId("boris"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    push({ type: "message_ack", client_id: answered.id, message: message("s2", { client_id: answered.id, sender_id: "me", recipient_id: "anna" }) });
+    // back before the time-out: the send still waits, after the history
+    act(() => state().setActiveId("anna"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    expect(state().chat.messages.map((m) => [m.id, !!m.pending])).toEqual([["h1", false], [lost.id, true]]);
+    act(() => state().setActiveId("boris"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(ACK_TIMEOUT_MS)));
+    expect(reconnect).toHaveBeenCalledTimes(1);
+    act(() => state().setActiveId("anna"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    expect(state().chat.messages.map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([["h1", false, false], [lost.id, false, true]]);
+  });
+
   it("sends nothing without an open chat; typing only with its preference on", async () => {
     const { state } = await mount({ anna: [] });
     act(() => state().sendText("никому"));

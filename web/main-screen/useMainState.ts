@@ -3,9 +3,11 @@ import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
-import type { FriendRecord, UserRecord } from "../foundation/types";
+import { acknowledge } from "../conversation/chatMessages";
+import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
+import { FRIEND_CHAT } from "./messages";
 import { readReports } from "./readReports";
 import { clearUnread } from "./friends";
 import { useFriendChat } from "./useFriendChat";
@@ -79,11 +81,19 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     },
     [onScreen, markSeen],
   );
-  const { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync } =
+  const { chat, setActiveId, retryHistory, updateMessages, updateChatOf, appendArrived, activeId, messages, resync } =
     useFriendChat(onOpened);
   activeIdRef.current = activeId;
 
-  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, keepFailed, pushToast });
+  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, updateChatOf, pushToast });
+  const { acknowledged: ackArrived } = sending;
+  const acknowledged = useCallback(
+    (clientId: string, stored: MessageRecord) => {
+      const peer = ackArrived(clientId) ?? activeId();
+      if (peer !== null) updateChatOf(peer, (list) => acknowledge(list, clientId, stored, FRIEND_CHAT));
+    },
+    [ackArrived, activeId, updateChatOf],
+  );
 
   useEffect(() => {
     void reloadFriends();
@@ -107,6 +117,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
         activeId,
         updateMessages,
         appendArrived,
+        acknowledged,
         updateFriends,
         markTyping,
         clearTyping,
@@ -124,7 +135,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, appendArrived, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
+  }, [me.id, activeId, updateMessages, appendArrived, acknowledged, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
 
   // Back at the window, or the own chats showing again: what the open chat counts is seen now.
   useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);
