@@ -40,6 +40,14 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const current = useRef<FriendChat>(chat);
   current.current = chat;
   const opening = useRef(0);
+  // What this server gives at most in one history answer is at least the
+  // ordinary page, and at least the longest answer it gave.
+  const mostRows = useRef(HISTORY_PAGE);
+  const historyOf = useCallback(async (peerId: string, limit?: number) => {
+    const answer = await api.history(peerId, limit);
+    mostRows.current = Math.max(mostRows.current, answer.length);
+    return answer;
+  }, []);
   const opened = useRef(onOpened);
   opened.current = onOpened;
   // The own entries not stored yet (pending or failed) of chats that are not
@@ -73,11 +81,11 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
         return merged;
       });
     };
-    api.history(id).then(
+    historyOf(id).then(
       (answer) => settle(answer, false),
       () => settle([], true),
     );
-  }, [setChat]);
+  }, [setChat, historyOf]);
 
   const retryHistory = useCallback(() => setActiveId(current.current.activeId), [setActiveId]);
 
@@ -118,20 +126,23 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     const local = current.current.messages;
     const pending = local.filter((m) => m.pending);
     // The newest page may not reach back to what was pending (the peer wrote
-    // many meanwhile): ask for more, up to a bound, until it does.
+    // many meanwhile): ask for more, up to a bound, until it does. A page
+    // shorter than asked is the whole conversation only when it is also shorter
+    // than what the server gives at most; a server that gave fewer than asked
+    // gives no more for a larger ask.
     const fetch = async () => {
       for (let limit = HISTORY_PAGE; ; limit *= 2) {
-        const answer = await api.history(id, limit);
-        const complete = answer.length < limit;
+        const answer = await historyOf(id, limit);
+        const complete = answer.length < Math.min(limit, mostRows.current);
         const covered = pending.every((m) => historyCovers(answer, local, m, complete));
-        if (covered || limit * 2 > RESYNC_LIMIT) return { answer, complete };
+        if (covered || answer.length < limit || limit * 2 > RESYNC_LIMIT) return { answer, complete };
       }
     };
     fetch().then(({ answer, complete }) => {
       if (opening.current !== token) return;
       updateMessages((list) => reconcileHistory(answer, list, local, complete));
     }, () => {});
-  }, [updateMessages]);
+  }, [updateMessages, historyOf]);
 
   /** Changes the list of the chat with `peerId`, open or not: a send's entry is in its own chat whichever is open. */
   const updateChatOf = useCallback(

@@ -496,6 +496,23 @@ describe("main screen state", () => {
     expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "m2", "s3"]);
   });
 
+  it("a pending send the history lacks stays pending when the server caps its pages below what was asked", async () => {
+    const { state } = await mount({ anna: [message("h1")] });
+    act(() => reportStatus(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => state().sendText("сохранено?"));
+    act(() => reportStatus(false));
+    // the peer wrote 70 meanwhile; this server never answers more than 60, whatever the limit
+    const capped = stubServer({ "/api/friends": FRIENDS, "/api/messages/anna": Array.from({ length: 60 }, (_, i) => message(`p${i + 10}`)) });
+    act(() => reportStatus(true));
+    await flush();
+    const entry = state().chat.messages.find((m) => m.body === "сохранено?");
+    expect([entry?.pending, !!entry?.failed]).toEqual([true, false]);
+    // a page shorter than asked for says the server gives no more
+    expect(capped.calls.filter((c) => c.path === "/api/messages/anna")).toHaveLength(2);
+  });
+
   it.each([
     ["counts what came meanwhile: it is reported read once", 3, 1],
     ["counts nothing: nothing is reported", 0, 0],
