@@ -3,7 +3,7 @@
 import type { ServerMessage } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
-import { bumpUnread, mergeUser, setOnline } from "./friends";
+import { mergeUser, setOnline } from "./friends";
 import { markDeleted, markRead } from "./messages";
 
 /** What the handlers read and change; the main screen gives the current state at every call. */
@@ -16,6 +16,8 @@ export interface DispatchContext {
   /** The server stored an own send: its entry, in whichever chat it is, becomes the stored message. */
   acknowledged: (clientId: string, message: MessageRecord) => void;
   updateFriends: (change: (list: FriendRecord[]) => FriendRecord[]) => void;
+  /** A message from this peer that the user has not seen: the friend's count goes up. */
+  countUnread: (peerId: string) => void;
   markTyping: (id: string) => void;
   clearTyping: (id: string) => void;
   /** The chat with this peer is the conversation on screen, and the user is at the window. */
@@ -54,7 +56,7 @@ const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { typ
     // An open chat out of sight (behind the Telegram chats, in a window the user
     // is away from) counts the message until the user sees it.
     if (seen) ctx.markSeen(sender);
-    else ctx.updateFriends((list) => bumpUnread(list, sender));
+    else ctx.countUnread(sender);
     ctx.alertIncoming(message, seen);
   },
   message_ack({ client_id: clientId, message }, ctx) {

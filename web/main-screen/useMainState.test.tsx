@@ -14,7 +14,7 @@ interface Call {
   path: string;
 }
 
-/** A fake server: answers by path; `hold` keeps a path's answers until released. */
+/** A fake server: answers by path, composed when asked for; `hold` keeps a path's answers until released. */
 function stubServer(answers: Record<string, unknown>) {
   const calls: Call[] = [];
   const held = new Map<string, (() => void)[]>();
@@ -24,8 +24,8 @@ function stubServer(answers: Record<string, unknown>) {
     vi.fn(async (url: string, init: RequestInit) => {
       const path = new URL(url).pathname;
       calls.push({ method: init.method ?? "GET", path });
-      if (holding.has(path)) await new Promise<void>((go) => held.set(path, [...(held.get(path) ?? []), go]));
       const answer = answers[path];
+      if (holding.has(path)) await new Promise<void>((go) => held.set(path, [...(held.get(path) ?? []), go]));
       if (answer instanceof Response) return answer;
       return new Response(JSON.stringify(answer ?? {}), { status: 200 });
     }),
@@ -511,6 +511,36 @@ describe("main screen state", () => {
     expect([entry?.pending, !!entry?.failed]).toEqual([true, false]);
     // a page shorter than asked for says the server gives no more
     expect(capped.calls.filter((c) => c.path === "/api/messages/anna")).toHaveLength(2);
+  });
+
+  it.each([
+    ["before an arrival keeps its count", 0],
+    ["after an arrival counts it once", 1],
+  ])("a friends answer composed %s, and the chat on screen is reported read once the user is back", async (_title, known) => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    present(false);
+    push({ type: "message", message: message("b1", { sender_id: "boris" }) });
+    // asked for after b1 (which was read elsewhere since); a1 comes while it is on its way
+    const answers: Record<string, unknown> = { "/api/friends": [friend("anna", { unread: known }), friend("boris")] };
+    const later = stubServer(answers);
+    later.hold("/api/friends");
+    push({ type: "friend_removed" });
+    push({ type: "message", message: message("a1") });
+    expect(state().friends.map((f) => f.unread)).toEqual([1, 1]);
+    // the next answer, asked for after a1, knows of it
+    answers["/api/friends"] = [friend("anna", { unread: 1 }), friend("boris")];
+    later.release("/api/friends");
+    await flush();
+    expect(state().friends.map((f) => f.unread)).toEqual([1, 0]);
+    expect(later.calls.filter((c) => c.path === "/api/friends")).toHaveLength(2);
+    expect(readReports(later.calls)).toEqual([]);
+    present(true);
+    act(() => window.dispatchEvent(new Event("focus")));
+    await flush();
+    expect(state().friends.map((f) => f.unread)).toEqual([0, 0]);
+    expect(readReports(later.calls)).toEqual(["/api/messages/anna/read"]);
   });
 
   it.each([

@@ -9,7 +9,7 @@ import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
 import { FRIEND_CHAT } from "./messages";
 import { readReports } from "./readReports";
-import { clearUnread } from "./friends";
+import { bumpUnread, clearUnread, withArrivals } from "./friends";
 import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";
 import { useToasts } from "./useToasts";
@@ -62,18 +62,34 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     [onScreen, markSeen],
   );
 
-  const reloadFriends = useCallback(
-    () =>
-      api.friends().then(
+  // The messages counted as unread so far, by friend, for the friends answers to tell which came after them.
+  const counted = useRef(new Map<string, number>());
+  const countUnread = useCallback(
+    (peerId: string) => {
+      counted.current.set(peerId, (counted.current.get(peerId) ?? 0) + 1);
+      updateFriends((list) => bumpUnread(list, peerId));
+    },
+    [updateFriends],
+  );
+
+  const reloadFriends = useCallback(() => {
+    const load = (settle: boolean): Promise<void> => {
+      const asked = new Map(counted.current);
+      const cameSince = (id: string) => (counted.current.get(id) ?? 0) - (asked.get(id) ?? 0);
+      return api.friends().then(
         (list) => {
           setFriendsFailed(false);
-          updateFriends(() => list);
+          updateFriends(() => withArrivals(list, cameSince));
+          // what the chat on screen counts is its own: arrivals there are seen at once
           seeOpenChat(list);
+          // whether the answer knew of what came meanwhile, one asked for after it tells
+          if (settle && list.some((f) => cameSince(f.id) > 0)) void load(false);
         },
         () => setFriendsFailed(true),
-      ),
-    [updateFriends, seeOpenChat],
-  );
+      );
+    };
+    return load(true);
+  }, [updateFriends, seeOpenChat]);
 
   const onOpened = useCallback(
     (peerId: string) => {
@@ -119,6 +135,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
         appendArrived,
         acknowledged,
         updateFriends,
+        countUnread,
         markTyping,
         clearTyping,
         onScreen,
@@ -135,7 +152,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, appendArrived, acknowledged, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
+  }, [me.id, activeId, updateMessages, appendArrived, acknowledged, updateFriends, countUnread, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
 
   // Back at the window, or the own chats showing again: what the open chat counts is seen now.
   useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);
