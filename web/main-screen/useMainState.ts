@@ -18,7 +18,8 @@ import { useTypingMarks } from "./useTypingMarks";
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,
  * toasts, and the realtime handler that keeps them current. `ownShown`: the own
- * chats are the source on screen (not the Telegram chats).
+ * chats are on screen (their source shown, not the Telegram chats, and no
+ * overlay over them).
  */
 export function useMainState(me: UserRecord, ownShown: boolean) {
   const [friends, setFriends] = useState<FriendRecord[]>([]);

@@ -48,7 +48,7 @@ interface TelegramState {
 
 const ignore = () => {};
 
-/** `onError` shows a send's failure to the user; `shown`: the Telegram chats are the source on screen. */
+/** `onError` shows a send's failure to the user; `shown`: the Telegram chats are on screen (their source shown, no overlay over them). */
 export function useTelegram(onError: (text: string) => void, shown: boolean): TelegramState {
   const [status, setStatus] = useState<TelegramStatusRecord>(DEFAULT_TG_STATUS);
   const [ready, setReady] = useState(false);
