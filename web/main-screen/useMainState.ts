@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
+import { readReports } from "../foundation/services/readReports";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import { acknowledge } from "../conversation/chatMessages";
@@ -8,7 +9,6 @@ import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/type
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
 import { FRIEND_CHAT } from "./messages";
-import { readReports } from "./readReports";
 import { bumpUnread, clearUnread, withArrivals } from "./friends";
 import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";

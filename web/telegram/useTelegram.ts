@@ -5,6 +5,7 @@ import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, remove
 import type { Conversation } from "../conversation/chatTypes";
 import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
+import { readReports } from "../foundation/services/readReports";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import type {
@@ -85,10 +86,14 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
     const open = activeRef.current;
     return shownRef.current && open !== null && sameChat(chatId, open) && userPresent();
   }, []);
-  const markSeen = useCallback((chatId: string) => {
-    setDialogs((list) => dialogsWithoutUnread(list, chatId));
-    api.tgMarkRead(chatId).catch(ignore);
-  }, []);
+  const [reportRead] = useState(() => readReports((chatId) => api.tgMarkRead(chatId)));
+  const markSeen = useCallback(
+    (chatId: string) => {
+      setDialogs((list) => dialogsWithoutUnread(list, chatId));
+      reportRead(chatId);
+    },
+    [reportRead],
+  );
   /** The open chat on screen drops what its dialog still counts (arrived out of sight, or in a dialog list). */
   const seeOpenChat = useCallback(
     (list: TelegramDialogRecord[] = dialogsRef.current) => {
@@ -204,7 +209,7 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
           // the open chat out of sight counts the message until the user sees it
           const seen = isOpen && onScreen(open);
           if (isOpen) setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
-          if (seen) api.tgMarkRead(open).catch(ignore);
+          if (seen) reportRead(open, true);
           setDialogs((list) => dialogsAfterMessage(list, added, seen));
         } else if (event.type === "tg_edited" && open !== null && sameChat(event.message.chat_id, open)) {
           // an edit counts only in its own chat, and only for a message loaded there
@@ -212,7 +217,7 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
           setMessages((list) => applyEdit(list, edited));
         }
       }),
-    [onScreen],
+    [onScreen, reportRead],
   );
 
   // `to` binds a send to the chat where it began (an upload that ends after a switch); it is
