@@ -68,16 +68,22 @@ describe("records of the wrong shape", () => {
   });
 });
 
+/** Anna's "два" is stored while its acknowledgement is lost, and Boris writes 70 after it. */
+async function storedUnacknowledged() {
+  const { anna, boris } = await twoUsers(browser);
+  await openChat(anna.page, boris);
+  await sendText(anna.page, boris, "один");
+  await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
+  await control.mute(anna.user.id, ["message_ack"]);
+  await sendText(anna.page, boris, "два");
+  await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
+  for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+  return { anna, boris };
+}
+
 describe("acknowledgements lost or never coming", () => {
   it("a message stored while its acknowledgement was lost, with 70 from the peer after it, is not failed or sent twice", async () => {
-    const { anna, boris } = await twoUsers(browser);
-    await openChat(anna.page, boris);
-    await sendText(anna.page, boris, "один");
-    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
-    await control.mute(anna.user.id, ["message_ack"]);
-    await sendText(anna.page, boris, "два");
-    await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
-    for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+    const { anna, boris } = await storedUnacknowledged();
     await control.drop(anna.user.id);
     await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();
     await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "два" }).waitFor();
@@ -130,14 +136,7 @@ describe("acknowledgements after a switch of chats, and capped history pages", (
 
   it("on a server that caps its history pages a send stored while its acknowledgement was lost, with 70 after it, is not failed", async () => {
     await control.capHistory(60);
-    const { anna, boris } = await twoUsers(browser);
-    await openChat(anna.page, boris);
-    await sendText(anna.page, boris, "один");
-    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
-    await control.mute(anna.user.id, ["message_ack"]);
-    await sendText(anna.page, boris, "два");
-    await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
-    for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+    const { anna, boris } = await storedUnacknowledged();
     const { seq: since } = (await control.requests({ path: `/api/messages/${boris.user.id}` })).at(-1);
     await control.drop(anna.user.id);
     await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();

@@ -7,6 +7,19 @@ import { bubbleTexts, friendRow, openChat, sendText, twoUsers } from "./main-scr
 
 const browser = useBrowser();
 
+/** The user looks elsewhere: the window loses the focus. */
+const leaveWindow = (page) =>
+  page.evaluate(() => {
+    document.hasFocus = () => false;
+    window.dispatchEvent(new Event("blur"));
+  });
+
+const backAtWindow = (page) =>
+  page.evaluate(() => {
+    delete document.hasFocus;
+    window.dispatchEvent(new Event("focus"));
+  });
+
 describe("dropped socket", () => {
   it("fails what could not go out, fetches what came meanwhile, and sends the retry once", async () => {
     const { anna, boris } = await twoUsers(browser);
@@ -49,11 +62,7 @@ describe("dropped socket", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     await openChat(boris.page, anna);
-    // Boris looks elsewhere: his window loses the focus.
-    await boris.page.evaluate(() => {
-      document.hasFocus = () => false;
-      window.dispatchEvent(new Event("blur"));
-    });
+    await leaveWindow(boris.page);
     const socket = await holdSocketDown(boris.user.id);
     await boris.page.locator(".conn.off").waitFor();
     await sendText(anna.page, boris, "пока тебя не было");
@@ -64,10 +73,7 @@ describe("dropped socket", () => {
     await friendRow(boris.page, anna.user.id).locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await anna.page.locator(".bubble.mine .read-tick").count(), 0);
 
-    await boris.page.evaluate(() => {
-      delete document.hasFocus;
-      window.dispatchEvent(new Event("focus"));
-    });
+    await backAtWindow(boris.page);
     await friendRow(boris.page, anna.user.id).locator(".badge").waitFor({ state: "detached" });
     await anna.page.locator(".bubble.mine .read-tick").waitFor();
   });
@@ -117,10 +123,7 @@ describe("dropped socket", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     await openChat(boris.page, anna);
-    await anna.page.evaluate(() => {
-      document.hasFocus = () => false;
-      window.dispatchEvent(new Event("blur"));
-    });
+    await leaveWindow(anna.page);
     const socket = await holdSocketDown(anna.user.id);
     await anna.page.locator(".conn.off").waitFor();
     await sendText(boris.page, anna, "пока не было связи");
@@ -134,10 +137,7 @@ describe("dropped socket", () => {
     await friendRow(anna.page, boris.user.id).locator(".badge", { hasText: "2" }).waitFor();
     assert.equal(await boris.page.locator(".bubble.mine .read-tick").count(), 0);
 
-    await anna.page.evaluate(() => {
-      delete document.hasFocus;
-      window.dispatchEvent(new Event("focus"));
-    });
+    await backAtWindow(anna.page);
     await friendRow(anna.page, boris.user.id).locator(".badge").waitFor({ state: "detached" });
     await boris.page.locator(".bubble.mine .read-tick").nth(1).waitFor();
   });

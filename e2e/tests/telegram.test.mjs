@@ -30,6 +30,15 @@ async function openChat(page, title) {
   await page.locator(".chat-head strong", { hasText: title }).waitFor();
 }
 
+/** The user's socket kept down until `back`, as the own chats' sidebar shows (Telegram's shows no connection). */
+async function socketDown(page, user) {
+  const socket = await holdSocketDown(user.id);
+  await page.locator(".source-tab", { hasText: "Merovin" }).click();
+  await page.locator(".conn.off").waitFor();
+  await page.locator(".source-tab", { hasText: "Telegram" }).click();
+  return socket;
+}
+
 async function typeAndSend(page, title, text) {
   const input = page.getByLabel("Сообщение для " + title, { exact: true });
   await input.fill(text);
@@ -257,10 +266,7 @@ describe("the open chat", () => {
     const { page, user } = await openTelegram();
     await openChat(page, "Алиса");
     await bodies(page).filter({ hasText: "Привет!" }).waitFor();
-    const socket = await holdSocketDown(user.id);
-    await page.locator(".source-tab", { hasText: "Merovin" }).click();
-    await page.locator(".conn.off").waitFor();
-    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    const socket = await socketDown(page, user);
     await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
     await control.telegramMessage(user.id, "-1002", { body: "Срочная новость" });
 
@@ -277,10 +283,7 @@ describe("answers that cross", () => {
     const { page, user } = await openTelegram();
     await openChat(page, "Алиса");
     await bodies(page).filter({ hasText: "Привет!" }).waitFor();
-    const socket = await holdSocketDown(user.id);
-    await page.locator(".source-tab", { hasText: "Merovin" }).click();
-    await page.locator(".conn.off").waitFor();
-    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    const socket = await socketDown(page, user);
     await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
     const history = await holdAnswer(page, "**/api/telegram/messages/1001?*");
     await socket.back();
