@@ -43,6 +43,7 @@ export interface ControlClient {
   createFile(fields: Record<string, unknown>): Promise<any>;
   createMessage(fields: Record<string, unknown>): Promise<any>;
   setIceServers(iceServers: unknown[]): Promise<unknown>;
+  capHistory(limit: number): Promise<unknown>;
   push(user: string, message: unknown): Promise<number>;
   drop(user: string, code?: number): Promise<number>;
   sockets(user: string): Promise<number>;

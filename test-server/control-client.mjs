@@ -29,6 +29,8 @@ export function controlClient(baseUrl) {
     createFile: (fields) => call("POST", "files", fields),
     createMessage: (fields) => call("POST", "messages", fields).then((a) => a.message),
     setIceServers: (iceServers) => call("POST", "ice", { ice_servers: iceServers }),
+    /** History answers hold at most `limit` rows, whatever is asked (until reset). */
+    capHistory: (limit) => call("POST", "history-cap", { limit }),
 
     push: (user, message) => call("POST", "push", { user, message }).then((a) => a.delivered),
     drop: (user, code) => call("POST", "drop", { user, code }).then((a) => a.dropped),

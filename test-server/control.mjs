@@ -18,6 +18,9 @@
  *                                              created_at? } -> { message }     stored only, nothing pushed
  *   POST   /__control/ice                    { ice_servers }                        the answer of GET /api/ice, in place
  *                                                                                    of the relay's credentials until reset
+ *   POST   /__control/history-cap            { limit }                              history answers (own and Telegram) hold
+ *                                                                                    at most `limit` rows, whatever the client
+ *                                                                                    asks, until reset (500 before)
  *
  * Realtime
  *   POST   /__control/push                   { user, message } -> { delivered }     any object, sent as it is
@@ -186,6 +189,12 @@ export class Control {
         const { ice_servers } = await json();
         if (!Array.isArray(ice_servers)) throw new HttpError(400, "ice_servers: a list");
         store.iceServers = ice_servers;
+        return { ok: true };
+      }
+      case "POST history-cap": {
+        const { limit } = await json();
+        if (!Number.isInteger(limit) || limit < 0) throw new HttpError(400, "limit: a whole number, 0 or more");
+        store.historyCap = limit;
         return { ok: true };
       }
       case "POST push": {

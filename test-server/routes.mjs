@@ -8,11 +8,11 @@ export const NO_CONTENT = Symbol("no content");
 const OK = { ok: true };
 const HEX_COLOR = /^#[0-9a-f]{6}$/i;
 
-function limitOf(query) {
-  const raw = query.get("limit");
+function limitOf(ctx) {
+  const raw = ctx.query.get("limit");
   const limit = raw === null ? 60 : Number(raw);
   if (!Number.isInteger(limit) || limit < 0) throw new HttpError(400, "Неверный limit");
-  return Math.min(limit, 500);
+  return Math.min(limit, ctx.store.historyCap);
 }
 
 function otherUser(ctx, id) {
@@ -146,7 +146,7 @@ async function declineFriend(ctx) {
 
 function history(ctx) {
   const peer = otherUser(ctx, ctx.params[0]);
-  return ctx.store.conversation(ctx.user.id, peer.id, limitOf(ctx.query));
+  return ctx.store.conversation(ctx.user.id, peer.id, limitOf(ctx));
 }
 
 function markRead(ctx) {
@@ -247,7 +247,7 @@ function tgHistory(ctx) {
   const account = linkedTelegram(ctx);
   const id = ctx.params[0];
   if (!account.dialogs.some((d) => d.id === id)) throw new HttpError(404, "Чат не найден");
-  const limit = limitOf(ctx.query);
+  const limit = limitOf(ctx);
   return { messages: limit > 0 ? (account.messages[id] ?? []).slice(-limit) : [] };
 }
 

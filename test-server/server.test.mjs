@@ -227,6 +227,10 @@ describe("messages", () => {
     for (const body of ["1", "2", "3"]) await control.createMessage({ from: "anna", to: "boris", body });
     const res = await rest("GET", `/api/messages/${boris.user.id}?limit=2`, { token: anna.token });
     assert.deepEqual(res.json.map((m) => m.body), ["2", "3"]);
+    // a server that caps its pages gives no more, whatever is asked
+    await control.capHistory(1);
+    const capped = await rest("GET", `/api/messages/${boris.user.id}?limit=60`, { token: anna.token });
+    assert.deepEqual(capped.json.map((m) => m.body), ["3"]);
   });
 
   test("only the sender deletes; both sides hear message_deleted; 204 without a body", async () => {

@@ -33,6 +33,7 @@ export class Store {
     this.lastSeen = new Map(); // user id -> ISO time
     this.telegram = new Map(); // user id -> fake account
     this.iceServers = null; // null: the configured relay's credentials
+    this.historyCap = 500; // the most rows a history answer holds, whatever is asked
   }
 
   nextId(prefix) {

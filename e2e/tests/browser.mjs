@@ -114,6 +114,29 @@ export async function holdSocketDown(userId) {
   return { dropped, back };
 }
 
+/**
+ * Holds the page's next request matching `url` (a route pattern): its answer is
+ * composed by the server when it is asked for and handed to the page at
+ * `release`. `asked` settles once the request is in.
+ */
+export async function holdAnswer(page, url) {
+  let release;
+  const released = new Promise((resolve) => (release = resolve));
+  let asked;
+  const request = new Promise((resolve) => (asked = resolve));
+  await page.route(
+    url,
+    async (route) => {
+      const response = await route.fetch();
+      asked();
+      await released;
+      await route.fulfill({ response });
+    },
+    { times: 1 },
+  );
+  return { asked: request, release };
+}
+
 export const storageOf = (page, key) => page.evaluate((k) => localStorage.getItem(k), key);
 
 /** The signed-in state: the main screen is up and its friends sidebar shown. */

@@ -68,16 +68,22 @@ describe("records of the wrong shape", () => {
   });
 });
 
+/** Anna's "два" is stored while its acknowledgement is lost, and Boris writes 70 after it. */
+async function storedUnacknowledged() {
+  const { anna, boris } = await twoUsers(browser);
+  await openChat(anna.page, boris);
+  await sendText(anna.page, boris, "один");
+  await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
+  await control.mute(anna.user.id, ["message_ack"]);
+  await sendText(anna.page, boris, "два");
+  await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
+  for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+  return { anna, boris };
+}
+
 describe("acknowledgements lost or never coming", () => {
   it("a message stored while its acknowledgement was lost, with 70 from the peer after it, is not failed or sent twice", async () => {
-    const { anna, boris } = await twoUsers(browser);
-    await openChat(anna.page, boris);
-    await sendText(anna.page, boris, "один");
-    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "один" }).waitFor();
-    await control.mute(anna.user.id, ["message_ack"]);
-    await sendText(anna.page, boris, "два");
-    await control.waitFor(async () => (await control.state()).messages.some((m) => m.body === "два"));
-    for (let i = 0; i < 70; i++) await control.createMessage({ from: boris.user.id, to: anna.user.id, body: `ответ ${i}` });
+    const { anna, boris } = await storedUnacknowledged();
     await control.drop(anna.user.id);
     await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();
     await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "два" }).waitFor();
@@ -98,6 +104,47 @@ describe("acknowledgements lost or never coming", () => {
     await anna.page.getByTitle("Отправить ещё раз").click();
     await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .bubble-body", { hasText: "в пустоту" }).waitFor();
     assert.deepEqual((await control.state()).messages.map((m) => m.body), ["в пустоту"]);
+  });
+});
+
+describe("acknowledgements after a switch of chats, and capped history pages", () => {
+  it("a send on a silent socket is failed in its own chat after a switch, the socket is opened anew, and its retry is stored once", async () => {
+    const { anna, boris } = await twoUsers(browser, {
+      prepare: async (page) => {
+        await page.clock.install();
+        return page;
+      },
+    });
+    const vera = await control.createUser({ username: "vera", display_name: "Вера" });
+    await control.befriend(anna.user.id, vera.user.id);
+    await control.push(anna.user.id, { type: "friend_removed" }); // the list is fetched again, with Vera
+    await openChat(anna.page, boris);
+    const { seq: since } = (await control.requests({ path: "/ws" })).at(-1);
+    await control.mute(anna.user.id);
+    await sendText(anna.page, boris, "в пустоту");
+    await openChat(anna.page, vera);
+    await anna.page.clock.fastForward(20_000);
+    // the silent socket was given up and a new one opened
+    await control.waitFor(async () => (await control.requests({ path: "/ws", since })).length > 0);
+    await anna.page.locator(".conn.on").waitFor();
+    await openChat(anna.page, boris);
+    await anna.page.locator(".bubble.failed", { hasText: "в пустоту" }).hover();
+    await anna.page.getByTitle("Отправить ещё раз").click();
+    await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .bubble-body", { hasText: "в пустоту" }).waitFor();
+    assert.deepEqual((await control.state()).messages.map((m) => m.body), ["в пустоту"]);
+  });
+
+  it("on a server that caps its history pages a send stored while its acknowledgement was lost, with 70 after it, is not failed", async () => {
+    await control.capHistory(60);
+    const { anna, boris } = await storedUnacknowledged();
+    const { seq: since } = (await control.requests({ path: `/api/messages/${boris.user.id}` })).at(-1);
+    await control.drop(anna.user.id);
+    await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();
+    // asked for 60, then 120; a page shorter than asked says the server gives no more
+    const asked = await control.requests({ path: `/api/messages/${boris.user.id}`, since });
+    assert.deepEqual(asked.map((r) => r.query.limit), ["60", "120"]);
+    assert.equal(await anna.page.locator(".bubble.failed").count(), 0);
+    await anna.page.locator(".bubble.mine.pending", { hasText: "два" }).waitFor();
   });
 });
 

@@ -2,10 +2,23 @@
 // lost silently or doubled, and the client comes back within its back-off.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { control, holdSocketDown, useBrowser } from "./browser.mjs";
+import { control, holdAnswer, holdSocketDown, useBrowser } from "./browser.mjs";
 import { bubbleTexts, friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
+
+/** The user looks elsewhere: the window loses the focus. */
+const leaveWindow = (page) =>
+  page.evaluate(() => {
+    document.hasFocus = () => false;
+    window.dispatchEvent(new Event("blur"));
+  });
+
+const backAtWindow = (page) =>
+  page.evaluate(() => {
+    delete document.hasFocus;
+    window.dispatchEvent(new Event("focus"));
+  });
 
 describe("dropped socket", () => {
   it("fails what could not go out, fetches what came meanwhile, and sends the retry once", async () => {
@@ -49,11 +62,7 @@ describe("dropped socket", () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);
     await openChat(boris.page, anna);
-    // Boris looks elsewhere: his window loses the focus.
-    await boris.page.evaluate(() => {
-      document.hasFocus = () => false;
-      window.dispatchEvent(new Event("blur"));
-    });
+    await leaveWindow(boris.page);
     const socket = await holdSocketDown(boris.user.id);
     await boris.page.locator(".conn.off").waitFor();
     await sendText(anna.page, boris, "пока тебя не было");
@@ -64,10 +73,7 @@ describe("dropped socket", () => {
     await friendRow(boris.page, anna.user.id).locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await anna.page.locator(".bubble.mine .read-tick").count(), 0);
 
-    await boris.page.evaluate(() => {
-      delete document.hasFocus;
-      window.dispatchEvent(new Event("focus"));
-    });
+    await backAtWindow(boris.page);
     await friendRow(boris.page, anna.user.id).locator(".badge").waitFor({ state: "detached" });
     await anna.page.locator(".bubble.mine .read-tick").waitFor();
   });
@@ -89,5 +95,50 @@ describe("dropped socket", () => {
     await control.waitFor(async () => (await control.requests({ path: "/api/friends", since })).length > 0);
     await boris.page.locator(".conn.on").waitFor();
     assert.equal(await boris.page.locator(".source-tab .badge, .sidebar .row .badge").count(), 0);
+  });
+
+  it("what came and what was sent while the catch-up's history was on its way stays when it lands", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await sendText(boris.page, anna, "один");
+    await anna.page.locator(".bubble-body", { hasText: "один" }).waitFor();
+    const socket = await holdSocketDown(anna.user.id);
+    await anna.page.locator(".conn.off").waitFor();
+    await sendText(boris.page, anna, "пока не было связи");
+    // the catch-up's history is composed when asked for and handed over when let go
+    const history = await holdAnswer(anna.page, `**/api/messages/${boris.user.id}?*`);
+    await socket.back();
+    await history.asked;
+    await sendText(boris.page, anna, "пока ответ в пути");
+    await anna.page.locator(".bubble-body", { hasText: "пока ответ в пути" }).waitFor();
+    await sendText(anna.page, boris, "и мой ответ");
+    await anna.page.locator(".bubble.mine:not(.pending) .bubble-body", { hasText: "и мой ответ" }).waitFor();
+    history.release();
+    await anna.page.locator(".bubble-body", { hasText: "пока не было связи" }).waitFor();
+    assert.deepEqual(await bubbleTexts(anna.page), ["один", "пока не было связи", "пока ответ в пути", "и мой ответ"]);
+  });
+
+  it("a friends answer composed before a message came keeps that message's count, and the chat on screen is read once the user is back", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    await leaveWindow(anna.page);
+    const socket = await holdSocketDown(anna.user.id);
+    await anna.page.locator(".conn.off").waitFor();
+    await sendText(boris.page, anna, "пока не было связи");
+    const friends = await holdAnswer(anna.page, "**/api/friends");
+    await socket.back();
+    await friends.asked;
+    await sendText(boris.page, anna, "пока ответ в пути");
+    await anna.page.locator(".bubble-body", { hasText: "пока ответ в пути" }).waitFor();
+    friends.release();
+    // one counted by the answer, one on its way past it
+    await friendRow(anna.page, boris.user.id).locator(".badge", { hasText: "2" }).waitFor();
+    assert.equal(await boris.page.locator(".bubble.mine .read-tick").count(), 0);
+
+    await backAtWindow(anna.page);
+    await friendRow(anna.page, boris.user.id).locator(".badge").waitFor({ state: "detached" });
+    await boris.page.locator(".bubble.mine .read-tick").nth(1).waitFor();
   });
 });

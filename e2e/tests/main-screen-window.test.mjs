@@ -134,6 +134,34 @@ describe("lightbox", () => {
   });
 });
 
+describe("overlays", () => {
+  it("a chat under the settings, the profile card or the lightbox counts what arrives, and reads it when the overlay closes", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    const page = anna.page;
+    const overlays = [
+      ["settings", () => page.keyboard.press("Control+Comma"), ".modal", () => page.keyboard.press("Escape")],
+      ["profile card", () => page.getByLabel("О собеседнике").click(), ".profile", () => page.getByRole("button", { name: "Закрыть" }).click()],
+      ["lightbox", () => page.locator("img.att-image").click(), ".lightbox", () => page.keyboard.press("Escape")],
+    ];
+    for (const [name, open, shown, close] of overlays) {
+      await open();
+      await page.locator(shown).waitFor();
+      await sendText(boris.page, anna, `под ${name}`);
+      await friendRow(page, boris.user.id).locator(".badge", { hasText: "1" }).waitFor();
+      const last = boris.page.locator(".bubble.mine").last();
+      assert.equal(await last.locator(".read-tick").count(), 0, name);
+      await close();
+      await page.locator(shown).waitFor({ state: "detached" });
+      await friendRow(page, boris.user.id).locator(".badge").waitFor({ state: "detached" });
+      await last.locator(".read-tick").waitFor();
+    }
+  });
+});
+
 describe("narrow layout at 700 × 700", () => {
   it("shows the list or the chat; back and Escape return to the list, a dialog's Escape comes first", async () => {
     await browser.page.setViewportSize({ width: 700, height: 700 });

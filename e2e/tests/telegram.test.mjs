@@ -3,7 +3,7 @@
 // with acknowledgement and retry, pushed and edited messages, and unlinking.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { ARTIFACTS, control, holdSocketDown, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
+import { ARTIFACTS, control, holdAnswer, holdSocketDown, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
 
 const browser = useBrowser();
 
@@ -28,6 +28,15 @@ const toast = (page, text) => page.locator(".toast .toast-text", { hasText: text
 async function openChat(page, title) {
   await row(page, title).click();
   await page.locator(".chat-head strong", { hasText: title }).waitFor();
+}
+
+/** The user's socket kept down until `back`, as the own chats' sidebar shows (Telegram's shows no connection). */
+async function socketDown(page, user) {
+  const socket = await holdSocketDown(user.id);
+  await page.locator(".source-tab", { hasText: "Merovin" }).click();
+  await page.locator(".conn.off").waitFor();
+  await page.locator(".source-tab", { hasText: "Telegram" }).click();
+  return socket;
 }
 
 async function typeAndSend(page, title, text) {
@@ -257,10 +266,7 @@ describe("the open chat", () => {
     const { page, user } = await openTelegram();
     await openChat(page, "Алиса");
     await bodies(page).filter({ hasText: "Привет!" }).waitFor();
-    const socket = await holdSocketDown(user.id);
-    await page.locator(".source-tab", { hasText: "Merovin" }).click();
-    await page.locator(".conn.off").waitFor();
-    await page.locator(".source-tab", { hasText: "Telegram" }).click();
+    const socket = await socketDown(page, user);
     await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
     await control.telegramMessage(user.id, "-1002", { body: "Срочная новость" });
 
@@ -269,6 +275,42 @@ describe("the open chat", () => {
     await row(page, "Новости").locator(".badge", { hasText: "1" }).waitFor();
     assert.equal(await row(page, "Новости").locator(".row-sub").textContent(), "Срочная новость");
     assert.equal(await row(page, "Алиса").locator(".badge").count(), 0);
+  });
+});
+
+describe("answers that cross", () => {
+  it("what came while the catch-up's history was on its way stays when it lands", async () => {
+    const { page, user } = await openTelegram();
+    await openChat(page, "Алиса");
+    await bodies(page).filter({ hasText: "Привет!" }).waitFor();
+    const socket = await socketDown(page, user);
+    await control.telegramMessage(user.id, "1001", { body: "Пока тебя не было" });
+    const history = await holdAnswer(page, "**/api/telegram/messages/1001?*");
+    await socket.back();
+    await history.asked;
+    await control.telegramMessage(user.id, "1001", { body: "Пока ответ в пути" });
+    await bodies(page).filter({ hasText: "Пока ответ в пути" }).waitFor();
+    history.release();
+    await bodies(page).filter({ hasText: "Пока тебя не было" }).waitFor();
+    const texts = (await bodies(page).allTextContents()).filter((text) => text !== "");
+    assert.deepEqual(texts, ["Привет!", "Пока тебя не было", "Пока ответ в пути"]);
+  });
+
+  it("a burst into the open chat is reported read one request at a time", async () => {
+    const { page, user } = await openTelegram();
+    await openChat(page, "Алиса");
+    await bodies(page).filter({ hasText: "Привет!" }).waitFor();
+    const reads = () => control.requests({ path: "/api/telegram/read" });
+    await control.waitFor(async () => (await reads()).length === 1);
+    const report = await holdAnswer(page, "**/api/telegram/read");
+    for (let i = 1; i <= 20; i++) await control.telegramMessage(user.id, "1001", { body: `Новость ${i}` });
+    await bodies(page).filter({ hasText: "Новость 20" }).waitFor();
+    await report.asked;
+    report.release();
+    // what came while the first was on its way is covered by one more
+    await control.waitFor(async () => (await reads()).length >= 3);
+    assert.equal(await row(page, "Алиса").locator(".badge").count(), 0);
+    assert.equal((await reads()).length, 3);
   });
 });
 

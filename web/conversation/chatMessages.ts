@@ -58,6 +58,32 @@ export const mergeHistory = <M extends ListedMessage>(history: M[], arrived: M[]
   appendMessages(history, arrived, rules);
 
 /**
+ * The list after a catch-up (the connection came back): the server's newest
+ * page merged into the list as it is now, which may have grown while the page
+ * was on its way; `requested` is the list when the page was asked for. The page
+ * holds the newest version of what it holds, and every other entry stays, in
+ * order: stored messages listed in front of the page's first message (when the
+ * page holds none of the list, it does not reach back to what was shown, and
+ * they go: they would hide a gap), and after the page the sends not stored yet
+ * and what came after the page was asked for (a push, an acknowledged send). A
+ * stored message listed then that a page reaching back past it lacks is one the
+ * server no longer holds.
+ */
+export function mergeCatchUp<M extends ListedMessage>(page: M[], list: M[], requested: readonly M[], rules: ListRules<M>): M[] {
+  const listed = (within: readonly M[], m: M) => findListed(within, m, rules.same, rules.keys) >= 0;
+  const joint = page.length ? findListed(list, page[0], rules.same, rules.keys) : -1;
+  const older: M[] = [];
+  const after: M[] = [];
+  list.forEach((m, i) => {
+    if (listed(page, m)) return;
+    if (m.pending || m.failed) after.push(m);
+    else if (i < joint) older.push(m);
+    else if (!listed(requested, m)) after.push(m);
+  });
+  return [...older, ...page, ...after];
+}
+
+/**
  * The optimistic entry under `clientId` (its id is the client id) becomes the
  * stored record, keeping the client id; its client flags go. The stored copy may
  * have come first (the server sends both at once): one row is kept, in the

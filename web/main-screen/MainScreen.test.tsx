@@ -1,8 +1,8 @@
-import { act, cleanup, fireEvent, render, screen, within } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor, within } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { resetPrefs } from "../foundation/services/prefs";
-import { realtime } from "../foundation/services/realtime";
-import { ME, friend } from "./records.fixture";
+import { decodeServerMessage, realtime } from "../foundation/services/realtime";
+import { ME, friend, message } from "./records.fixture";
 import { MainScreen } from "./MainScreen";
 
 const ANSWERS: Record<string, unknown> = {
@@ -24,7 +24,10 @@ beforeEach(() => {
 afterEach(() => {
   cleanup();
   realtime.handlers.clear();
+  vi.restoreAllMocks();
 });
+
+const afterTask = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
 
 async function mount() {
   render(<MainScreen me={ME} onMe={vi.fn()} onLogout={vi.fn()} />);
@@ -54,6 +57,27 @@ describe("main screen", () => {
     fireEvent.click(sourceTab(/Merovin/));
     expect(document.querySelector('[data-friend-id="anna"]')!.getAttribute("aria-current")).toBe("true");
     expect((screen.getByLabelText("Поиск людей") as HTMLInputElement).value).toBe("");
+  });
+
+  it("a chat under an overlay is not on screen: what arrives is reported read once the overlay closes", async () => {
+    vi.spyOn(document, "hasFocus").mockReturnValue(true);
+    await mount();
+    fireEvent.click(document.querySelector('[data-friend-id="anna"]')!);
+    await afterTask();
+    const reports = () => vi.mocked(fetch).mock.calls.filter(([url]) => new URL(String(url)).pathname === "/api/messages/anna/read").length;
+    const opened = reports();
+    fireEvent.keyDown(window, { key: ",", code: "Comma", ctrlKey: true });
+    await screen.findByRole("dialog", { name: "Настройки" });
+    const arrival = decodeServerMessage({ type: "message", message: message("m1") })!;
+    act(() => realtime.handlers.forEach((handler) => handler(arrival)));
+    await afterTask();
+    expect(reports()).toBe(opened);
+    expect(document.querySelector('[data-friend-id="anna"] .badge')?.textContent).toBe("1");
+    fireEvent.keyDown(window, { key: "Escape" });
+    await waitFor(() => expect(screen.queryByRole("dialog", { name: "Настройки" })).toBe(null));
+    await afterTask();
+    expect(reports()).toBe(opened + 1);
+    expect(document.querySelector('[data-friend-id="anna"] .badge')).toBe(null);
   });
 
   it("keeps a file dropped outside any chat from replacing the page", async () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
 import { CallScreen } from "../calls/CallScreen";
 import { useCall } from "../calls/useCall";
 import { ChatView } from "../conversation/ChatView";
@@ -28,11 +28,13 @@ const ignore = () => {};
 /** The signed-in window: the sidebar beside the conversation, with the call, dialogs and overlays above. */
 export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const [source, setSource] = useState<Source>("merovin");
-  const main = useMainState(me, source === "merovin");
+  // A chat under an overlay is not on screen: what arrives meanwhile is seen when it closes.
+  const [covered, setCovered] = useState(false);
+  const main = useMainState(me, source === "merovin" && !covered);
   const { friends, chat, setActiveId, pushToast } = main;
   const call = useCall(main.lookupFriend);
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
-  const tg = useTelegram(showError, source === "telegram");
+  const tg = useTelegram(showError, source === "telegram" && !covered);
   const narrow = useNarrow();
   const sidebarWidth = useSidebarWidth();
   const searchRef = useRef<HTMLInputElement>(null);
@@ -44,6 +46,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const profileFriend = friends.find((f) => f.id === profileId) ?? null;
   const callIdle = call.phase === "idle";
   const overlayOpen = settingsOpen || profileFriend !== null || lightboxUrl !== null || !callIdle;
+  // before the frame is drawn, so that nothing arrives between the overlay and this
+  useLayoutEffect(() => setCovered(overlayOpen), [overlayOpen]);
   const telegram = source === "telegram";
   const chatShown = telegram ? tg.activeId !== null : chat.activeId !== null;
   const telegramUnread = tg.dialogs.reduce((sum, d) => sum + d.unread, 0);

@@ -1,8 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { appendMessage } from "../conversation/chatMessages";
+import { acknowledge, appendMessage } from "../conversation/chatMessages";
 import { decodeServerMessage } from "../foundation/services/realtime";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
 import { dispatchRealtime, type DispatchContext } from "./dispatch";
+import { bumpUnread } from "./friends";
 import { FRIEND_CHAT } from "./messages";
 import { friend, message } from "./records.fixture";
 
@@ -21,7 +22,9 @@ function harness({
     activeId: () => activeId,
     updateMessages: (change) => (state.messages = change(state.messages)),
     appendArrived: (message) => (state.messages = appendMessage(state.messages, message, FRIEND_CHAT)),
+    acknowledged: (clientId, stored) => (state.messages = acknowledge(state.messages, clientId, stored, FRIEND_CHAT)),
     updateFriends: (change) => (state.friends = change(state.friends)),
+    countUnread: (id) => (state.friends = bumpUnread(state.friends, id)),
     markTyping: (id) => state.effects.push(`typing ${id}`),
     clearTyping: (id) => state.effects.push(`clear ${id}`),
     onScreen: (id) => shown && id === activeId,

@@ -1,11 +1,10 @@
 // The main screen's share of the realtime socket: one handler per message type
 // it takes, of a message the socket has decoded already.
-import { acknowledge } from "../conversation/chatMessages";
 import type { ServerMessage } from "../foundation/services/realtime";
 import type { ToastKind } from "../foundation/widgets/Toasts";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
-import { bumpUnread, mergeUser, setOnline } from "./friends";
-import { FRIEND_CHAT, markDeleted, markRead } from "./messages";
+import { mergeUser, setOnline } from "./friends";
+import { markDeleted, markRead } from "./messages";
 
 /** What the handlers read and change; the main screen gives the current state at every call. */
 export interface DispatchContext {
@@ -14,7 +13,11 @@ export interface DispatchContext {
   updateMessages: (change: (list: MessageRecord[]) => MessageRecord[]) => void;
   /** Lists a message of the open chat's peer (once). */
   appendArrived: (message: MessageRecord) => void;
+  /** The server stored an own send: its entry, in whichever chat it is, becomes the stored message. */
+  acknowledged: (clientId: string, message: MessageRecord) => void;
   updateFriends: (change: (list: FriendRecord[]) => FriendRecord[]) => void;
+  /** A message from this peer that the user has not seen: the friend's count goes up. */
+  countUnread: (peerId: string) => void;
   markTyping: (id: string) => void;
   clearTyping: (id: string) => void;
   /** The chat with this peer is the conversation on screen, and the user is at the window. */
@@ -53,11 +56,11 @@ const HANDLER_BY_TYPE: { [T in MainScreenType]: (m: Extract<ServerMessage, { typ
     // An open chat out of sight (behind the Telegram chats, in a window the user
     // is away from) counts the message until the user sees it.
     if (seen) ctx.markSeen(sender);
-    else ctx.updateFriends((list) => bumpUnread(list, sender));
+    else ctx.countUnread(sender);
     ctx.alertIncoming(message, seen);
   },
   message_ack({ client_id: clientId, message }, ctx) {
-    ctx.updateMessages((list) => acknowledge(list, clientId, message, FRIEND_CHAT));
+    ctx.acknowledged(clientId, message);
   },
   message_deleted({ id }, ctx) {
     ctx.updateMessages((list) => markDeleted(list, id));

@@ -14,6 +14,19 @@ function update(list: FriendRecord[], id: string, change: (f: FriendRecord) => F
 
 export const bumpUnread = (list: FriendRecord[], id: string) => update(list, id, (f) => ({ ...f, unread: f.unread + 1 }));
 
+/**
+ * A friends answer in place of the list. The server may have composed it before
+ * the messages that came after it was asked for (`cameSince`: how many came
+ * from each friend): it never lowers a count for them, which stay counted on
+ * top of its own until an answer asked for after them says otherwise.
+ */
+export function withArrivals(answer: FriendRecord[], cameSince: (id: string) => number): FriendRecord[] {
+  return answer.map((f) => {
+    const came = cameSince(f.id);
+    return came > 0 ? { ...f, unread: f.unread + came } : f;
+  });
+}
+
 export const clearUnread = (list: FriendRecord[], id: string) =>
   update(list, id, (f) => (f.unread === 0 ? f : { ...f, unread: 0 }));
 

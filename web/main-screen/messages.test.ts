@@ -53,7 +53,7 @@ describe("message list", () => {
       message("c3", { client_id: "c3", sender_id: "me", pending: false, failed: true }),
     ];
     const history = [message("h1"), message("s1", { client_id: "c1", sender_id: "me" }), message("h2")];
-    expect(reconcileHistory(history, local, new Set(["c1", "c2"])).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+    expect(reconcileHistory(history, local, local).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
       ["h1", false, false],
       ["s1", false, false],
       ["h2", false, false],
@@ -70,7 +70,7 @@ describe("message list", () => {
   ])("a pending entry the history lacks is failed only when the history %s", (_title, page, complete, fails) => {
     const local = [message("h1"), message("h2"), message("c1", { client_id: "c1", sender_id: "me", pending: true })];
     const history = page.map((id) => message(id));
-    const entry = reconcileHistory(history, local, new Set(["c1"]), complete).find((m) => m.id === "c1");
+    const entry = reconcileHistory(history, local, local, complete).find((m) => m.id === "c1");
     expect([entry?.pending, entry?.failed ?? false]).toEqual([!fails, fails]);
   });
 
@@ -82,14 +82,35 @@ describe("message list", () => {
     ["is empty", ["m1"], [], []],
   ])("after a reconnection, when the history %s", (_title, shown, page, expected) => {
     const local = shown.map((id) => message(id));
-    expect(ids(reconcileHistory(page.map((id) => message(id)), local, new Set()))).toEqual(expected);
+    expect(ids(reconcileHistory(page.map((id) => message(id)), local, local))).toEqual(expected);
   });
 
   it("after a reconnection keeps pending an entry sent since the history was asked for", () => {
     const local = [message("h1"), message("c1", { client_id: "c1", sender_id: "me", pending: true })];
-    expect(reconcileHistory([message("h1")], local, new Set()).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
+    expect(reconcileHistory([message("h1")], local, [message("h1")]).map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([
       ["h1", false, false],
       ["c1", true, false],
     ]);
+  });
+
+  // Asked for while m1 and m2 were listed; meanwhile the peer's p3 came, the
+  // own s4 was sent and acknowledged, and c5 was sent.
+  it.each([
+    ["composed before them", ["m1", "m2"], ["m1", "m2", "p3", "s4", "c5"]],
+    ["composed between them", ["m1", "m2", "p3"], ["m1", "m2", "p3", "s4", "c5"]],
+    ["that does not reach back to what was listed", ["x1", "x2"], ["x1", "x2", "p3", "s4", "c5"]],
+    // a stored message listed then that a page reaching back past it lacks is gone from the server
+    ["that lacks a message listed then", ["m1"], ["m1", "p3", "s4", "c5"]],
+  ])("what came while the history was on its way stays after a history %s", (_title, page, expected) => {
+    const requested = [message("m1"), message("m2")];
+    const local = [
+      ...requested,
+      message("p3"),
+      message("s4", { client_id: "c4", sender_id: "me" }),
+      message("c5", { client_id: "c5", sender_id: "me", pending: true }),
+    ];
+    const result = reconcileHistory(page.map((id) => message(id)), local, requested);
+    expect(ids(result)).toEqual(expected);
+    expect(result.find((m) => m.id === "c5")?.pending).toBe(true);
   });
 });

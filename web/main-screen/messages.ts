@@ -1,7 +1,8 @@
 // The open friend chat's message list: its rules for the shared steps, and the
 // steps only a friend chat takes (deletions, read marks, the resync after a
 // reconnection).
-import type { ListRules } from "../conversation/chatMessages";
+import { mergeCatchUp, type ListRules } from "../conversation/chatMessages";
+import { findListed } from "../conversation/listIndex";
 import type { AttachmentRecord, MessageRecord } from "../foundation/types";
 
 /** An entry of this client that the server has not stored yet: its id is its client id. */
@@ -80,27 +81,21 @@ export function historyCovers(history: MessageRecord[], local: MessageRecord[], 
 
 /**
  * The list after the connection came back: the server's history (its newest
- * page), with the local entries it does not hold. Stored messages older than
- * that page stay in front of it, unless the page does not reach back to what
- * was shown (a gap would be hidden), and unsent entries follow it. An entry
- * that was pending when the history was asked for, that the history lacks and
- * whose time the history covers, was never stored (its acknowledgement could
- * only have come over the lost socket), so it is failed and offered for retry;
- * one the history does not reach back to, or one sent since, stays pending.
+ * page) merged into the list, which may have grown while it was on its way
+ * (`requested`: the list when it was asked for). An entry that was pending then,
+ * that the history lacks and whose time the history covers, was never stored
+ * (its acknowledgement could only have come over the lost socket), so it is
+ * failed and offered for retry; one the history does not reach back to, or one
+ * sent since, stays pending.
  */
 export function reconcileHistory(
   history: MessageRecord[],
   local: MessageRecord[],
-  pendingBefore: ReadonlySet<string>,
+  requested: readonly MessageRecord[],
   complete = false,
 ): MessageRecord[] {
-  const missing = local.filter((m) => !history.some((h) => isSame(h, m)));
-  const unsent = missing.filter((m) => m.pending || m.failed);
-  const joint = history.length ? local.findIndex((m) => isSame(history[0], m)) : -1;
-  const older = joint < 0 ? [] : local.slice(0, joint).filter((m) => !m.pending && !m.failed && missing.includes(m));
-  const failed = (m: MessageRecord) =>
-    m.pending && pendingBefore.has(m.client_id ?? m.id) && historyCovers(history, local, m, complete)
-      ? { ...m, pending: false, failed: true }
-      : m;
-  return [...older, ...history, ...unsent.map(failed)];
+  const pendingBefore = (m: MessageRecord) => !!requested[findListed(requested, m, isSame, FRIEND_CHAT.keys)]?.pending;
+  return mergeCatchUp(history, local, requested, FRIEND_CHAT).map((m) =>
+    m.pending && pendingBefore(m) && historyCovers(history, local, m, complete) ? { ...m, pending: false, failed: true } : m,
+  );
 }

@@ -16,6 +16,9 @@ interface FriendChat {
   failed: boolean;
 }
 
+/** Own entries the server has not stored: a send pending or failed. */
+const unstored = (list: MessageRecord[]) => list.filter((m) => m.pending || m.failed);
+
 const CLOSED: FriendChat = { activeId: null, messages: [], loading: false, failed: false };
 
 /**
@@ -37,19 +40,33 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
   const current = useRef<FriendChat>(chat);
   current.current = chat;
   const opening = useRef(0);
+  // What this server gives at most in one history answer is at least the
+  // ordinary page, and at least the longest answer it gave.
+  const mostRows = useRef(HISTORY_PAGE);
+  const historyOf = useCallback(async (peerId: string, limit?: number) => {
+    const answer = await api.history(peerId, limit);
+    mostRows.current = Math.max(mostRows.current, answer.length);
+    return answer;
+  }, []);
   const opened = useRef(onOpened);
   opened.current = onOpened;
-  // Failed sends to a chat that was not open (an upload that ended after a switch), shown when it opens.
-  const failedElsewhere = useRef(new Map<string, MessageRecord[]>());
+  // The own entries not stored yet (pending or failed) of chats that are not
+  // open: those a chat had when it was left, and sends to a chat that was not
+  // open (an upload that ended after a switch). They are listed when it opens.
+  const elsewhere = useRef(new Map<string, MessageRecord[]>());
 
   /** Opens a chat; the open one again only when its history failed (a click on its row tries again). */
   const setActiveId = useCallback((id: string | null) => {
     const now = current.current;
     if (id === now.activeId && !(id !== null && now.failed && !now.loading)) return;
     const token = ++opening.current;
-    // a retry of the open chat keeps what it shows; another chat starts with its failed sends
-    const kept = id === null ? [] : id === now.activeId ? now.messages : failedElsewhere.current.get(id) ?? [];
-    if (id !== null) failedElsewhere.current.delete(id);
+    // a retry of the open chat keeps what it shows; another chat starts with its own sends not stored yet
+    const kept = id === null ? [] : id === now.activeId ? now.messages : unstored(elsewhere.current.get(id) ?? []);
+    if (id !== now.activeId) {
+      if (id !== null) elsewhere.current.delete(id);
+      const left = unstored(now.messages);
+      if (now.activeId !== null && left.length) elsewhere.current.set(now.activeId, left);
+    }
     // the history answer is merged in front of them
     const next = id === null ? CLOSED : { activeId: id, messages: kept, loading: true, failed: false };
     current.current = next;
@@ -64,11 +81,11 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
         return merged;
       });
     };
-    api.history(id).then(
+    historyOf(id).then(
       (answer) => settle(answer, false),
       () => settle([], true),
     );
-  }, [setChat]);
+  }, [setChat, historyOf]);
 
   const retryHistory = useCallback(() => setActiveId(current.current.activeId), [setActiveId]);
 
@@ -108,31 +125,39 @@ export function useFriendChat(onOpened: (peerId: string) => void) {
     const token = opening.current;
     const local = current.current.messages;
     const pending = local.filter((m) => m.pending);
-    const pendingBefore = new Set(pending.map((m) => m.client_id ?? m.id));
     // The newest page may not reach back to what was pending (the peer wrote
-    // many meanwhile): ask for more, up to a bound, until it does.
+    // many meanwhile): ask for more, up to a bound, until it does. A page
+    // shorter than asked is the whole conversation only when it is also shorter
+    // than what the server gives at most; a server that gave fewer than asked
+    // gives no more for a larger ask.
     const fetch = async () => {
       for (let limit = HISTORY_PAGE; ; limit *= 2) {
-        const answer = await api.history(id, limit);
-        const complete = answer.length < limit;
+        const answer = await historyOf(id, limit);
+        const complete = answer.length < Math.min(limit, mostRows.current);
         const covered = pending.every((m) => historyCovers(answer, local, m, complete));
-        if (covered || limit * 2 > RESYNC_LIMIT) return { answer, complete };
+        if (covered || answer.length < limit || limit * 2 > RESYNC_LIMIT) return { answer, complete };
       }
     };
     fetch().then(({ answer, complete }) => {
       if (opening.current !== token) return;
-      updateMessages((list) => reconcileHistory(answer, list, pendingBefore, complete));
+      updateMessages((list) => reconcileHistory(answer, list, local, complete));
     }, () => {});
-  }, [updateMessages]);
+  }, [updateMessages, historyOf]);
 
-  /** A send to a chat that is not open failed: its entry waits there, with a retry, until the chat opens. */
-  const keepFailed = useCallback((peerId: string, entry: MessageRecord) => {
-    const map = failedElsewhere.current;
-    map.set(peerId, [...(map.get(peerId) ?? []), entry]);
-  }, []);
+  /** Changes the list of the chat with `peerId`, open or not: a send's entry is in its own chat whichever is open. */
+  const updateChatOf = useCallback(
+    (peerId: string, change: (list: MessageRecord[]) => MessageRecord[]) => {
+      if (peerId === current.current.activeId) return updateMessages(change);
+      const map = elsewhere.current;
+      const next = change(map.get(peerId) ?? []);
+      if (next.length) map.set(peerId, next);
+      else map.delete(peerId);
+    },
+    [updateMessages],
+  );
 
   const activeId = useCallback(() => current.current.activeId, []);
   const messages = useCallback(() => current.current.messages, []);
 
-  return { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync };
+  return { chat, setActiveId, retryHistory, updateMessages, updateChatOf, appendArrived, activeId, messages, resync };
 }

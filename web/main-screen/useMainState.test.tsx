@@ -14,7 +14,7 @@ interface Call {
   path: string;
 }
 
-/** A fake server: answers by path; `hold` keeps a path's answers until released. */
+/** A fake server: answers by path, composed when asked for; `hold` keeps a path's answers until released. */
 function stubServer(answers: Record<string, unknown>) {
   const calls: Call[] = [];
   const held = new Map<string, (() => void)[]>();
@@ -24,8 +24,8 @@ function stubServer(answers: Record<string, unknown>) {
     vi.fn(async (url: string, init: RequestInit) => {
       const path = new URL(url).pathname;
       calls.push({ method: init.method ?? "GET", path });
-      if (holding.has(path)) await new Promise<void>((go) => held.set(path, [...(held.get(path) ?? []), go]));
       const answer = answers[path];
+      if (holding.has(path)) await new Promise<void>((go) => held.set(path, [...(held.get(path) ?? []), go]));
       if (answer instanceof Response) return answer;
       return new Response(JSON.stringify(answer ?? {}), { status: 200 });
     }),
@@ -333,6 +333,30 @@ describe("main screen state", () => {
     expect(reconnect).toHaveBeenCalledTimes(1);
   });
 
+  it("a send's time-out fails it in its own chat whichever chat is open, and opens the silent socket anew", async () => {
+    const { state } = await mount({ anna: [message("h1")], boris: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    const reconnect = vi.spyOn(realtime, "reconnect").mockImplementation(() => {});
+    vi.useFakeTimers();
+    act(() => state().sendText("без ответа"));
+    act(() => state().sendText("с ответом"));
+    const [, lost, answered] = state().chat.messages;
+    act(() => state().setActiveId("boris"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    push({ type: "message_ack", client_id: answered.id, message: message("s2", { client_id: answered.id, sender_id: "me", recipient_id: "anna" }) });
+    // back before the time-out: the send still waits, after the history
+    act(() => state().setActiveId("anna"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    expect(state().chat.messages.map((m) => [m.id, !!m.pending])).toEqual([["h1", false], [lost.id, true]]);
+    act(() => state().setActiveId("boris"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(ACK_TIMEOUT_MS)));
+    expect(reconnect).toHaveBeenCalledTimes(1);
+    act(() => state().setActiveId("anna"));
+    await act(async () => void (await vi.advanceTimersByTimeAsync(0)));
+    expect(state().chat.messages.map((m) => [m.id, !!m.pending, !!m.failed])).toEqual([["h1", false, false], [lost.id, false, true]]);
+  });
+
   it("sends nothing without an open chat; typing only with its preference on", async () => {
     const { state } = await mount({ anna: [] });
     act(() => state().sendText("никому"));
@@ -453,6 +477,70 @@ describe("main screen state", () => {
       expect.arrayContaining(["/api/friends", "/api/messages/anna", "/api/messages/anna/read"]),
     );
     expect(server.calls.filter((c) => c.path === "/api/friends")).toHaveLength(1);
+  });
+
+  it("after a reconnection keeps what came while the history was on its way", async () => {
+    const { server, state } = await mount({ anna: [message("h1")] });
+    act(() => reportStatus(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => reportStatus(false));
+    server.hold("/api/messages/anna");
+    act(() => reportStatus(true));
+    push({ type: "message", message: message("m2") });
+    act(() => state().sendText("ответ"));
+    const [, , own] = state().chat.messages;
+    push({ type: "message_ack", client_id: own.id, message: message("s3", { client_id: own.id, sender_id: "me", recipient_id: "anna" }) });
+    server.release("/api/messages/anna");
+    await flush();
+    expect(state().chat.messages.map((m) => m.id)).toEqual(["h1", "m2", "s3"]);
+  });
+
+  it("a pending send the history lacks stays pending when the server caps its pages below what was asked", async () => {
+    const { state } = await mount({ anna: [message("h1")] });
+    act(() => reportStatus(true));
+    act(() => state().setActiveId("anna"));
+    await flush();
+    act(() => state().sendText("сохранено?"));
+    act(() => reportStatus(false));
+    // the peer wrote 70 meanwhile; this server never answers more than 60, whatever the limit
+    const capped = stubServer({ "/api/friends": FRIENDS, "/api/messages/anna": Array.from({ length: 60 }, (_, i) => message(`p${i + 10}`)) });
+    act(() => reportStatus(true));
+    await flush();
+    const entry = state().chat.messages.find((m) => m.body === "сохранено?");
+    expect([entry?.pending, !!entry?.failed]).toEqual([true, false]);
+    // a page shorter than asked for says the server gives no more
+    expect(capped.calls.filter((c) => c.path === "/api/messages/anna")).toHaveLength(2);
+  });
+
+  it.each([
+    ["before an arrival keeps its count", 0],
+    ["after an arrival counts it once", 1],
+  ])("a friends answer composed %s, and the chat on screen is reported read once the user is back", async (_title, known) => {
+    const { state } = await mount({ anna: [] });
+    act(() => state().setActiveId("anna"));
+    await flush();
+    present(false);
+    push({ type: "message", message: message("b1", { sender_id: "boris" }) });
+    // asked for after b1 (which was read elsewhere since); a1 comes while it is on its way
+    const answers: Record<string, unknown> = { "/api/friends": [friend("anna", { unread: known }), friend("boris")] };
+    const later = stubServer(answers);
+    later.hold("/api/friends");
+    push({ type: "friend_removed" });
+    push({ type: "message", message: message("a1") });
+    expect(state().friends.map((f) => f.unread)).toEqual([1, 1]);
+    // the next answer, asked for after a1, knows of it
+    answers["/api/friends"] = [friend("anna", { unread: 1 }), friend("boris")];
+    later.release("/api/friends");
+    await flush();
+    expect(state().friends.map((f) => f.unread)).toEqual([1, 0]);
+    expect(later.calls.filter((c) => c.path === "/api/friends")).toHaveLength(2);
+    expect(readReports(later.calls)).toEqual([]);
+    present(true);
+    act(() => window.dispatchEvent(new Event("focus")));
+    await flush();
+    expect(state().friends.map((f) => f.unread)).toEqual([0, 0]);
+    expect(readReports(later.calls)).toEqual(["/api/messages/anna/read"]);
   });
 
   it.each([

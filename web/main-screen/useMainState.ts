@@ -1,13 +1,15 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { api } from "../foundation/services/api";
 import { getPrefs } from "../foundation/services/prefs";
+import { readReports } from "../foundation/services/readReports";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
-import type { FriendRecord, UserRecord } from "../foundation/types";
+import { acknowledge } from "../conversation/chatMessages";
+import type { FriendRecord, MessageRecord, UserRecord } from "../foundation/types";
 import { alertIncoming } from "./alerts";
 import { dispatchRealtime } from "./dispatch";
-import { readReports } from "./readReports";
-import { clearUnread } from "./friends";
+import { FRIEND_CHAT } from "./messages";
+import { bumpUnread, clearUnread, withArrivals } from "./friends";
 import { useFriendChat } from "./useFriendChat";
 import { useSending } from "./useSending";
 import { useToasts } from "./useToasts";
@@ -16,7 +18,8 @@ import { useTypingMarks } from "./useTypingMarks";
 /**
  * The main screen's state: friends, the open chat, connection, typing marks,
  * toasts, and the realtime handler that keeps them current. `ownShown`: the own
- * chats are the source on screen (not the Telegram chats).
+ * chats are on screen (their source shown, not the Telegram chats, and no
+ * overlay over them).
  */
 export function useMainState(me: UserRecord, ownShown: boolean) {
   const [friends, setFriends] = useState<FriendRecord[]>([]);
@@ -60,18 +63,34 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     [onScreen, markSeen],
   );
 
-  const reloadFriends = useCallback(
-    () =>
-      api.friends().then(
+  // The messages counted as unread so far, by friend, for the friends answers to tell which came after them.
+  const counted = useRef(new Map<string, number>());
+  const countUnread = useCallback(
+    (peerId: string) => {
+      counted.current.set(peerId, (counted.current.get(peerId) ?? 0) + 1);
+      updateFriends((list) => bumpUnread(list, peerId));
+    },
+    [updateFriends],
+  );
+
+  const reloadFriends = useCallback(() => {
+    const load = (settle: boolean): Promise<void> => {
+      const asked = new Map(counted.current);
+      const cameSince = (id: string) => (counted.current.get(id) ?? 0) - (asked.get(id) ?? 0);
+      return api.friends().then(
         (list) => {
           setFriendsFailed(false);
-          updateFriends(() => list);
+          updateFriends(() => withArrivals(list, cameSince));
+          // what the chat on screen counts is its own: arrivals there are seen at once
           seeOpenChat(list);
+          // whether the answer knew of what came meanwhile, one asked for after it tells
+          if (settle && list.some((f) => cameSince(f.id) > 0)) void load(false);
         },
         () => setFriendsFailed(true),
-      ),
-    [updateFriends, seeOpenChat],
-  );
+      );
+    };
+    return load(true);
+  }, [updateFriends, seeOpenChat]);
 
   const onOpened = useCallback(
     (peerId: string) => {
@@ -79,11 +98,19 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     },
     [onScreen, markSeen],
   );
-  const { chat, setActiveId, retryHistory, updateMessages, appendArrived, keepFailed, activeId, messages, resync } =
+  const { chat, setActiveId, retryHistory, updateMessages, updateChatOf, appendArrived, activeId, messages, resync } =
     useFriendChat(onOpened);
   activeIdRef.current = activeId;
 
-  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, keepFailed, pushToast });
+  const sending = useSending({ meId: me.id, activeId, messages, updateMessages, updateChatOf, pushToast });
+  const { acknowledged: ackArrived } = sending;
+  const acknowledged = useCallback(
+    (clientId: string, stored: MessageRecord) => {
+      const peer = ackArrived(clientId) ?? activeId();
+      if (peer !== null) updateChatOf(peer, (list) => acknowledge(list, clientId, stored, FRIEND_CHAT));
+    },
+    [ackArrived, activeId, updateChatOf],
+  );
 
   useEffect(() => {
     void reloadFriends();
@@ -107,7 +134,9 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
         activeId,
         updateMessages,
         appendArrived,
+        acknowledged,
         updateFriends,
+        countUnread,
         markTyping,
         clearTyping,
         onScreen,
@@ -124,7 +153,7 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
     };
     // Every dependency is stable: the handler is registered once per signed-in
     // user and reads the state of the moment through the refs.
-  }, [me.id, activeId, updateMessages, appendArrived, updateFriends, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
+  }, [me.id, activeId, updateMessages, appendArrived, acknowledged, updateFriends, countUnread, markTyping, clearTyping, onScreen, markSeen, pushToast, reloadFriends, setActiveId, resync]);
 
   // Back at the window, or the own chats showing again: what the open chat counts is seen now.
   useEffect(() => onUserBack(() => seeOpenChat()), [seeOpenChat]);

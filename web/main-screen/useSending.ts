@@ -25,56 +25,74 @@ interface SendingDeps {
   activeId: () => string | null;
   messages: () => MessageRecord[];
   updateMessages: (change: (list: MessageRecord[]) => MessageRecord[]) => void;
-  /** Keeps the failed entry of a send to a chat that is not open, for when it opens. */
-  keepFailed: (peerId: string, entry: MessageRecord) => void;
+  /** Changes the list of a chat whether or not it is open (a send's own chat). */
+  updateChatOf: (peerId: string, change: (list: MessageRecord[]) => MessageRecord[]) => void;
   pushToast: (text: string, kind: ToastKind) => void;
 }
 
 /**
  * Sending over the socket with an optimistic entry that stays pending until its
- * acknowledgement replaces it; a socket that is not open fails it at once.
+ * acknowledgement replaces it; a socket that is not open fails it at once. The
+ * entry is in its own chat, which need not be the open one.
  */
-export function useSending({ meId, activeId, messages, updateMessages, keepFailed, pushToast }: SendingDeps) {
-  const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
+export function useSending({ meId, activeId, messages, updateMessages, updateChatOf, pushToast }: SendingDeps) {
+  // The chat of each send not acknowledged yet, by client id, and its time-out
+  // while it runs (a late acknowledgement still finds its chat).
+  const awaiting = useRef(new Map<string, { to: string; timer?: ReturnType<typeof setTimeout> }>());
+  // socket closes so far: a send's time-out drops the socket only when it is the one the send went over
+  const closes = useRef(0);
   useEffect(() => {
-    const pending = timers.current;
-    return () => pending.forEach(clearTimeout);
+    const sends = awaiting.current;
+    const off = realtime.onStatus((open) => {
+      if (!open) closes.current += 1;
+    });
+    return () => {
+      off();
+      sends.forEach((send) => clearTimeout(send.timer));
+    };
   }, []);
 
   const awaitAck = useCallback(
-    (id: string) => {
-      const timer = setTimeout(() => {
-        timers.current.delete(timer);
-        const entry = messages().find((m) => m.id === id && m.client_id === id);
-        if (!entry?.pending) return;
-        updateMessages((list) => markFailed(list, id));
-        realtime.reconnect();
+    (id: string, to: string) => {
+      // a retry under the same client id has its own time
+      clearTimeout(awaiting.current.get(id)?.timer);
+      const socket = closes.current;
+      const send: { to: string; timer?: ReturnType<typeof setTimeout> } = { to };
+      send.timer = setTimeout(() => {
+        send.timer = undefined;
+        updateChatOf(to, (list) => (list.some((m) => m.id === id && m.pending) ? markFailed(list, id) : list));
+        if (closes.current === socket) realtime.reconnect();
       }, ACK_TIMEOUT_MS);
-      timers.current.add(timer);
+      awaiting.current.set(id, send);
     },
-    [messages, updateMessages],
+    [updateChatOf],
   );
+
+  /** The server stored the send under `clientId`: its time-out is over. Answers the chat it went to, when it is known. */
+  const acknowledged = useCallback((clientId: string): string | undefined => {
+    const send = awaiting.current.get(clientId);
+    clearTimeout(send?.timer);
+    awaiting.current.delete(clientId);
+    return send?.to;
+  }, []);
 
   /** `clientId`: a retry goes under the client id it was first sent with, so a server that stored it knows it again. */
   const send = useCallback(
     (to: string | null, body: string, kind: string, attachment: AttachmentRecord | null, failText: string, clientId?: string) => {
       if (to === null) return;
       const id = clientId ?? uuid();
-      const entry = optimisticMessage(id, meId, to, body, kind, attachment);
       // An upload that ends after a switch of chats still goes where it started;
       // the open chat's list does not show it.
-      const shown = to === activeId();
-      if (shown) updateMessages((list) => [...list, entry]);
+      updateChatOf(to, (list) => [...list, optimisticMessage(id, meId, to, body, kind, attachment)]);
       const sent = attachment
         ? realtime.send({ type: "message", to, body: "", kind: kind as AttachmentKind, attachment_id: attachment.id, client_id: id })
         : realtime.send({ type: "message", to, body, kind: "text", client_id: id });
       if (!sent) {
-        if (shown) updateMessages((list) => markFailed(list, id));
-        else keepFailed(to, { ...entry, pending: false, failed: true });
+        updateChatOf(to, (list) => markFailed(list, id));
         pushToast(failText, "error");
-      } else if (shown) awaitAck(id);
+      } else awaitAck(id, to);
     },
-    [meId, activeId, updateMessages, keepFailed, pushToast, awaitAck],
+    [meId, updateChatOf, pushToast, awaitAck],
   );
 
   const sendText = useCallback(
@@ -116,5 +134,5 @@ export function useSending({ meId, activeId, messages, updateMessages, keepFaile
     if (to !== null && getPrefs().showTyping) realtime.send({ type: "typing", to });
   }, [activeId]);
 
-  return { sendText, sendAttachment, retrySend, requestDelete, sendTyping };
+  return { sendText, sendAttachment, retrySend, requestDelete, sendTyping, acknowledged };
 }

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { appendMessage, applyEdit, mergeHistory } from "../conversation/chatMessages";
 import type { AttachmentRecord, TelegramMessageRecord } from "../foundation/types";
-import { attachmentKind, TELEGRAM_CHAT } from "./updates";
+import { attachmentKind, resyncedHistory, TELEGRAM_CHAT } from "./updates";
 
 const entry = (id: string, fields: Partial<TelegramMessageRecord> = {}): TelegramMessageRecord => ({
   id, chat_id: "1", sender_id: "me", sender_name: "", recipient_id: null, body: "текст " + id, kind: "text",
@@ -28,6 +28,19 @@ describe("a Telegram chat's list", () => {
       ["2", null, "свежее"],
       ["3", null, "текст 3"],
     ]);
+  });
+
+  // Asked for while 1 to 3 were listed; meanwhile 4 was pushed, the own send c5
+  // was stored as 5 and c6 is on its way.
+  it.each([
+    ["composed before them", ["2", "3"], ["1", "2", "3", "4", "5", "c6"]],
+    ["composed after the push", ["2", "3", "4"], ["1", "2", "3", "4", "5", "c6"]],
+    ["with the stored send", ["3", "4", "5"], ["1", "2", "3", "4", "5", "c6"]],
+    ["that does not reach back to what was listed", ["8", "9"], ["8", "9", "4", "5", "c6"]],
+  ])("after a reconnection, a history %s keeps what came while it was on its way", (_title, page, expected) => {
+    const requested = [entry("1"), entry("2"), entry("3")];
+    const local = [...requested, entry("4"), entry("5", { client_id: "c5" }), entry("c6", { client_id: "c6", pending: true })];
+    expect(resyncedHistory(page.map((id) => entry(id)), local, requested).map((m) => m.id)).toEqual(expected);
   });
 
   it("an edit keeps the client id of the entry it replaces", () => {

@@ -1,6 +1,6 @@
 // Pure updates of the open chat's messages and of the dialog list, applied to
 // the newest lists by the Telegram controller.
-import type { ListRules } from "../conversation/chatMessages";
+import { mergeCatchUp, type ListRules } from "../conversation/chatMessages";
 import { isDrawnPicture } from "../foundation/services/mediaTypes";
 import type { AttachmentRecord, TelegramDialogRecord, TelegramMessageRecord } from "../foundation/types";
 
@@ -62,10 +62,13 @@ export function dialogsWithoutUnread(dialogs: TelegramDialogRecord[], id: string
 
 /**
  * The open chat after the connection came back: the server's history, which has
- * what was pushed meanwhile and the newest version of every message, then the
- * local sends that it does not hold (still pending, or failed for a retry).
+ * what was pushed while the socket was down and the newest version of every
+ * message it holds, merged into the list as it is now (`requested`: the list when
+ * the history was asked for), so that what came meanwhile and the local sends it
+ * does not hold (pending, or failed for a retry) stay.
  */
-export function resyncedHistory(history: TelegramMessageRecord[], local: TelegramMessageRecord[]): TelegramMessageRecord[] {
-  const unsent = local.filter((m) => (m.pending || m.failed) && !history.some((h) => sameMessage(h, m)));
-  return [...history, ...unsent];
-}
+export const resyncedHistory = (
+  history: TelegramMessageRecord[],
+  local: TelegramMessageRecord[],
+  requested: readonly TelegramMessageRecord[],
+): TelegramMessageRecord[] => mergeCatchUp(history, local, requested, TELEGRAM_CHAT);

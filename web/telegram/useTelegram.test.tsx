@@ -61,6 +61,9 @@ async function push(type: "tg_message" | "tg_edited", value: TelegramMessageReco
   });
 }
 
+/** What waits for the current task to end (a read report after its row is drawn) has run. */
+const afterTask = () => act(async () => void (await new Promise((r) => setTimeout(r, 0))));
+
 /** The user at the window (or away from it). */
 function present(is: boolean) {
   vi.spyOn(document, "hasFocus").mockReturnValue(is);
@@ -195,6 +198,7 @@ describe("opening a chat", () => {
     expect(result.current.historyFailed).toBe(true);
     expect(result.current.conversation!.failed?.text).toBe("Не удалось загрузить сообщения.");
     await push("tg_message", message("1", "9"));
+    await afterTask();
     const reads = server.markRead.mock.calls.length;
 
     act(() => result.current.conversation!.failed!.retry());
@@ -262,6 +266,7 @@ describe("realtime messages", () => {
   ] as const)("%s", async (_name, pushed, shown, markedRead, unread, lastText, lastOutgoing) => {
     const { server, result } = await openChat([dialog("1", { unread: 2 }), dialog("2", { unread: 3, last_text: "старое" }), dialog("3")]);
     await push("tg_message", pushed);
+    await afterTask();
     expect(result.current.messages.map((m) => m.id)).toEqual(shown);
     expect(server.markRead.mock.calls).toEqual(markedRead ? [["1"]] : []);
     const [one, two, three] = result.current.dialogs;
@@ -269,6 +274,19 @@ describe("realtime messages", () => {
     const target = pushed.chat_id === "1" ? one : two;
     expect([one.unread, two.unread]).toEqual(unread);
     expect([target.last_text, target.last_date, target.last_outgoing]).toEqual([lastText, pushed.created_at, lastOutgoing]);
+  });
+
+  it("a burst into the open chat is reported read one request at a time", async () => {
+    const { server } = await openChat([dialog("1"), dialog("2")]);
+    const answer = deferred<unknown>();
+    server.markRead.mockReturnValue(answer.promise);
+    for (let i = 11; i < 31; i++) await push("tg_message", message("1", String(i)));
+    await afterTask();
+    expect(server.markRead).toHaveBeenCalledTimes(1);
+    await act(async () => answer.resolve({}));
+    await afterTask();
+    // what came while the first was on its way is covered by one more
+    expect(server.markRead.mock.calls).toEqual([["1"], ["1"]]);
   });
 
   it.each([
@@ -314,6 +332,14 @@ describe("realtime messages", () => {
     ]);
     expect(result.current.dialogs[0].last_text).toBe("пропущено");
     expect(server.dialogs).toHaveBeenCalledTimes(2);
+  });
+
+  it("after a reconnection a push that came while the history was on its way stays after it", async () => {
+    const { server, result } = await openChat([dialog("1"), dialog("2")]);
+    reconnect();
+    await push("tg_message", message("1", "12"));
+    await server.answerHistory("1", [message("1", "10"), message("1", "11")]);
+    expect(result.current.messages.map((m) => m.id)).toEqual(["10", "11", "12"]);
   });
 
   it("a message for a chat not in the list changes nothing in the list", async () => {

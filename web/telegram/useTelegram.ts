@@ -5,6 +5,7 @@ import { acknowledge, applyEdit, appendMessage, markFailed, mergeHistory, remove
 import type { Conversation } from "../conversation/chatTypes";
 import { failureText } from "../foundation/failureText";
 import { api } from "../foundation/services/api";
+import { readReports } from "../foundation/services/readReports";
 import { realtime } from "../foundation/services/realtime";
 import { onUserBack, userPresent } from "../foundation/services/windowPresence";
 import type {
@@ -48,7 +49,7 @@ interface TelegramState {
 
 const ignore = () => {};
 
-/** `onError` shows a send's failure to the user; `shown`: the Telegram chats are the source on screen. */
+/** `onError` shows a send's failure to the user; `shown`: the Telegram chats are on screen (their source shown, no overlay over them). */
 export function useTelegram(onError: (text: string) => void, shown: boolean): TelegramState {
   const [status, setStatus] = useState<TelegramStatusRecord>(DEFAULT_TG_STATUS);
   const [ready, setReady] = useState(false);
@@ -76,16 +77,23 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
   shownRef.current = shown;
   const dialogsRef = useRef(dialogs);
   dialogsRef.current = dialogs;
+  // the list as last drawn: what a catch-up's history was asked for over
+  const messagesRef = useRef(messages);
+  messagesRef.current = messages;
 
   // Seen is only what is on screen: the Telegram chats showing, this chat open, the window shown and focused.
   const onScreen = useCallback((chatId: string | number) => {
     const open = activeRef.current;
     return shownRef.current && open !== null && sameChat(chatId, open) && userPresent();
   }, []);
-  const markSeen = useCallback((chatId: string) => {
-    setDialogs((list) => dialogsWithoutUnread(list, chatId));
-    api.tgMarkRead(chatId).catch(ignore);
-  }, []);
+  const [reportRead] = useState(() => readReports((chatId) => api.tgMarkRead(chatId)));
+  const markSeen = useCallback(
+    (chatId: string) => {
+      setDialogs((list) => dialogsWithoutUnread(list, chatId));
+      reportRead(chatId);
+    },
+    [reportRead],
+  );
   /** The open chat on screen drops what its dialog still counts (arrived out of sight, or in a dialog list). */
   const seeOpenChat = useCallback(
     (list: TelegramDialogRecord[] = dialogsRef.current) => {
@@ -179,10 +187,11 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
         void refreshDialogs();
         const chatId = activeRef.current;
         const seq = historySeq.current;
+        const requested = messagesRef.current;
         if (chatId !== null)
           api.tgHistory(chatId).then((answer) => {
             if (seq !== historySeq.current) return;
-            setMessages((local) => resyncedHistory(answer.messages, local));
+            setMessages((local) => resyncedHistory(answer.messages, local, requested));
             failHistory(false);
           }, ignore);
       }
@@ -200,7 +209,7 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
           // the open chat out of sight counts the message until the user sees it
           const seen = isOpen && onScreen(open);
           if (isOpen) setMessages((list) => appendMessage(list, added, TELEGRAM_CHAT));
-          if (seen) api.tgMarkRead(open).catch(ignore);
+          if (seen) reportRead(open, true);
           setDialogs((list) => dialogsAfterMessage(list, added, seen));
         } else if (event.type === "tg_edited" && open !== null && sameChat(event.message.chat_id, open)) {
           // an edit counts only in its own chat, and only for a message loaded there
@@ -208,7 +217,7 @@ export function useTelegram(onError: (text: string) => void, shown: boolean): Te
           setMessages((list) => applyEdit(list, edited));
         }
       }),
-    [onScreen],
+    [onScreen, reportRead],
   );
 
   // `to` binds a send to the chat where it began (an upload that ends after a switch); it is

@@ -4,7 +4,7 @@
  * by one more report sent after it (a burst of arrivals is not a burst of requests).
  * `afterTask`: the report goes once the current task is done, so an arrived row is drawn first.
  */
-export function readReports(send: (peerId: string) => Promise<unknown>) {
+export function readReports(send: (chatId: string) => Promise<unknown>) {
   const again = new Map<string, boolean>(); // chats with a report queued or on its way
   const run = (peerId: string) => {
     void send(peerId)
