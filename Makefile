@@ -19,13 +19,17 @@ build: setup
 run: build
 	@SERVER_PORT=$(SERVER_PORT) bash tools/run.sh
 
-# Every suite runs even when an earlier one fails; the last line sums them up.
+# Every suite runs even when an earlier one fails; the last lines say how long
+# each took and sum them up.
 test: setup
-	@failed=0; passed=0; \
+	@failed=0; passed=0; times=""; \
 	for suite in $(SUITES); do \
+	  start=$$(date +%s); \
 	  if $(MAKE) --no-print-directory $$suite; then passed=$$((passed+1)); \
 	  else failed=$$((failed+1)); echo "*** $$suite failed"; fi; \
+	  times="$$times $$suite $$(( $$(date +%s) - start ))s"; \
 	done; \
+	echo "times:$$times"; \
 	echo "suites: $$passed passed, $$failed failed"; \
 	[ $$failed -eq 0 ]
 
