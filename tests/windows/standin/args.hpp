@@ -147,7 +147,8 @@ struct DownloadOperation : Object<StubICoreWebView2DownloadOperation> {
     interrupt_reason = COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED;
     Com<DownloadOperation> self(this);
     later([self] {
-      self->state_changed.fire(static_cast<ICoreWebView2DownloadOperation*>(self.get()), static_cast<IUnknown*>(nullptr));
+      self->state_changed.fire(static_cast<ICoreWebView2DownloadOperation*>(self.get()),
+                               static_cast<IUnknown*>(nullptr));
     });
     return S_OK;
   }
