@@ -39,6 +39,7 @@ AppWindow::~AppWindow() {
     zones_.reset();
     ::DestroyWindow(hwnd_);
   }
+  if (background_) ::DeleteObject(background_);
 }
 
 DWORD AppWindow::style() const {
@@ -67,6 +68,7 @@ Result<void> AppWindow::create(HICON small_icon, HICON big_icon) {
   if (small_icon) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));
   if (big_icon) ::SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon));
   if (options_.content_protected) ::SetWindowDisplayAffinity(hwnd_, WDA_EXCLUDEFROMCAPTURE);
+  if (const auto& c = options_.background) background_ = ::CreateSolidBrush(RGB(c->r, c->g, c->b));
   drag_ = std::make_unique<WindowDrag>(hwnd_);
   if (frameless()) {
     if (options_.shadow) keep_shadow(hwnd_);
@@ -271,9 +273,14 @@ LRESULT AppWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       report(WindowEventData::Kind::Destroyed);
       return 0;
     }
-    case WM_ERASEBKGND:
-      if (view_) return 1;  // the web view covers it all
-      break;
+    case WM_ERASEBKGND: {
+      // Shown until the web view's own window is there; the class's brush otherwise.
+      if (!background_) break;
+      RECT client;
+      ::GetClientRect(hwnd_, &client);
+      ::FillRect(reinterpret_cast<HDC>(wparam), &client, background_);
+      return 1;
+    }
     default:
       break;
   }

@@ -12,6 +12,7 @@
 #include "win32/web_view.hpp"
 #include "win32/window_drag.hpp"
 #include "weft/backend.hpp"
+#include "weft/color.hpp"
 #include "weft/page_recovery.hpp"
 
 namespace weft::win32 {
@@ -36,6 +37,7 @@ struct WindowOptions {
   bool skip_taskbar = false;
   bool content_protected = false;
   bool drag_drop = true;  // files dropped on the window are taken natively
+  std::optional<Rgb> background;  // of the client area where the page has not painted; unset: the system's
   WebViewOptions web_view;
 };
 
@@ -100,6 +102,7 @@ class AppWindow {
   std::unique_ptr<WebView> view_;
   std::unique_ptr<EdgeZones> zones_;
   std::unique_ptr<WindowDrag> drag_;
+  HBRUSH background_ = nullptr;  // options_.background's, when set
   SIZE last_size_{};
   bool last_maximized_ = false;
   bool closing_ = false;

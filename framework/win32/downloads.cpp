@@ -22,6 +22,20 @@ std::string download_folder() { return to_utf8(known_folder(FOLDERID_Downloads))
 
 Downloads::~Downloads() {
   for (auto& [key, job] : jobs_) job->operation->remove_StateChanged(job->token);
+  for (const std::string& path : left_behind_) ::DeleteFileW(to_utf16(path).c_str());
+}
+
+// Nothing is told of the cancel any more: the loop has ended. The file is the
+// temporary one of ours, which a cancelled download may leave behind.
+void Downloads::cancel_all() {
+  for (auto& [key, job] : jobs_) {
+    job->operation->remove_StateChanged(job->token);
+    job->operation->Cancel();
+    if (!::DeleteFileW(to_utf16(job->temp_path).c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+      left_behind_.push_back(job->temp_path);
+    }
+  }
+  jobs_.clear();
 }
 
 HRESULT Downloads::attach(ICoreWebView2* view) {

@@ -5,10 +5,12 @@
 // view writes each into a temporary file of ours beside its final place (a
 // path it is given is overwritten), and the finished file is moved there
 // without replacing anything: a failed one leaves nothing under a final name.
+// Quitting cancels the downloads still running and removes what they wrote.
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "win32/com.hpp"
 #include "win32/sdk.hpp"
@@ -24,6 +26,9 @@ class Downloads {
 
   // Before the view's first load.
   HRESULT attach(ICoreWebView2* view);
+  // At quit: cancels every download still running and removes its file; a
+  // file the web view still holds goes when this object does.
+  void cancel_all();
 
  private:
   struct Job {
@@ -38,6 +43,7 @@ class Downloads {
 
   std::string local_origin_;
   std::map<Job*, std::unique_ptr<Job>> jobs_;  // the downloads still running
+  std::vector<std::string> left_behind_;        // cancelled, their files not removed yet
 };
 
 // The user's download folder (UTF-8); empty when the system names none.

@@ -1,6 +1,7 @@
 #include "win32/loader.hpp"
 
 #include "win32/com.hpp"
+#include "win32/missing_runtime.hpp"
 #include "win32/utf.hpp"
 
 namespace weft::win32 {
@@ -37,7 +38,7 @@ Result<std::wstring> Loader::runtime_version() const {
   const HRESULT hr = version_(nullptr, &version);
   std::wstring found = take_string(version);
   // Older loaders answer S_OK and no version when none is installed.
-  if (FAILED(hr) || found.empty()) return fail("the Microsoft Edge WebView2 Runtime is not installed");
+  if (FAILED(hr) || found.empty()) return fail(missing_runtime_reason());
   return found;
 }
 

@@ -3,19 +3,17 @@
 #include <shlwapi.h>
 
 #include "win32/com.hpp"
+#include "win32/reason_phrase.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
 
 namespace weft::win32 {
 namespace {
 
-const wchar_t* reason(int status) {
-  switch (status) {
-    case 200: return L"OK";
-    case 404: return L"Not Found";
-    case 500: return L"Internal Server Error";
-    default: return L"";
-  }
+// What a request is answered with when its own answer cannot be made: no
+// body, no headers, so nothing of it can be refused.
+HRESULT fixed_error(ICoreWebView2Environment* environment, ICoreWebView2WebResourceResponse** out) {
+  return environment->CreateWebResourceResponse(nullptr, 500, L"Internal Server Error", L"", out);
 }
 
 std::wstring header_lines(const AssetResponse& response) {
@@ -43,12 +41,17 @@ HRESULT serve_local_origin(ICoreWebView2* view, ICoreWebView2Environment* enviro
   } else {
     view->AddWebResourceRequestedFilter(filter.c_str(), COREWEBVIEW2_WEB_RESOURCE_CONTEXT_ALL);
   }
+  // Made now, while it can be: a request without an answer would go on to
+  // the network, where whatever listens on the loopback would answer it.
+  Com<ICoreWebView2WebResourceResponse> last_resort;
+  if (HRESULT hr = fixed_error(environment, last_resort.put()); FAILED(hr)) return hr;
   Com<ICoreWebView2Environment> env(environment);
   auto handler = callback<ICoreWebView2WebResourceRequestedEventHandler>(
       IID_ICoreWebView2WebResourceRequestedEventHandler,
-      [env, origin, window_label, answer](ICoreWebView2*, ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
+      [env, last_resort, origin, window_label, answer](ICoreWebView2*,
+                                                        ICoreWebView2WebResourceRequestedEventArgs* args) -> HRESULT {
         Com<ICoreWebView2WebResourceRequest> request;
-        if (FAILED(args->get_Request(request.put())) || !request) return S_OK;
+        if (FAILED(args->get_Request(request.put())) || !request) return args->put_Response(last_resort.get());
         LPWSTR uri = nullptr, method = nullptr;
         request->get_Uri(&uri);
         request->get_Method(&method);
@@ -63,10 +66,11 @@ HRESULT serve_local_origin(ICoreWebView2* view, ICoreWebView2Environment* enviro
         const AssetResponse response = answer(asset);
         Com<IStream> body(::SHCreateMemStream(response.body.data(), static_cast<UINT>(response.body.size())), false);
         Com<ICoreWebView2WebResourceResponse> reply;
-        const HRESULT made = env->CreateWebResourceResponse(body.get(), response.status, reason(response.status),
-                                                            header_lines(response).c_str(), reply.put());
-        if (SUCCEEDED(made)) args->put_Response(reply.get());
-        return S_OK;
+        HRESULT made = env->CreateWebResourceResponse(body.get(), response.status,
+                                                      to_utf16(reason_phrase(response.status)).c_str(),
+                                                      header_lines(response).c_str(), reply.put());
+        if (FAILED(made)) made = fixed_error(env.get(), reply.put());
+        return args->put_Response(SUCCEEDED(made) ? reply.get() : last_resort.get());
       });
   EventRegistrationToken token;
   return view->add_WebResourceRequested(handler.get(), &token);

@@ -30,6 +30,13 @@ HRESULT decide_permissions(ICoreWebView2* view, const std::string& local_origin)
         args->get_Uri(&uri);
         args->get_PermissionKind(&kind);
         const bool granted = permission_granted(kind, url_origin(to_utf8(take_string(uri))), local_origin);
+        // Saved in the profile, a decision would outlive the policy that made
+        // it and keep the next requests from being asked.
+        const Com<ICoreWebView2PermissionRequestedEventArgs> request(args);
+        if (auto args3 = request.query<ICoreWebView2PermissionRequestedEventArgs3>(
+                IID_ICoreWebView2PermissionRequestedEventArgs3)) {
+          args3->put_SavesInProfile(FALSE);
+        }
         return args->put_State(granted ? COREWEBVIEW2_PERMISSION_STATE_ALLOW : COREWEBVIEW2_PERMISSION_STATE_DENY);
       });
   HRESULT hr = view->add_PermissionRequested(asked.get(), &token);

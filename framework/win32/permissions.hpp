@@ -3,7 +3,8 @@
 // the camera, notifications, clipboard reads and media that plays without a
 // gesture, without a prompt, and may start a screen capture (the web view
 // then lets the user pick what to share, as a browser does); every other
-// origin, and every other kind of request, is refused.
+// origin, and every other kind of request, is refused. Each request is
+// decided afresh: no decision is saved in the profile.
 #include <string>
 
 #include "win32/sdk.hpp"

@@ -11,7 +11,7 @@ std::vector<std::string> unhonoured_keys(const WindowConfig& config) {
   static constexpr std::string_view kUnhonoured[] = {
       "closable", "focusable", "allowLinkPreview", "fullscreen", "transparent", "alwaysOnBottom",
       "visibleOnAllWorkspaces", "incognito", "useHttpsScheme", "browserExtensionsEnabled", "preventOverflow",
-      "backgroundColor", "proxyUrl", "additionalBrowserArgs", "dataDirectory", "parent"};
+      "proxyUrl", "additionalBrowserArgs", "dataDirectory", "parent"};
   return keys_set(config, kUnhonoured);
 }
 

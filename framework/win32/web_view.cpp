@@ -79,14 +79,18 @@ HRESULT WebView::controller_ready(HRESULT hr, ICoreWebView2Controller* controlle
   if (auto c4 = controller_.query<ICoreWebView2Controller4>(IID_ICoreWebView2Controller4)) {
     c4->put_AllowExternalDrop(options_.page_takes_drops);
   }
+  // What shows until the page paints.
+  if (auto c2 = controller_.query<ICoreWebView2Controller2>(IID_ICoreWebView2Controller2); c2 && options_.background) {
+    c2->put_DefaultBackgroundColor({255, options_.background->r, options_.background->g, options_.background->b});
+  }
   apply_web_settings(view.get(), options_);
-  wire_events();
+  if (!wire_events()) return S_OK;  // nothing is loaded
   owner_.web_view_created(label_, view.get());
   add_scripts_then_navigate();
   return S_OK;
 }
 
-void WebView::wire_events() {
+bool WebView::wire_events() {
   ICoreWebView2* view = page_->view.get();
   EventRegistrationToken token;
   auto message = callback<ICoreWebView2WebMessageReceivedEventHandler>(
@@ -120,9 +124,15 @@ void WebView::wire_events() {
   policy_->open_external = [this](const std::string& url) { owner_.open_external_link(url); };
   keep_navigation_local(view, policy_);
   watch_processes();
-  serve_local_origin(view, environment_.get(), setup_.local_origin, label_,
-                     [this](const AssetRequest& request) { return owner_.asset_request(request); });
+  const auto answer = [this](const AssetRequest& request) { return owner_.asset_request(request); };
+  const HRESULT served = serve_local_origin(view, environment_.get(), setup_.local_origin, label_, answer);
+  // Unserved, the local page's requests would go out to the network.
+  if (FAILED(served)) {
+    owner_.web_view_failed(label_, "the local page cannot be served: " + hresult_text(served));
+    return false;
+  }
   decide_permissions(view, setup_.local_origin);
+  return true;
 }
 
 // What each failure needs, as the web view's reference says of its kinds.

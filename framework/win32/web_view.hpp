@@ -8,11 +8,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "win32/com.hpp"
 #include "win32/sdk.hpp"
 #include "weft/backend.hpp"
+#include "weft/color.hpp"
 
 namespace weft::win32 {
 
@@ -24,6 +26,7 @@ struct WebViewOptions {
   bool page_takes_drops = false;  // files dropped from outside reach the page
   std::string user_agent;         // empty: the web view's own
   std::string theme;              // "light", "dark", or empty: the system's
+  std::optional<Rgb> background;  // under the page until it paints; unset: the web view's white
 };
 
 struct NavigationPolicy;
@@ -79,7 +82,8 @@ class WebView {
 
  private:
   HRESULT controller_ready(HRESULT hr, ICoreWebView2Controller* controller);
-  void wire_events();
+  // False when the local page cannot be served: the web view is not to load.
+  bool wire_events();
   void watch_processes();
   void add_scripts_then_navigate();
   void navigate_to_html();

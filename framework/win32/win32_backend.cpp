@@ -9,6 +9,7 @@
 #include "win32/fatal_notice.hpp"
 #include "win32/icons.hpp"
 #include "win32/known_folder.hpp"
+#include "win32/missing_runtime.hpp"
 #include "win32/page_channel.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
@@ -56,7 +57,10 @@ Result<void> Win32Backend::init(BackendHost& host) {
   auto loader = Loader::load();
   if (!loader) return failed(loader.error());
   loader_ = std::move(loader.value());
-  if (auto version = loader_->runtime_version(); !version) return failed(version.error());
+  if (auto version = loader_->runtime_version(); !version) {
+    tell_missing_runtime(host.app_name());
+    return fail(version.error());
+  }
   messages_ = std::make_unique<MessageWindow>();
   auto made = messages_->create({[this](UINT icon, UINT mouse) { tray_message(icon, mouse); },
                                  [this] { taskbar_created(); }});
@@ -87,6 +91,8 @@ int Win32Backend::run() {
     ::DispatchMessageW(&message);
   }
   running_ = false;
+  // A download still coming would leave its partial file behind.
+  if (downloads_) downloads_->cancel_all();
   return exit_code_;
 }
 

@@ -3,6 +3,7 @@
 
 #include "win32/unhonoured_keys.hpp"
 #include "win32/win32_backend.hpp"
+#include "weft/color.hpp"
 #include "weft/context.hpp"
 
 namespace weft::win32 {
@@ -45,6 +46,8 @@ WindowOptions window_options(const WindowConfig& config) {
   o.web_view.page_takes_drops = !config.drag_drop_enabled;
   o.web_view.user_agent = config.user_agent.value_or("");
   o.web_view.theme = config.theme.value_or("");
+  if (config.background_color) o.background = parse_hex_color(*config.background_color);
+  o.web_view.background = o.background;
   return o;
 }
 
@@ -57,7 +60,12 @@ Result<void> Win32Backend::create_window(const WindowConfig& config, const std::
   if (!ignored.empty()) {
     std::fprintf(stderr, "window %s: this backend does not honour: %s\n", config.label.c_str(), ignored.c_str());
   }
-  return create_window(window_options(config), icon, webview);
+  const WindowOptions options = window_options(config);
+  if (config.background_color && !options.background) {
+    std::fprintf(stderr, "window %s: backgroundColor \"%s\" is not a #rrggbb colour: the system's is kept\n",
+                 config.label.c_str(), config.background_color->c_str());
+  }
+  return create_window(options, icon, webview);
 }
 
 }  // namespace weft::win32

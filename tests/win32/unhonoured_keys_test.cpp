@@ -18,7 +18,6 @@ TEST(Win32UnhonouredKeys, EachKeyTheBackendCannotCarryOutIsNamed) {
       {"transparent", [](WindowConfig& c) { c.transparent = true; }},
       {"incognito", [](WindowConfig& c) { c.incognito = true; }},
       {"useHttpsScheme", [](WindowConfig& c) { c.use_https_scheme = true; }},
-      {"backgroundColor", [](WindowConfig& c) { c.background_color.emplace("#000000"); }},
       {"additionalBrowserArgs", [](WindowConfig& c) { c.additional_browser_args.emplace("--x"); }},
       {"dataDirectory", [](WindowConfig& c) { c.data_directory.emplace("C:\\data"); }},
       {"parent", [](WindowConfig& c) { c.parent.emplace("main"); }},
@@ -61,6 +60,7 @@ TEST(Win32UnhonouredKeys, TheKeysItCarriesOutAreNeverNamed) {
   config.devtools = true;
   config.theme = "dark";
   config.user_agent = "agent";
+  config.background_color = "#09080f";
   EXPECT_TRUE(unhonoured_keys(config).empty());
 }
 

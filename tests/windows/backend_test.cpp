@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -17,6 +18,7 @@
 #include "standin/control.hpp"
 #include "win32/downloads.hpp"
 #include "win32/loader.hpp"
+#include "win32/local_assets.hpp"
 #include "win32/url_parts.hpp"
 #include "win32/utf.hpp"
 #include "win32/win32_backend.hpp"
@@ -54,6 +56,7 @@ class NoAutostart : public weft::Plugin {
 struct Program {
   weft::win32::Win32Backend backend;
   std::vector<std::string> arguments{"C:\\Merovin\\merovin.exe"};
+  std::function<void(weft::WindowConfig&)> change_window;  // to the main window's description
 
   Program() = default;
   Program(weft::win32::NotifyIcon notify, std::vector<std::string> arguments)
@@ -62,9 +65,13 @@ struct Program {
   int run(std::function<void(Program&)> scenario) {
     page().reset();
     page().after_load([this, scenario] { scenario(*this); });
+    auto describe = [this](weft::EmbeddedAssetTable assets) {
+      auto described = merovin::config::build_description(std::move(assets));
+      if (described && change_window) change_window(described.value().windows.at(0));
+      return described;
+    };
     return merovin_app_lib::run_shell(merovin_app_lib::ShellStart{
-        backend, arguments, merovin::config::embedded_assets(),
-        merovin::config::build_description, std::make_unique<NoAutostart>()});
+        backend, arguments, merovin::config::embedded_assets(), describe, std::make_unique<NoAutostart>()});
   }
 
   HWND window() const { return backend.window_handle("main"); }
@@ -133,6 +140,56 @@ TEST(StandInWebView, TheWebViewIsMadeAsTheDescriptionSays) {
     EXPECT_EQ(bounds.bottom - bounds.top, client.bottom);
     p.backend.quit(0);
   }), 0);
+}
+
+// The colour of the window's client area, as the window paints it where
+// nothing covers it.
+COLORREF window_background(HWND window) {
+  HDC screen = ::GetDC(window);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 8, 8);
+  HGDIOBJ was = ::SelectObject(dc, bitmap);
+  const RECT all{0, 0, 8, 8};
+  HBRUSH marker = ::CreateSolidBrush(RGB(1, 2, 3));
+  ::FillRect(dc, &all, marker);  // a colour nobody paints: left as it is when nothing is painted
+  ::DeleteObject(marker);
+  ::SendMessageW(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+  const COLORREF found = ::GetPixel(dc, 4, 4);
+  ::SelectObject(dc, was);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  ::ReleaseDC(window, screen);
+  return found;
+}
+
+// Until the page paints, the window shows its description's background: its
+// own client area before the web view is there, then the web view's default
+// background. Without a colour, or with one that is not "#rrggbb", both stay
+// as the system has them.
+TEST(StandInWebView, TheWindowAndItsWebViewShowTheDescribedBackgroundUntilThePagePaints) {
+  const COLORREF system = ::GetSysColor(COLOR_WINDOW);
+  const struct {
+    const char* name;
+    std::optional<std::string> color;
+    COLORREF window;
+    COREWEBVIEW2_COLOR web_view;
+  } cases[] = {
+      {"the theme's base", "#09080f", RGB(9, 8, 15), {255, 9, 8, 15}},
+      {"upper-case digits", "#A0B1FF", RGB(0xa0, 0xb1, 0xff), {255, 0xa0, 0xb1, 0xff}},
+      {"no colour", std::nullopt, system, {255, 255, 255, 255}},
+      {"not a colour", "dark", system, {255, 255, 255, 255}},
+  };
+  for (const auto& c : cases) {
+    Program program;
+    program.change_window = [&](weft::WindowConfig& window) { window.background_color = c.color; };
+    EXPECT_EQ(program.run([&](Program& p) {
+      EXPECT_EQ(window_background(p.window()), c.window) << c.name;
+      const COREWEBVIEW2_COLOR put = page().background_color();
+      EXPECT_EQ((std::array<int, 4>{put.A, put.R, put.G, put.B}),
+                (std::array<int, 4>{c.web_view.A, c.web_view.R, c.web_view.G, c.web_view.B})) << c.name;
+      p.backend.quit(0);
+    }), 0) << c.name;
+  }
 }
 
 // The web view covers the whole frameless window; along its edges lie the
@@ -229,6 +286,64 @@ TEST(StandInWebView, TheLocalOriginIsAnsweredFromTheEmbeddedTable) {
     }
     // A request elsewhere that the filter's wildcard would also match is not ours.
     EXPECT_FALSE(page().request(L"http://evil.example/?http://merovin.localhost/").answered);
+    p.backend.quit(0);
+  });
+}
+
+// An answer of any status goes back with a reason phrase (the runtime refuses
+// a response without one); one that still cannot be made is answered with a
+// fixed error, so the request never goes on to the network, where whatever
+// listens on the loopback would answer as the local origin. The statuses come
+// from a handler of the test's own on another local origin.
+TEST(StandInWebView, EveryLocalAnswerCarriesAReasonPhraseAndNoRequestIsPassedOn) {
+  Program program;
+  program.run([](Program& p) {
+    const std::string origin = "http://answers.localhost";
+    weft::win32::serve_local_origin(page().view(), page().environment(), origin, "main",
+                                    [](const weft::AssetRequest& request) {
+                                      weft::AssetResponse response;
+                                      response.status = std::stoi(request.path.substr(1));
+                                      response.content_type = "text/plain";
+                                      response.body = {'b', 'o', 'd', 'y'};
+                                      return response;
+                                    });
+    const struct {
+      int status;
+      const wchar_t* reason;
+    } statuses[] = {
+        {200, L"OK"}, {201, L"Created"}, {204, L"No Content"}, {206, L"Partial Content"},
+        {301, L"Moved Permanently"}, {304, L"Not Modified"}, {400, L"Bad Request"}, {403, L"Forbidden"},
+        {404, L"Not Found"}, {405, L"Method Not Allowed"}, {416, L"Range Not Satisfiable"},
+        {429, L"Too Many Requests"}, {500, L"Internal Server Error"}, {503, L"Service Unavailable"},
+        // statuses without a registered phrase get their class's
+        {299, L"Success"}, {399, L"Redirection"}, {499, L"Client Error"}, {599, L"Server Error"},
+    };
+    for (const auto& c : statuses) {
+      const standin::Answer answer = page().request(to_utf16(origin) + L"/" + std::to_wstring(c.status));
+      ASSERT_TRUE(answer.answered) << c.status;
+      EXPECT_EQ(answer.status, c.status);
+      EXPECT_EQ(answer.reason, c.reason) << c.status;
+      EXPECT_EQ(answer.body, "body") << c.status;
+      EXPECT_TRUE(has_header(answer, L"Content-Type: text/plain")) << c.status;
+    }
+    const struct {
+      const char* name;
+      int refused;
+    } failures[] = {
+        {"the answer cannot be made", 1},
+        {"no answer can be made any more", 1000},
+    };
+    for (const auto& c : failures) {
+      for (const std::wstring& uri : {to_utf16(origin) + L"/404", std::wstring(kPage)}) {
+        page().refuse_responses(c.refused);
+        const standin::Answer answer = page().request(uri);
+        ASSERT_TRUE(answer.answered) << c.name << ": " << to_utf8(uri);
+        EXPECT_EQ(answer.status, 500) << c.name;
+        EXPECT_EQ(answer.reason, L"Internal Server Error") << c.name;
+        EXPECT_EQ(answer.body, "") << c.name;
+      }
+    }
+    page().refuse_responses(0);
     p.backend.quit(0);
   });
 }
@@ -363,7 +478,12 @@ TEST(StandInWebView, PermissionsAreTheLocalPagesOnly) {
         {L"http://merovin.localhost.evil.example/", COREWEBVIEW2_PERMISSION_KIND_CAMERA,
          COREWEBVIEW2_PERMISSION_STATE_DENY},
     };
-    for (const auto& c : cases) EXPECT_EQ(page().permission(c.uri, c.kind), c.state) << to_utf8(c.uri) << " " << c.kind;
+    for (const auto& c : cases) {
+      const standin::PermissionDecision decision = page().permission(c.uri, c.kind);
+      EXPECT_EQ(decision.state, c.state) << to_utf8(c.uri) << " " << c.kind;
+      // Decided afresh each time: no decision outlives the policy that made it.
+      EXPECT_FALSE(decision.saved_in_profile) << to_utf8(c.uri) << " " << c.kind;
+    }
     EXPECT_FALSE(page().screen_capture_cancelled(kPage));
     EXPECT_TRUE(page().screen_capture_cancelled(L"https://evil.example/frame.html"));
     p.backend.quit(0);
@@ -571,6 +691,43 @@ TEST(StandInWebView, ADownloadLandsInTheDownloadFolderUnderASafeFreeName) {
   EXPECT_EQ(read(folder / renamed), "one");
   EXPECT_EQ(read(folder / plain), "two");
   for (const std::string& name : {own, renamed, plain}) fs::remove(folder / name);
+}
+
+// Quitting cancels what is still coming and removes what it wrote so far; a
+// download that has finished keeps its name. Kept to a test's own download
+// folder, as above.
+TEST(StandInWebView, QuittingCancelsTheDownloadsUnderWayAndRemovesTheirPartialFiles) {
+  const fs::path folder = fs::path(to_utf16(weft::win32::download_folder()));
+  ASSERT_FALSE(folder.empty());
+  ASSERT_TRUE(fs::exists(folder / "merovin-test-folder"))
+      << "refusing to write into " << folder.string() << ": not a download folder made for a test";
+  const std::string finished = "merovin-finished-test.txt", partial = "merovin-partial-test.txt";
+  for (const std::string& name : {finished, partial}) {
+    ASSERT_FALSE(fs::exists(folder / name)) << "left from an earlier run: " << (folder / name).string();
+  }
+  const std::set<std::string> before = names_in(folder);
+  const std::wstring coming = std::wstring(kOrigin) + L"/files/partial", done = std::wstring(kOrigin) + L"/files/done";
+  std::vector<std::wstring> written;
+  Program program;
+  EXPECT_EQ(program.run([&](Program& p) {
+    for (const std::wstring& uri : {coming, std::wstring(kOrigin) + L"/files/other"}) {
+      const standin::Download started = page().start_download(uri, (folder / partial).wstring(), "half");
+      ASSERT_FALSE(started.cancelled);
+      written.push_back(started.written_to);
+    }
+    ASSERT_FALSE(page().download(done, (folder / finished).wstring(), "whole").cancelled);
+    EXPECT_TRUE(page().cancelled_downloads().empty());
+    p.backend.quit(0);
+  }), 0);
+  EXPECT_EQ(page().cancelled_downloads(), (std::vector<std::wstring>{coming, std::wstring(kOrigin) + L"/files/other"}));
+  for (const std::wstring& path : written) EXPECT_FALSE(fs::exists(fs::path(path))) << to_utf8(path);
+  std::set<std::string> added;
+  for (const std::string& name : names_in(folder)) {
+    if (!before.count(name)) added.insert(name);
+  }
+  EXPECT_EQ(added, std::set<std::string>{finished});
+  EXPECT_EQ(read(folder / finished), "whole");
+  for (const std::string& name : added) fs::remove(folder / name);
 }
 
 }  // namespace

@@ -131,8 +131,13 @@ wine_check "approval value: 02 and eleven zero bytes" test "$approval" = "hex:02
 cp "$exe" "$out/WebView2Loader.dll" "$install_dir/"
 started=$(wine_step timeout 120 wine 'C:\Program Files\Merovin\merovin.exe' 2>&1 >/dev/null | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
 wine_step echo "merovin.exe: $started"
-wine_check "merovin.exe without a runtime says so and exits with 101" test "$started" = \
-  $'error while running Merovin: the Microsoft Edge WebView2 Runtime is not installed\nexit 101'
+# In Russian, naming where the runtime comes from, then the core's English line.
+runtime_page=https://developer.microsoft.com/microsoft-edge/webview2/
+russian="Не найдена среда выполнения Microsoft Edge WebView2, без которой Merovin не может работать."
+russian+=" Установите её с сайта Microsoft: $runtime_page"
+english="error while running Merovin: the Microsoft Edge WebView2 Runtime is not installed; it is available from $runtime_page"
+wine_check "merovin.exe without a runtime says so in Russian and English and exits with 101" test "$started" = \
+  "$russian"$'\n'"$english"$'\nexit 101'
 
 # A desktop for the rest: the server started without one goes first.
 wine_step wineserver -k 2>/dev/null; wine_step wineserver -w 2>/dev/null

@@ -48,15 +48,20 @@ struct NewWindowArgs : Object<StubICoreWebView2NewWindowRequestedEventArgs> {
   HRESULT STDMETHODCALLTYPE put_Handled(BOOL value) override { return handled = value, S_OK; }
 };
 
-struct PermissionArgs : Object<StubICoreWebView2PermissionRequestedEventArgs> {
+struct PermissionArgs : Object<StubICoreWebView2PermissionRequestedEventArgs3> {
   std::wstring uri;
   COREWEBVIEW2_PERMISSION_KIND kind = COREWEBVIEW2_PERMISSION_KIND_UNKNOWN_PERMISSION;
   COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  // "The permission state set from the PermissionRequested event is saved in
+  // the profile by default".
+  BOOL saves_in_profile = TRUE;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
   HRESULT STDMETHODCALLTYPE get_PermissionKind(COREWEBVIEW2_PERMISSION_KIND* value) override { return give(kind, value); }
   HRESULT STDMETHODCALLTYPE get_IsUserInitiated(BOOL* value) override { return give(BOOL(TRUE), value); }
   HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_PERMISSION_STATE* value) override { return give(state, value); }
   HRESULT STDMETHODCALLTYPE put_State(COREWEBVIEW2_PERMISSION_STATE value) override { return state = value, S_OK; }
+  HRESULT STDMETHODCALLTYPE get_SavesInProfile(BOOL* value) override { return give(saves_in_profile, value); }
+  HRESULT STDMETHODCALLTYPE put_SavesInProfile(BOOL value) override { return saves_in_profile = value, S_OK; }
 };
 
 struct FrameInfo : Object<StubICoreWebView2FrameInfo> {
@@ -126,10 +131,27 @@ struct ProcessFailedArgs : Object<StubICoreWebView2ProcessFailedEventArgs> {
 struct DownloadOperation : Object<StubICoreWebView2DownloadOperation> {
   std::wstring uri, result_path;
   COREWEBVIEW2_DOWNLOAD_STATE state = COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS;
+  COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON interrupt_reason = COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_NONE;
   Handlers<ICoreWebView2StateChangedEventHandler> state_changed;
   HRESULT STDMETHODCALLTYPE get_Uri(LPWSTR* value) override { return give(uri, value); }
   HRESULT STDMETHODCALLTYPE get_ResultFilePath(LPWSTR* value) override { return give(result_path, value); }
   HRESULT STDMETHODCALLTYPE get_State(COREWEBVIEW2_DOWNLOAD_STATE* value) override { return give(state, value); }
+  HRESULT STDMETHODCALLTYPE get_InterruptReason(COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON* value) override {
+    return give(interrupt_reason, value);
+  }
+  // "Cancels the download": it is interrupted as the user's, and the host is
+  // told later. The reference says nothing of the file written so far: it stays.
+  HRESULT STDMETHODCALLTYPE Cancel() override {
+    if (state != COREWEBVIEW2_DOWNLOAD_STATE_IN_PROGRESS) return S_OK;
+    state = COREWEBVIEW2_DOWNLOAD_STATE_INTERRUPTED;
+    interrupt_reason = COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED;
+    Com<DownloadOperation> self(this);
+    later([self] {
+      self->state_changed.fire(static_cast<ICoreWebView2DownloadOperation*>(self.get()),
+                               static_cast<IUnknown*>(nullptr));
+    });
+    return S_OK;
+  }
   HRESULT STDMETHODCALLTYPE add_StateChanged(ICoreWebView2StateChangedEventHandler* handler,
                                              EventRegistrationToken* token) override {
     return state_changed.add(handler, token);

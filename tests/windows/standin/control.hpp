@@ -29,6 +29,11 @@ struct Download {
   std::wstring written_to;     // the path the backend gave: where the bytes went
 };
 
+struct PermissionDecision {
+  COREWEBVIEW2_PERMISSION_STATE state = COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  bool saved_in_profile = true;  // the web view's default: the decision outlives the request
+};
+
 class Control {
  public:
   virtual ~Control() = default;
@@ -57,16 +62,25 @@ class Control {
   virtual BOOL allow_external_drop() = 0;
   virtual BOOL visible() = 0;
   virtual RECT bounds() = 0;
+  // DefaultBackgroundColor as the backend put it: "The default value for
+  // this property is white".
+  virtual COREWEBVIEW2_COLOR background_color() = 0;
+  // The web view made last and its environment, for a handler of the test's own.
+  virtual ICoreWebView2* view() = 0;
+  virtual ICoreWebView2Environment* environment() = 0;
 
   // The page's side: a request of the document, a message it posts, what it received.
   virtual Answer request(const std::wstring& uri, const std::wstring& method = L"GET") = 0;
   virtual Answer document() = 0;  // the answer to the last document loaded
+  // The next count responses cannot be made (CreateWebResourceResponse
+  // fails, as it does for an empty reason phrase).
+  virtual void refuse_responses(int count) = 0;
   virtual void post_message(const std::wstring& source, const std::wstring& text) = 0;
   virtual std::vector<std::wstring> received() = 0;  // PostWebMessageAsString/AsJson, in order
   virtual std::vector<std::wstring> executed() = 0;  // ExecuteScript, in order
 
   // What the web view asks the host about, and the host's decision.
-  virtual COREWEBVIEW2_PERMISSION_STATE permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) = 0;
+  virtual PermissionDecision permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) = 0;
   virtual bool screen_capture_cancelled(const std::wstring& frame_source) = 0;
   virtual bool new_window_handled(const std::wstring& uri, bool by_user) = 0;
   virtual bool navigation_cancelled(const std::wstring& uri, bool by_user, bool in_frame) = 0;
@@ -74,6 +88,12 @@ class Control {
   // the host has decided, the bytes are written where it said and it is
   // told the download completed.
   virtual Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes) = 0;
+  // The same, but only partial_bytes have come when it returns: the download
+  // stays in progress.
+  virtual Download start_download(const std::wstring& uri, const std::wstring& suggested_path,
+                                  const std::string& partial_bytes) = 0;
+  // The uris of the downloads the host cancelled, in the order they started.
+  virtual std::vector<std::wstring> cancelled_downloads() = 0;
   // A navigation of the top-level document, as a reload or a link would start it.
   virtual void navigate(const std::wstring& uri) = 0;
   // A process of the web view fails as the reference text says it does: the

@@ -75,6 +75,7 @@ class Controller : public Object<StubICoreWebView2Controller4> {
   BOOL allow_external_drop = TRUE;
   BOOL visible = TRUE;
   RECT bounds{};
+  COREWEBVIEW2_COLOR background{255, 255, 255, 255};
 
   HRESULT STDMETHODCALLTYPE get_CoreWebView2(ICoreWebView2** value) override {
     if (!value) return E_POINTER;
@@ -97,6 +98,16 @@ class Controller : public Object<StubICoreWebView2Controller4> {
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_IsVisible(BOOL* value) override { return give(visible, value); }
+  // "It will fail for colors with alpha values that don't equal 0 or 255".
+  HRESULT STDMETHODCALLTYPE put_DefaultBackgroundColor(COREWEBVIEW2_COLOR value) override {
+    if (view_->closed) return kClosed;
+    if (value.A != 0 && value.A != 255) return E_INVALIDARG;
+    background = value;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE get_DefaultBackgroundColor(COREWEBVIEW2_COLOR* value) override {
+    return give(background, value);
+  }
   HRESULT STDMETHODCALLTYPE put_AllowExternalDrop(BOOL value) override { return allow_external_drop = value, S_OK; }
   HRESULT STDMETHODCALLTYPE get_AllowExternalDrop(BOOL* value) override { return give(allow_external_drop, value); }
   HRESULT STDMETHODCALLTYPE MoveFocus(COREWEBVIEW2_MOVE_FOCUS_REASON) override {
@@ -120,6 +131,7 @@ struct State {
   Com<Controller> controller;  // the one made last
   int made = 0;
   std::function<void()> after_load;
+  int responses_refused = 0;  // still to refuse
 };
 
 State& state() {
@@ -147,6 +159,12 @@ class Environment : public Object<StubICoreWebView2Environment> {
   HRESULT STDMETHODCALLTYPE CreateWebResourceResponse(IStream* content, int status, LPCWSTR reason, LPCWSTR headers,
                                                       ICoreWebView2WebResourceResponse** out) override {
     if (!out) return E_POINTER;
+    // The runtime is reported to refuse a response without a reason phrase.
+    if (!reason || !*reason) return E_INVALIDARG;
+    if (state().responses_refused > 0) {
+      --state().responses_refused;
+      return E_OUTOFMEMORY;
+    }
     auto response = make<ResourceResponse>();
     response->status = status;
     response->reason = reason ? reason : L"";
@@ -187,6 +205,12 @@ class ControlImpl final : public Control {
   BOOL allow_external_drop() override { return state().controller ? state().controller->allow_external_drop : TRUE; }
   BOOL visible() override { return state().controller ? state().controller->visible : FALSE; }
   RECT bounds() override { return state().controller ? state().controller->bounds : RECT{}; }
+  COREWEBVIEW2_COLOR background_color() override {
+    return state().controller ? state().controller->background : COREWEBVIEW2_COLOR{255, 255, 255, 255};
+  }
+  ICoreWebView2* view() override { return current(); }
+  ICoreWebView2Environment* environment() override { return current() ? current()->environment() : nullptr; }
+  void refuse_responses(int count) override { state().responses_refused = count; }
   Answer request(const std::wstring& uri, const std::wstring& method) override {
     return current() ? current()->request(uri, method) : Answer{};
   }
@@ -196,8 +220,8 @@ class ControlImpl final : public Control {
   }
   std::vector<std::wstring> received() override { return current() ? current()->received : decltype(history()){}; }
   std::vector<std::wstring> executed() override { return current() ? current()->executed : decltype(history()){}; }
-  COREWEBVIEW2_PERMISSION_STATE permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) override {
-    return current() ? current()->permission(uri, kind) : COREWEBVIEW2_PERMISSION_STATE_DEFAULT;
+  PermissionDecision permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) override {
+    return current() ? current()->permission(uri, kind) : PermissionDecision{};
   }
   bool screen_capture_cancelled(const std::wstring& frame_source) override {
     return current() && current()->screen_capture_cancelled(frame_source);
@@ -209,7 +233,21 @@ class ControlImpl final : public Control {
     return current() && current()->navigation_cancelled(uri, by_user, in_frame);
   }
   Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes) override {
-    return current() ? current()->download(uri, suggested_path, bytes) : Download{};
+    return current() ? current()->download(uri, suggested_path, bytes, true) : Download{};
+  }
+  Download start_download(const std::wstring& uri, const std::wstring& suggested_path,
+                          const std::string& partial_bytes) override {
+    return current() ? current()->download(uri, suggested_path, partial_bytes, false) : Download{};
+  }
+  std::vector<std::wstring> cancelled_downloads() override {
+    std::vector<std::wstring> uris;
+    if (!current()) return uris;
+    for (const auto& operation : current()->downloads) {
+      if (operation->interrupt_reason == COREWEBVIEW2_DOWNLOAD_INTERRUPT_REASON_USER_CANCELED) {
+        uris.push_back(operation->uri);
+      }
+    }
+    return uris;
   }
   void navigate(const std::wstring& uri) override {
     if (current()) current()->load(uri);

@@ -167,12 +167,12 @@ void WebView::message(const std::wstring& from, const std::wstring& text) {
   WebMessageReceived.fire(static_cast<ICoreWebView2*>(this), args.get());
 }
 
-COREWEBVIEW2_PERMISSION_STATE WebView::permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) {
+PermissionDecision WebView::permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind) {
   auto args = make<PermissionArgs>();
   args->uri = uri;
   args->kind = kind;
   PermissionRequested.fire(static_cast<ICoreWebView2*>(this), args.get());
-  return args->state;
+  return {args->state, args->saves_in_profile != FALSE};
 }
 
 bool WebView::screen_capture_cancelled(const std::wstring& frame_source) {
@@ -199,7 +199,8 @@ bool WebView::navigation_cancelled(const std::wstring& uri, bool by_user, bool i
   return args->cancel;
 }
 
-Download WebView::download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes) {
+Download WebView::download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes,
+                           bool finished) {
   auto args = make<DownloadArgs>();
   args->operation->uri = uri;
   args->result_path = suggested_path;
@@ -210,6 +211,8 @@ Download WebView::download(const std::wstring& uri, const std::wstring& suggeste
   download.written_to = args->result_path;
   std::ofstream(std::filesystem::path(args->result_path), std::ios::binary | std::ios::trunc) << bytes;
   args->operation->result_path = args->result_path;
+  downloads.push_back(args->operation);
+  if (!finished) return download;
   args->operation->state = COREWEBVIEW2_DOWNLOAD_STATE_COMPLETED;
   args->operation->state_changed.fire(static_cast<ICoreWebView2DownloadOperation*>(args->operation.get()),
                                       static_cast<IUnknown*>(nullptr));

@@ -73,11 +73,15 @@ class WebView : public Object<StubICoreWebView2_27> {
   Answer document;
   Answer request(const std::wstring& uri, const std::wstring& method);
   void message(const std::wstring& source, const std::wstring& text);
-  COREWEBVIEW2_PERMISSION_STATE permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind);
+  PermissionDecision permission(const std::wstring& uri, COREWEBVIEW2_PERMISSION_KIND kind);
   bool screen_capture_cancelled(const std::wstring& frame_source);
   bool new_window_handled(const std::wstring& uri, bool by_user);
   bool navigation_cancelled(const std::wstring& uri, bool by_user, bool in_frame);
-  Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes);
+  // A download of uri whose bytes the web view has written when it returns;
+  // finished: then it is complete, else it stays in progress.
+  Download download(const std::wstring& uri, const std::wstring& suggested_path, const std::string& bytes,
+                    bool finished);
+  std::vector<Com<DownloadOperation>> downloads;  // as they started
   // Loads uri as the top-level document, later; html: a document given as text instead.
   void load(const std::wstring& uri, std::optional<std::wstring> html = std::nullopt);
   // A process failure as the reference text says it shows (see Control::process_failed).
