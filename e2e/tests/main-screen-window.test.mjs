@@ -29,6 +29,17 @@ const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...f
 
 const prefs = (fields) => ({ merovin_prefs: JSON.stringify(fields) });
 
+/** A stand-in of the shell's bridge; the page's listeners are kept in window.__shell, so a test sends the shell's events. */
+const standInShell = (page) =>
+  page.addInitScript(() => {
+    window.__shell = {};
+    window.__WEFT__ = {
+      label: "main",
+      invoke: async () => null,
+      listen: async (event, callback) => ((window.__shell[event] = callback), () => {}),
+    };
+  });
+
 describe("notifications", () => {
   for (const [title, preview, body] of [
     ["with the preview", true, "Ты где?"],
@@ -158,6 +169,64 @@ describe("overlays", () => {
       await page.locator(shown).waitFor({ state: "detached" });
       await friendRow(page, boris.user.id).locator(".badge").waitFor({ state: "detached" });
       await last.locator(".read-tick").waitFor();
+    }
+  });
+});
+
+describe("overlays stacked", () => {
+  /** Anna alone, in her chat with Boris, who sent a picture. */
+  async function chatWithPicture() {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
+    const page = await openSignedIn(browser.page, anna.token);
+    await openChat(page, boris);
+    return page;
+  }
+
+  it("Ctrl+comma opens no settings under the lightbox or a dialog", async () => {
+    const page = await chatWithPicture();
+    for (const [open, shown, close] of [
+      [() => page.locator("img.att-image").click(), ".lightbox", page.locator(".lightbox-close")],
+      [
+        () => page.getByLabel("О собеседнике").click(),
+        ".profile",
+        page.getByRole("dialog", { name: "Профиль" }).getByRole("button", { name: "Закрыть" }),
+      ],
+    ]) {
+      await open();
+      await page.locator(shown).waitFor();
+      await page.keyboard.press("Control+Comma");
+      await close.click();
+      await page.locator(shown).waitFor({ state: "detached" });
+      assert.equal(await page.getByRole("dialog").count(), 0, shown);
+    }
+  });
+
+  it("one Escape closes the top one of them, the settings under it stay", async () => {
+    await standInShell(browser.page);
+    const page = await chatWithPicture();
+    const settings = page.getByRole("dialog", { name: "Настройки" });
+    const traySettings = async () => {
+      await page.evaluate(() => window.__shell["tray-open-settings"]());
+      await settings.waitFor();
+    };
+    // the tray's "Настройки" opens them under whatever is showing
+    for (const [name, open, top] of [
+      ["the lightbox", async () => (await page.locator("img.att-image").click(), await traySettings()), ".lightbox"],
+      ["the profile card", async () => (await page.getByLabel("О собеседнике").click(), await traySettings()), ".profile"],
+      ["a context menu", async () => (await traySettings(), await settings.getByRole("textbox").first().click({ button: "right" })), ".ctx-menu"],
+    ]) {
+      await open();
+      await page.locator(top).waitFor();
+      await page.keyboard.press("Escape");
+      await page.locator(top).waitFor({ state: "detached" });
+      assert.equal(await page.locator(".overlay.closing").count(), 0, name);
+      assert.equal(await settings.count(), 1, name);
+      await page.keyboard.press("Escape");
+      await settings.waitFor({ state: "detached" });
     }
   });
 });
