@@ -2,7 +2,7 @@
 // the image lightbox and the narrow layout.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { APP, control, openSignedIn, useBrowser } from "./browser.mjs";
+import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
@@ -227,6 +227,47 @@ describe("overlays stacked", () => {
       assert.equal(await settings.count(), 1, name);
       await page.keyboard.press("Escape");
       await settings.waitFor({ state: "detached" });
+    }
+  });
+});
+
+describe("title bar", () => {
+  // What the page sees of a window that hides under the pointer and comes back.
+  const hideAndShow = {
+    "the page's visibility": () => {
+      for (const hidden of [true, false]) {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }
+    },
+    "the window's focus": () => {
+      window.dispatchEvent(new Event("blur"));
+      window.dispatchEvent(new Event("focus"));
+    },
+  };
+
+  it("drops the close button's hover when the window hides, until the pointer moves again", async () => {
+    await standInShell(browser.page);
+    const page = await openApp(browser);
+    const close = page.locator(".titlebar-btn.close");
+    await close.waitFor();
+    const box = await close.boundingBox();
+    // the look once its transition has run
+    const background = () =>
+      close.evaluate(async (button) => {
+        await Promise.all(button.getAnimations().map((a) => a.finished));
+        return getComputedStyle(button).backgroundColor;
+      });
+    const idle = await background();
+    for (const [name, hide] of Object.entries(hideAndShow)) {
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      const red = await background();
+      assert.equal(red, "rgb(244, 73, 92)", name); // --danger
+      await page.evaluate(hide);
+      assert.equal(await background(), idle, name);
+      await page.mouse.move(box.x + box.width / 2 + 2, box.y + box.height / 2);
+      assert.equal(await background(), red, name);
+      await page.mouse.move(0, 400);
     }
   });
 });
