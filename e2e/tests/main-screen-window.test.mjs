@@ -272,6 +272,27 @@ describe("title bar", () => {
   });
 });
 
+describe("source tabs", () => {
+  it("keep their height, and the sidebar below them its place, with an unread badge", async () => {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    const page = await openSignedIn(browser.page, anna.token);
+    const layout = () =>
+      page.evaluate(() => ({
+        tabs: [...document.querySelectorAll(".source-tab")].map((tab) => tab.getBoundingClientRect().height),
+        card: document.querySelector(".me-card").getBoundingClientRect().top,
+        firstRow: document.querySelector(".sidebar .row").getBoundingClientRect().top,
+      }));
+    await friendRow(page, boris.user.id).waitFor();
+    const plain = await layout();
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, body: "Привет" });
+    await page.reload();
+    await page.locator(".source-tab .badge", { hasText: "1" }).waitFor();
+    assert.deepEqual(await layout(), plain);
+  });
+});
+
 describe("narrow layout at 700 × 700", () => {
   it("shows the list or the chat; back and Escape return to the list, a dialog's Escape comes first", async () => {
     await browser.page.setViewportSize({ width: 700, height: 700 });
