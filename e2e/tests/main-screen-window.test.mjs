@@ -1,5 +1,6 @@
 // The window around the chats: system notifications, the window-wide keys,
-// the image lightbox and the narrow layout.
+// the image lightbox, the overlays stacked over each other, the title bar's
+// buttons, the source tabs and the narrow layout.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
