@@ -1,8 +1,9 @@
 // The window around the chats: system notifications, the window-wide keys,
-// the image lightbox and the narrow layout.
+// the image lightbox, the overlays stacked over each other, the title bar's
+// buttons, the source tabs and the narrow layout.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { APP, control, openSignedIn, useBrowser } from "./browser.mjs";
+import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
@@ -28,6 +29,17 @@ async function recordNotifications(page) {
 const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));
 
 const prefs = (fields) => ({ merovin_prefs: JSON.stringify(fields) });
+
+/** A stand-in of the shell's bridge; the page's listeners are kept in window.__shell, so a test sends the shell's events. */
+const standInShell = (page) =>
+  page.addInitScript(() => {
+    window.__shell = {};
+    window.__WEFT__ = {
+      label: "main",
+      invoke: async () => null,
+      listen: async (event, callback) => ((window.__shell[event] = callback), () => {}),
+    };
+  });
 
 describe("notifications", () => {
   for (const [title, preview, body] of [
@@ -159,6 +171,126 @@ describe("overlays", () => {
       await friendRow(page, boris.user.id).locator(".badge").waitFor({ state: "detached" });
       await last.locator(".read-tick").waitFor();
     }
+  });
+});
+
+describe("overlays stacked", () => {
+  /** Anna alone, in her chat with Boris, who sent a picture. */
+  async function chatWithPicture() {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    const file = await control.createFile({ user: boris.user.id, filename: "green.png", mime: "image/png", base64: PICTURE_PNG });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "image", attachment_id: file.id });
+    const page = await openSignedIn(browser.page, anna.token);
+    await openChat(page, boris);
+    return page;
+  }
+
+  it("Ctrl+comma opens no settings under the lightbox or a dialog", async () => {
+    const page = await chatWithPicture();
+    for (const [open, shown, close] of [
+      [() => page.locator("img.att-image").click(), ".lightbox", page.locator(".lightbox-close")],
+      [
+        () => page.getByLabel("О собеседнике").click(),
+        ".profile",
+        page.getByRole("dialog", { name: "Профиль" }).getByRole("button", { name: "Закрыть" }),
+      ],
+    ]) {
+      await open();
+      await page.locator(shown).waitFor();
+      await page.keyboard.press("Control+Comma");
+      await close.click();
+      await page.locator(shown).waitFor({ state: "detached" });
+      assert.equal(await page.getByRole("dialog").count(), 0, shown);
+    }
+  });
+
+  it("one Escape closes the top one of them, the settings under it stay", async () => {
+    await standInShell(browser.page);
+    const page = await chatWithPicture();
+    const settings = page.getByRole("dialog", { name: "Настройки" });
+    const traySettings = async () => {
+      await page.evaluate(() => window.__shell["tray-open-settings"]());
+      await settings.waitFor();
+    };
+    // the tray's "Настройки" opens them under whatever is showing
+    for (const [name, open, top] of [
+      ["the lightbox", async () => (await page.locator("img.att-image").click(), await traySettings()), ".lightbox"],
+      ["the profile card", async () => (await page.getByLabel("О собеседнике").click(), await traySettings()), ".profile"],
+      ["a context menu", async () => (await traySettings(), await settings.getByRole("textbox").first().click({ button: "right" })), ".ctx-menu"],
+    ]) {
+      await open();
+      await page.locator(top).waitFor();
+      await page.keyboard.press("Escape");
+      await page.locator(top).waitFor({ state: "detached" });
+      assert.equal(await page.locator(".overlay.closing").count(), 0, name);
+      assert.equal(await settings.count(), 1, name);
+      await page.keyboard.press("Escape");
+      await settings.waitFor({ state: "detached" });
+    }
+  });
+});
+
+describe("title bar", () => {
+  // What the page sees of a window that hides under the pointer and comes back.
+  const hideAndShow = {
+    "the page's visibility": () => {
+      for (const hidden of [true, false]) {
+        Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+        document.dispatchEvent(new Event("visibilitychange"));
+      }
+    },
+    "the window's focus": () => {
+      window.dispatchEvent(new Event("blur"));
+      window.dispatchEvent(new Event("focus"));
+    },
+  };
+
+  it("drops the close button's hover when the window hides, until the pointer moves again", async () => {
+    await standInShell(browser.page);
+    const page = await openApp(browser);
+    const close = page.locator(".titlebar-btn.close");
+    await close.waitFor();
+    const box = await close.boundingBox();
+    // the look once its transition has run
+    const background = () =>
+      close.evaluate(async (button) => {
+        await Promise.all(button.getAnimations().map((a) => a.finished));
+        return getComputedStyle(button).backgroundColor;
+      });
+    const idle = await background();
+    for (const [name, hide] of Object.entries(hideAndShow)) {
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+      const red = await background();
+      assert.equal(red, "rgb(244, 73, 92)", name); // --danger
+      await page.evaluate(hide);
+      assert.equal(await background(), idle, name);
+      await page.mouse.move(box.x + box.width / 2 + 2, box.y + box.height / 2);
+      assert.equal(await background(), red, name);
+      await page.mouse.move(0, 400);
+    }
+  });
+});
+
+describe("source tabs", () => {
+  it("keep their height, and the sidebar below them its place, with an unread badge", async () => {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    await control.befriend(anna.user.id, boris.user.id);
+    const page = await openSignedIn(browser.page, anna.token);
+    const layout = () =>
+      page.evaluate(() => ({
+        tabs: [...document.querySelectorAll(".source-tab")].map((tab) => tab.getBoundingClientRect().height),
+        card: document.querySelector(".me-card").getBoundingClientRect().top,
+        firstRow: document.querySelector(".sidebar .row").getBoundingClientRect().top,
+      }));
+    await friendRow(page, boris.user.id).waitFor();
+    const plain = await layout();
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, body: "Привет" });
+    await page.reload();
+    await page.locator(".source-tab .badge", { hasText: "1" }).waitFor();
+    assert.deepEqual(await layout(), plain);
   });
 });
 

@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, test, vi } from "vitest";
 import { resetPrefs, setPref } from "../foundation/services/prefs";
 import type { FriendRecord, UserRecord } from "../foundation/types";
+import { Modal } from "../foundation/widgets/Modal";
 import { IDLE_VIEW } from "./CallController";
 import { CallScreen } from "./CallScreen";
 import { FakeStream, FakeTrack } from "./rtc.fixture";
@@ -272,5 +273,33 @@ describe("speaking marks", () => {
     rerender(<CallScreen call={callState({ phase: "active", peer: BORIS, remoteStream })} me={ME} />);
     await act(async () => void vi.advanceTimersByTime(100));
     expect(document.querySelectorAll(".tile")[0]).toHaveClass("speaking");
+  });
+});
+
+describe("over a dialog", () => {
+  // the dialog under the call is out of sight: an Escape must not close it
+  test.each(["ringing-in", "active"] as const)("Escape leaves the dialog alone while the call is %s", (phase) => {
+    vi.useFakeTimers();
+    const onClose = vi.fn();
+    const call = callState({ phase, peer: BORIS });
+    const { rerender } = render(
+      <>
+        <Modal title="Настройки" onClose={onClose} />
+        <CallScreen call={call} me={ME} />
+      </>,
+    );
+    fireEvent.keyDown(window, { key: "Escape" });
+    act(() => void vi.advanceTimersByTime(500));
+    expect(onClose).not.toHaveBeenCalled();
+
+    rerender(
+      <>
+        <Modal title="Настройки" onClose={onClose} />
+        <CallScreen call={callState()} me={ME} />
+      </>,
+    );
+    fireEvent.keyDown(window, { key: "Escape" });
+    act(() => void vi.advanceTimersByTime(180));
+    expect(onClose).toHaveBeenCalledTimes(1);
   });
 });

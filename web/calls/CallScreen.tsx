@@ -1,6 +1,7 @@
 import type { CSSProperties } from "react";
 import { Avatar } from "../foundation/widgets/Avatar";
 import { IconMic, IconMicOff, IconScreenShare } from "../foundation/widgets/icons";
+import { LAYER_CALL, useLayer } from "../foundation/widgets/useLayer";
 import { usePrefs } from "../foundation/services/prefs";
 import type { UserRecord } from "../foundation/types";
 import { CallControls } from "./CallControls";
@@ -49,6 +50,8 @@ export function CallScreen({ call, me }: CallScreenProps) {
   const remoteLevel = useAudioLevel(call.remoteStream, inCall && !call.remote.muted);
   const timer = useCallTimer(call.startedAt);
   const audioRef = useStreamRef<HTMLAudioElement>(call.remoteStream);
+  // over the dialogs: their Escape must not close one the user cannot see
+  const layer = useLayer(LAYER_CALL);
 
   const remoteShown = remoteLive && (!call.remote.known || call.remote.camera || call.remote.screen);
   const ownScreenShown = call.sharing && call.screenStream !== null;
@@ -173,7 +176,7 @@ export function CallScreen({ call, me }: CallScreenProps) {
   }
 
   return (
-    <div className="call" data-phase={call.phase}>
+    <div ref={layer.ref} className="call" data-phase={call.phase}>
       <audio ref={audioRef} autoPlay playsInline hidden />
       <div className="call-top">
         <span className="tarvik">Tarvik</span>

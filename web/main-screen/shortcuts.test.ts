@@ -29,6 +29,9 @@ describe("window keys", () => {
     ["Cmd+K on another layout", key("л", { metaKey: true, code: "KeyK" }), {}, { kind: "search" }, true],
     ["Ctrl+comma", key(",", { ctrlKey: true }), {}, { kind: "settings" }, true],
     ["Ctrl+comma by its physical key", key("б", { ctrlKey: true, code: "Comma" }), {}, { kind: "settings" }, true],
+    // the settings would open under it and go with its Escape
+    ["Ctrl+comma over the lightbox", key(",", { ctrlKey: true }), { lightboxOpen: true, overlayOpen: true }, { kind: "none" }, true],
+    ["Ctrl+comma over a dialog or the call", key(",", { ctrlKey: true }), { overlayOpen: true }, { kind: "none" }, true],
     ["F5 in the shell", key("F5"), { inShell: true }, { kind: "none" }, true],
     ["Ctrl+R in the shell", key("r", { ctrlKey: true, code: "KeyR" }), { inShell: true }, { kind: "none" }, true],
     ["Alt+Down with no chat open", key("ArrowDown", { altKey: true }), {}, { kind: "select", id: "anna" }, true],
@@ -36,7 +39,8 @@ describe("window keys", () => {
     ["Alt+Down from the last", key("ArrowDown", { altKey: true }), { activeId: "vera" }, { kind: "select", id: "anna" }, true],
     ["Alt+Up from the first", key("ArrowUp", { altKey: true }), { activeId: "anna" }, { kind: "select", id: "vera" }, true],
     ["Alt+Down from a request's chat", key("ArrowDown", { altKey: true }), { activeId: "req" }, { kind: "select", id: "anna" }, true],
-    ["Escape with the lightbox", key("Escape"), { lightboxOpen: true, overlayOpen: true, narrow: true, activeId: "anna" }, { kind: "close-lightbox" }, false],
+    // taken, so that a dialog under the lightbox stays
+    ["Escape with the lightbox", key("Escape"), { lightboxOpen: true, overlayOpen: true, narrow: true, activeId: "anna" }, { kind: "close-lightbox" }, true],
     ["Escape, narrow, chat open", key("Escape"), { narrow: true, activeId: "anna" }, { kind: "close-chat" }, false],
   ])("%s", (_title, event, state, action, preventDefault) => {
     expect(judgeKey(event, { ...base, ...state })).toEqual({ action, preventDefault });

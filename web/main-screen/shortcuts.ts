@@ -33,7 +33,8 @@ const is = (e: Key, code: string, char: string) => e.code === code || e.key.toLo
 export function judgeKey(e: Key, s: KeyState): KeyDecision | null {
   const mod = e.ctrlKey || e.metaKey;
   if (mod && is(e, "KeyK", "k")) return { action: { kind: "search" }, preventDefault: true };
-  if (mod && is(e, "Comma", ",")) return { action: { kind: "settings" }, preventDefault: true };
+  // The settings would open under the view that covers the window, and go with its Escape.
+  if (mod && is(e, "Comma", ",")) return { action: { kind: s.overlayOpen ? "none" : "settings" }, preventDefault: true };
   if (s.inShell && ((mod && e.code === "KeyR") || e.key === "F5")) return { action: { kind: "none" }, preventDefault: true };
   if (e.altKey && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
     const order = chatCycleOrder(s.friends);
@@ -45,7 +46,8 @@ export function judgeKey(e: Key, s: KeyState): KeyDecision | null {
   }
   // An Escape that an inner element already took (the emoji panel, a menu, a recording) is not taken again.
   if (e.key === "Escape" && !e.defaultPrevented) {
-    if (s.lightboxOpen) return { action: { kind: "close-lightbox" }, preventDefault: false };
+    // taken, so that a dialog under the lightbox stays open
+    if (s.lightboxOpen) return { action: { kind: "close-lightbox" }, preventDefault: true };
     if (!s.overlayOpen && s.narrow && s.activeId !== null) return { action: { kind: "close-chat" }, preventDefault: false };
   }
   return null;

@@ -112,4 +112,30 @@ describe("title bar inside the shell", () => {
     expect(late.unlisten).toHaveBeenCalledTimes(1);
     expect(late.listenerCount("window:resized")).toBe(0);
   });
+
+  // The engine keeps a button's hover when the window hides under the pointer.
+  describe("hover after the window hid", () => {
+    const setHidden = (hidden: boolean) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+      fireEvent(document, new Event("visibilitychange"));
+    };
+    afterEach(() => {
+      delete (document as { hidden?: boolean }).hidden;
+    });
+
+    it.each([
+      ["the window loses the focus", () => fireEvent.blur(window)],
+      ["the page is hidden", () => setHidden(true)],
+    ])("is dropped when %s, until the pointer moves over the bar", async (_, hide) => {
+      const { TitleBar } = await loadTitleBar();
+      const { container } = render(<TitleBar />);
+      await flush();
+      const bar = container.querySelector(".titlebar")!;
+      act(hide);
+      act(() => setHidden(false));
+      expect(bar.className).toBe("titlebar hover-stale");
+      fireEvent.pointerMove(screen.getByLabelText("Закрыть"));
+      expect(bar.className).toBe("titlebar");
+    });
+  });
 });

@@ -18,6 +18,7 @@ export function TitleBar() {
 
 function ShellTitleBar() {
   const [maximized, setMaximized] = useState(false);
+  const [hoverStale, setHoverStale] = useState(false);
 
   useEffect(() => {
     const root = document.documentElement;
@@ -42,9 +43,26 @@ function ShellTitleBar() {
     };
   }, []);
 
+  // A window hidden under the pointer (closed to the tray, minimised) comes back with the engine
+  // still holding the hover of the button that hid it; its look waits for the pointer to move.
+  useEffect(() => {
+    const stale = () => setHoverStale(true);
+    const onVisibility = () => document.hidden && stale();
+    window.addEventListener("blur", stale);
+    document.addEventListener("visibilitychange", onVisibility);
+    return () => {
+      window.removeEventListener("blur", stale);
+      document.removeEventListener("visibilitychange", onVisibility);
+    };
+  }, []);
+
   const maxTitle = maximized ? "Восстановить" : "Развернуть";
   return (
-    <div className="titlebar" data-weft-drag-region="">
+    <div
+      className={hoverStale ? "titlebar hover-stale" : "titlebar"}
+      data-weft-drag-region=""
+      onPointerMove={() => setHoverStale(false)}
+    >
       <span className="titlebar-brand" aria-hidden="true">
         <i />
         Merovin

@@ -1,6 +1,8 @@
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { useEffect, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { Modal } from "./Modal";
+import { LAYER_LIGHTBOX, useLayer } from "./useLayer";
 
 const elapse = (ms: number) => act(() => vi.advanceTimersByTime(ms));
 const overlay = () => document.querySelector<HTMLElement>(".overlay")!;
@@ -94,6 +96,63 @@ describe("closing the modal", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     elapse(500);
     expect(onClose).not.toHaveBeenCalled();
+  });
+});
+
+describe("escape under other views", () => {
+  function Lightbox() {
+    return <div ref={useLayer(LAYER_LIGHTBOX).ref} />;
+  }
+  const escape = () => fireEvent.keyDown(window, { key: "Escape" });
+  // as the context menu takes it: captured on the window
+  const takenEscape = () => {
+    const take = (event: Event) => event.preventDefault();
+    window.addEventListener("keydown", take, true);
+    escape();
+    window.removeEventListener("keydown", take, true);
+  };
+  const isClosing = () => [...document.querySelectorAll(".overlay")].map((o) => o.classList.contains("closing"));
+
+  it.each([
+    ["an Escape a view above took (a menu)", <></>, takenEscape],
+    ["an Escape while the lightbox lies over it", <Lightbox />, escape],
+  ])("leaves the dialog open for %s", (_, above, press) => {
+    const onClose = vi.fn();
+    render(
+      <>
+        <Modal title="T" onClose={onClose} />
+        {above}
+      </>,
+    );
+    press();
+    elapse(500);
+    expect(isClosing()).toEqual([false]);
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
+  // The upper one is the later in the page, whichever of the two opened first.
+  it.each([
+    ["opened together", true],
+    ["the lower one opened last", false],
+  ])("closes one of two dialogs per Escape, the one drawn on top first: %s", (_, lowerAtStart) => {
+    function Two() {
+      const [open, setOpen] = useState({ lower: lowerAtStart, upper: true });
+      useEffect(() => setOpen((o) => ({ ...o, lower: true })), []);
+      return (
+        <>
+          {open.lower && <Modal title="Нижний" onClose={() => setOpen((o) => ({ ...o, lower: false }))} />}
+          {open.upper && <Modal title="Верхний" onClose={() => setOpen((o) => ({ ...o, upper: false }))} />}
+        </>
+      );
+    }
+    render(<Two />);
+    escape();
+    expect(isClosing()).toEqual([false, true]);
+    elapse(180);
+    expect(screen.getByRole("dialog").textContent).toContain("Нижний");
+    expect(escape()).toBe(false); // taken: nothing under the dialog acts on it too
+    elapse(180);
+    expect(screen.queryByRole("dialog")).toBe(null);
   });
 });
 

@@ -1,5 +1,6 @@
 import { useCallback, useEffect, useId, useRef, useState, type ReactNode } from "react";
 import { IconClose } from "./icons";
+import { LAYER_DIALOG, useLayer } from "./useLayer";
 import "./modal.css";
 
 /** Length of the closing animation; onClose runs when it ends. */
@@ -24,6 +25,7 @@ export function Modal({ title, onClose, children, footer, narrow, bare }: ModalP
   const close = useRef(onClose);
   close.current = onClose;
   const titleId = useId();
+  const layer = useLayer(LAYER_DIALOG);
 
   // However often a close is asked for, onClose runs once, after the exit animation.
   const requestClose = useCallback(() => {
@@ -42,6 +44,9 @@ export function Modal({ title, onClose, children, footer, narrow, bare }: ModalP
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key === "Escape") {
+        // one Escape closes one view: not one that a view above took, nor this one under another
+        if (event.defaultPrevented || !layer.isTop()) return;
+        event.preventDefault();
         requestClose();
         return;
       }
@@ -63,10 +68,11 @@ export function Modal({ title, onClose, children, footer, narrow, bare }: ModalP
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [requestClose]);
+  }, [requestClose, layer.isTop]);
 
   return (
     <div
+      ref={layer.ref}
       className={closing ? "overlay closing" : "overlay"}
       onMouseDown={(event) => event.target === event.currentTarget && requestClose()}
     >
