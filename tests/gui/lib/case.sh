@@ -20,7 +20,7 @@ stop_case() {
 }
 
 run_case() {
-  local t=$1 log=$2 test_pid watchdog code
+  local t=$1 log=$2 test_pid timer ended code
   (
     set -eE
     trap 'echo "failed: $BASH_COMMAND (${FUNCNAME[0]:-}, line $LINENO)" >&2' ERR
@@ -28,14 +28,22 @@ run_case() {
     "$t"
   ) >"$log" 2>&1 &
   test_pid=$!
-  # The watchdog keeps off this script's output, and its sleep ends with it:
-  # a reader of that output would otherwise wait for the sleep.
-  (sleep "${TEST_TIMEOUT:-180}" && echo "timed out" >>"$log" && stop_case "$test_pid") >/dev/null 2>&1 &
-  watchdog=$!
-  wait "$test_pid"
+  # The timer is this shell's own child, as the test is, so whichever ends
+  # first is known and the other is ended with nothing left behind (a timer
+  # inside a subshell could still be starting when the subshell was ended).
+  # It keeps off this script's output: a reader of it would wait for the sleep.
+  sleep "${TEST_TIMEOUT:-180}" >/dev/null 2>&1 &
+  timer=$!
+  wait -n -p ended "$test_pid" "$timer"
   code=$?
-  pkill -P "$watchdog" 2>/dev/null
-  kill "$watchdog" 2>/dev/null
-  wait "$watchdog" 2>/dev/null
+  if [ "$ended" = "$test_pid" ]; then
+    kill "$timer" 2>/dev/null
+    wait "$timer" 2>/dev/null
+  else
+    echo "timed out" >>"$log"
+    stop_case "$test_pid" >/dev/null 2>&1
+    wait "$test_pid"
+    code=$?
+  fi
   return $code
 }
