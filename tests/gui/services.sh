@@ -137,6 +137,26 @@ notify 2 2 sound Merovin|Борис|ещё &lt;b&gt;одно&lt;/b&gt; &amp; в�
   expect_eq "$(page_js 'return Notification.permission')" '"granted"' "permission after a restart"
 }
 
+test_untagged_notifications_never_replace_each_other() {
+  session_start
+  notification_service_start
+  start_driver
+  page_js 'await Notification.requestPermission(); window.__closed = [];
+    window.__notify = (body, silent) => { const n = new Notification("Аня", {body, silent});
+      n.onclose = () => __closed.push(body); return n.tag };
+    return __notify("первое", true)' >/dev/null
+  wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
+  expect_eq "$(page_js 'return [__notify("второе", true), __notify("третье", false), __notify("четвёртое", true)]')" \
+    '["","",""]' "the tags the page reads back"
+  wait_for "four notifications" bash -c "[ \$(grep -c '^notify ' '$SESSION_DIR/notifications.out') -ge 4 ]"
+  # Silent or not, each stands beside the others: none replaced, none closed.
+  expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|первое
+notify 2 0 silent Merovin|Аня|второе
+notify 3 0 sound Merovin|Аня|третье
+notify 4 0 silent Merovin|Аня|четвёртое" "what the service was asked to show"
+  expect_eq "$(page_js 'return __closed')" '[]' "notifications the page heard close"
+}
+
 test_notifications_unsupported_without_a_service() {
   session_start
   local bus
