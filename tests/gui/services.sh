@@ -2,6 +2,7 @@
 # downloads, clipboard, context menu, sounds, running while hidden, media.
 
 export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui-fake-notifications}
+export SLOW_WRITES=${SLOW_WRITES:-$(dirname "$DRIVER")/libmerovin-gui-slow-writes.so}
 
 # A session bus of the test's own (the session has none), with a notification
 # service on it that records what it is asked: see notified and notify_click.
@@ -235,6 +236,31 @@ notify 3 0 sound Merovin|Не удалось скачать файл|report.txt"
   sleep 0.5
   expect_eq "$(cat "$SESSION_DIR/opened")" "$folder" "what the file manager was given"
   window_viewable || { echo "the click hid the window" >&2; return 1; }
+}
+
+# Whether the web view's helper processes of this session have all ended.
+helpers_ended() { [ -z "$(session_helpers)" ]; }
+
+test_quit_cancels_downloads_under_way() {
+  session_start
+  local folder=$SESSION_DIR/downloads
+  download_folder_set "$folder"
+  # Every write into the folder waits: a download of some megabytes takes minutes.
+  export LD_PRELOAD=$SLOW_WRITES SLOW_WRITES_DIR=$folder
+  start_driver
+  unset LD_PRELOAD
+  page_download "notes.txt" "finished before"
+  wait_for "the finished download" test -f "$folder/notes.txt"
+  page_js 'const a = document.createElement("a"); a.href = URL.createObjectURL(new Blob(Array.from({length: 256}, () => new Blob([new Uint8Array(64 << 10)]))));
+    a.download = "big.bin"; document.body.appendChild(a); a.click(); a.remove(); return true' >/dev/null
+  wait_for "the download under way" bash -c "find '$folder' -name '.*' -size +0 | grep -q ."
+  tray_menu_choose 3
+  program_wait_exit 10
+  expect_eq "$PROGRAM_EXIT" 0 "exit code after Выход"
+  # The web view's helpers outlive the program by a moment: nothing is written after them.
+  wait_for "the web view's helper processes to end" helpers_ended
+  expect_eq "$(ls -A "$folder")" "notes.txt" "what the download folder holds"
+  expect_eq "$(cat "$folder/notes.txt")" "finished before" "the finished download"
 }
 
 # --- clipboard and context menu -------------------------------------------------------
