@@ -245,14 +245,16 @@ test_quit_cancels_downloads_under_way() {
   session_start
   local folder=$SESSION_DIR/downloads
   download_folder_set "$folder"
-  # Every write into the folder waits: a download of some megabytes takes minutes.
+  # Every write into the folder waits 20 ms: a blob of 512 parts takes about ten seconds.
   export LD_PRELOAD=$SLOW_WRITES SLOW_WRITES_DIR=$folder
   start_driver
-  unset LD_PRELOAD
+  unset LD_PRELOAD SLOW_WRITES_DIR
   page_download "notes.txt" "finished before"
   wait_for "the finished download" test -f "$folder/notes.txt"
-  page_js 'const a = document.createElement("a"); a.href = URL.createObjectURL(new Blob(Array.from({length: 256}, () => new Blob([new Uint8Array(64 << 10)]))));
-    a.download = "big.bin"; document.body.appendChild(a); a.click(); a.remove(); return true' >/dev/null
+  # The parts reach the file one write each.
+  page_js 'const parts = Array.from({length: 512}, () => new Blob([new Uint8Array(32 << 10)]));
+    const a = document.createElement("a"); a.href = URL.createObjectURL(new Blob(parts)); a.download = "big.bin";
+    document.body.appendChild(a); a.click(); a.remove(); return true' >/dev/null
   wait_for "the download under way" bash -c "find '$folder' -name '.*' -size +0 | grep -q ."
   tray_menu_choose 3
   program_wait_exit 10
