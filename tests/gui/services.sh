@@ -239,7 +239,7 @@ notify 3 0 sound Merovin|Не удалось скачать файл|report.txt"
 }
 
 # Whether the web view's helper processes of this session have all ended.
-helpers_ended() { [ -z "$(session_helpers)" ]; }
+helpers_ended() { [ -z "$(session_helpers 2>/dev/null)" ]; }
 
 test_quit_cancels_downloads_under_way() {
   session_start
