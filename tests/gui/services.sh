@@ -246,9 +246,12 @@ test_quit_cancels_downloads_under_way() {
   local folder=$SESSION_DIR/downloads
   download_folder_set "$folder"
   # Every write into the folder waits 20 ms: a blob of 512 parts takes about ten seconds.
-  export LD_PRELOAD=$SLOW_WRITES SLOW_WRITES_DIR=$folder
+  # (A sanitized driver's runtime would otherwise insist on being loaded first.)
+  local asan_options=${ASAN_OPTIONS-}
+  export LD_PRELOAD=$SLOW_WRITES SLOW_WRITES_DIR=$folder ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
   start_driver
   unset LD_PRELOAD SLOW_WRITES_DIR
+  export ASAN_OPTIONS=$asan_options
   page_download "notes.txt" "finished before"
   wait_for "the finished download" test -f "$folder/notes.txt"
   # The parts reach the file one write each.
