@@ -11,9 +11,9 @@
 namespace weft::gtk {
 
 struct Downloads::Job {
-  Downloads* owner = nullptr;  // null once the owner is gone
+  Downloads* owner = nullptr;          // null once the owner is gone
   WebKitDownload* download = nullptr;  // which holds this job
-  std::string folder, name;    // where it goes and its safe name
+  std::string folder, name;            // where it goes and its safe name
   std::string final_path;
   std::string temp_path;
   bool failed = false;

@@ -1,10 +1,10 @@
-// Loaded with LD_PRELOAD into the program under test: every write into a file
-// inside the folder SLOW_WRITES_DIR waits SLOW_WRITES_MS milliseconds first
-// (20 by default), so that a download there is still under way when the test
-// acts. Writes anywhere else are left alone.
+// Loaded with LD_PRELOAD into the program under test and its web view's
+// helpers: every write into a file inside the folder SLOW_WRITES_DIR waits
+// 20 ms first, so that a download there is still under way when the test
+// acts (the web view writes a blob's parts one write each). Writes anywhere
+// else are left alone.
 #include <dlfcn.h>
 #include <limits.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,33 +25,10 @@ bool into_slow_folder(int fd) {
   return std::strncmp(path, dir, len) == 0 && path[len] == '/';
 }
 
-void wait_if_slow(int fd) {
-  if (!into_slow_folder(fd)) return;
-  const char* ms = std::getenv("SLOW_WRITES_MS");
-  usleep(static_cast<useconds_t>((ms ? std::atoi(ms) : 20) * 1000));
-}
-
-template <typename F>
-F next(const char* name) {
-  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
-}
-
 }  // namespace
 
 extern "C" ssize_t write(int fd, const void* buf, size_t count) {
-  static auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
-  wait_if_slow(fd);
+  static auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t)>(dlsym(RTLD_NEXT, "write"));
+  if (into_slow_folder(fd)) usleep(20 * 1000);
   return real(fd, buf, count);
-}
-
-extern "C" ssize_t writev(int fd, const struct iovec* iov, int count) {
-  static auto real = next<ssize_t (*)(int, const struct iovec*, int)>("writev");
-  wait_if_slow(fd);
-  return real(fd, iov, count);
-}
-
-extern "C" ssize_t pwrite64(int fd, const void* buf, size_t count, off64_t offset) {
-  static auto real = next<ssize_t (*)(int, const void*, size_t, off64_t)>("pwrite64");
-  wait_if_slow(fd);
-  return real(fd, buf, count, offset);
 }
