@@ -2,7 +2,8 @@
 // The framework's page scripts in a real Chromium, as a backend injects them:
 // what the page sees of the bridge (framework/core/page_bridge.js) around a
 // stand-in transport, the GTK transport and relay around a stand-in message
-// handler, and the GTK local-media shim. Runs in a network namespace with only loopback.
+// handler, and the GTK silent-notification and local-media shims. Runs in a
+// network namespace with only loopback.
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
@@ -68,6 +69,17 @@ describe.skipIf(!probesRunnable)("page scripts in Chromium", () => {
       { key: "k".repeat(64), cmd: "second", args: {} },
       { key: "k".repeat(64), cmd: "broken", args: {} },
     ]);
+  });
+
+  test("GTK: a silent notification is marked in the tag the web view sees, an untagged one with a tag of its own", () => {
+    const { read, seen } = r.silent;
+    expect(read).toEqual(["", "", "u1", "", "u2", ""]);
+    const mark = "\u2063silent\u2063", untagged = "\u2063silent untagged\u2063";
+    expect(seen.slice(2, 5)).toEqual([mark + "u1", "", "u2"]);
+    // No two untagged ones share a tag, not even across a reload: the web view would let one replace the other.
+    const own = [seen[0], seen[1], seen[5]];
+    expect(own.every((tag: string) => tag.startsWith(untagged))).toBe(true);
+    expect(new Set(own).size).toBe(3);
   });
 
   test("GTK: a local address plays from its bytes, the latest one asked for wins; another address is left alone", () => {

@@ -1,7 +1,8 @@
 // Runs the framework's page scripts (framework/**/*.js) in a real Chromium, as
 // a backend injects them before the page's own code: the bridge around a
 // stand-in transport, the GTK transport and relay around a stand-in message
-// handler, and the GTK local-media shim against a loopback server. Prints one
+// handler, the GTK silent-notification shim around a stand-in Notification,
+// and the GTK local-media shim against a loopback server. Prints one
 // JSON line with what each case saw. Run by e2e/probes/page-scripts.chromium.test.ts
 // inside a network namespace with only loopback.
 import { readFileSync } from "node:fs";
@@ -66,6 +67,19 @@ const READS = `(function () {
   };
   window.__readsEnded = function (count) {
     return new Promise(function (resolve) { if (ended >= count) resolve(); else waiting.push({ count: count, resolve: resolve }); });
+  };
+})();`;
+
+// The web view's Notification: notes each tag it is given in session storage,
+// which outlives a reload.
+const NOTIFICATION_STAND_IN = `(function () {
+  window.Notification = class Notification {
+    constructor(title, options) {
+      this.tag = (options && options.tag) || "";
+      var seen = JSON.parse(sessionStorage.getItem("seen") || "[]");
+      seen.push(this.tag);
+      sessionStorage.setItem("seen", JSON.stringify(seen));
+    }
   };
 })();`;
 
@@ -202,6 +216,19 @@ try {
       window.__answerPosted([2, 1, 0]);
       return { answers: await Promise.all(calls), posted: window.__posted.map((text) => JSON.parse(text)) };
     });
+    await page.close();
+  }
+
+  // ---- GTK: the silent flag of notifications through silent_notifications.js ----
+  {
+    const { page } = await open(NOTIFICATION_STAND_IN, script("gtk/silent_notifications.js"));
+    const notify = (list) =>
+      page.evaluate((list) => list.map(([tag, silent]) => new Notification("t", { tag, silent }).tag), list);
+    const read = await notify([[undefined, true], [undefined, true], ["u1", true], [undefined, false], ["u2", false]]);
+    await page.reload();
+    read.push(...(await notify([[undefined, true]])));
+    const seen = await page.evaluate(() => JSON.parse(sessionStorage.getItem("seen")));
+    results.silent = { read, seen };
     await page.close();
   }
 

@@ -1,6 +1,7 @@
 #include "gtk/desktop_notifications.hpp"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "gtk/local_scripts.hpp"
@@ -10,8 +11,10 @@
 namespace weft::gtk {
 namespace {
 
-// The page's silent flag, marked in the tag by silent_notifications.js.
-constexpr const char* kSilentMark = "\xE2\x81\xA3silent\xE2\x81\xA3";  // U+2063 around "silent"
+// The page's silent flag, marked in the tag by silent_notifications.js: before
+// the page's tag, or before a number of the page's own in place of no tag.
+constexpr std::string_view kSilentMark = "\xE2\x81\xA3silent\xE2\x81\xA3";  // U+2063 around "silent"
+constexpr std::string_view kSilentUntaggedMark = "\xE2\x81\xA3silent untagged\xE2\x81\xA3";
 
 struct ViewLink {
   DesktopNotifications* notifications;
@@ -81,8 +84,14 @@ gboolean DesktopNotifications::on_show(WebKitWebView* view, WebKitNotification* 
 
 void DesktopNotifications::show(WebKitWebView* view, WebKitNotification* notification, const std::string& label) {
   std::string tag = webkit_notification_get_tag(notification) ? webkit_notification_get_tag(notification) : "";
-  const bool silent = tag.rfind(kSilentMark, 0) == 0;
-  if (silent) tag.erase(0, std::string_view(kSilentMark).size());
+  bool silent = true;
+  if (tag.rfind(kSilentMark, 0) == 0) {
+    tag.erase(0, kSilentMark.size());
+  } else if (tag.rfind(kSilentUntaggedMark, 0) == 0) {
+    tag.clear();
+  } else {
+    silent = false;
+  }
   // WebKit closes a shown notification with the same tag just before it
   // shows the new one: that one is replaced instead of closed.
   guint32 replaces = 0;

@@ -11,8 +11,9 @@
 namespace weft::gtk {
 
 struct Downloads::Job {
-  Downloads* owner = nullptr;  // null once the owner is gone
-  std::string folder, name;    // where it goes and its safe name
+  Downloads* owner = nullptr;          // null once the owner is gone
+  WebKitDownload* download = nullptr;  // which holds this job
+  std::string folder, name;            // where it goes and its safe name
   std::string final_path;
   std::string temp_path;
   bool failed = false;
@@ -62,6 +63,7 @@ void Downloads::on_started(WebKitWebContext*, WebKitDownload* download, gpointer
   }
   auto* job = new Job;
   job->owner = downloads;
+  job->download = download;
   downloads->jobs_.insert(job);
   g_object_set_data_full(G_OBJECT(download), "weft-download-job", job, [](gpointer p) {
     auto* job = static_cast<Job*>(p);
@@ -110,7 +112,7 @@ void Downloads::on_finished(WebKitDownload*, gpointer data) {
   auto& job = *static_cast<Job*>(data);
   if (!job.temp_path.empty() && (job.failed || !job.owner)) g_unlink(job.temp_path.c_str());
   // Nothing is said once the program is going away.
-  if (job.owner) {
+  if (job.owner && !job.owner->quitting_) {
     if (job.failed || job.temp_path.empty()) {
       job.owner->tell(false, job.name);
     } else {
@@ -119,6 +121,32 @@ void Downloads::on_finished(WebKitDownload*, gpointer data) {
   }
   job.temp_path.clear();
   if (job.owner) job.owner->release(job);
+}
+
+void Downloads::cancel_running() {
+  quitting_ = true;
+  if (jobs_.empty()) return;
+  // A cancel may end a download at once, and its job with it.
+  const std::set<Job*> running = jobs_;
+  for (Job* job : running) {
+    if (jobs_.count(job)) webkit_download_cancel(job->download);
+  }
+  // A cancelled download ends (its "finished" removes the partial file) once
+  // the network process has heard of it, and until then that process may
+  // still make the file it was given. It hears of it late while it is busy
+  // writing a blob: past the wait the partial file goes all the same, and
+  // what is still written to it goes nowhere (the final name is ours to give).
+  const gint64 deadline = g_get_monotonic_time() + 2 * G_USEC_PER_SEC;
+  GSource* tick = g_timeout_source_new(50);  // wakes the loop to look at the clock
+  g_source_set_callback(tick, [](gpointer) -> gboolean { return G_SOURCE_CONTINUE; }, nullptr, nullptr);
+  g_source_attach(tick, nullptr);
+  while (!jobs_.empty() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(tick);
+  g_source_unref(tick);
+  for (Job* job : jobs_) {
+    if (!job->temp_path.empty()) g_unlink(job->temp_path.c_str());
+    job->temp_path.clear();
+  }
 }
 
 std::string Downloads::reserve(const std::string& folder, const std::string& name) {

@@ -6,7 +6,8 @@
 // once it is complete: a failed one leaves nothing under a final name.
 // Each says where it went with a desktop notification (where the desktop
 // has a notification service): a finished one names its file and opens the
-// download folder on a click, a failed one says that it failed.
+// download folder on a click, a failed one says that it failed. Downloads
+// still under way when the program quits are cancelled, and leave nothing.
 #include <webkit2/webkit2.h>
 
 #include <set>
@@ -25,6 +26,11 @@ class Downloads : private NotificationClient {
   ~Downloads() override;
   Downloads(const Downloads&) = delete;
   Downloads& operator=(const Downloads&) = delete;
+
+  // The program is quitting (its main loop has ended): cancels the downloads
+  // under way and removes their partial files, after waiting a little for the
+  // web view to let go of them, so that none is made again behind the program.
+  void cancel_running();
 
  private:
   struct Job;
@@ -53,6 +59,7 @@ class Downloads : private NotificationClient {
   NotificationService& notifications_;
   std::string app_name_;
   std::set<guint32> told_;  // notifications of finished downloads still showing
+  bool quitting_ = false;
 };
 
 }  // namespace weft::gtk

@@ -87,6 +87,7 @@ int GtkBackend::run() {
   });
   gtk_main();
   running_ = false;
+  services_->quitting();
   return exit_code_;
 }
 

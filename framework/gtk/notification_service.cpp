@@ -13,7 +13,7 @@ bool service_present(GDBusConnection* bus) {
     return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                        method, args, nullptr, G_DBUS_CALL_FLAGS_NONE, 2000, nullptr, nullptr);
   };
-  bool present = false;
+  gboolean present = FALSE;  // "(b)" writes a whole gboolean
   if (GVariant* owned = ask("NameHasOwner", g_variant_new("(s)", kName))) {
     g_variant_get(owned, "(b)", &present);
     g_variant_unref(owned);
@@ -26,7 +26,7 @@ bool service_present(GDBusConnection* bus) {
     g_variant_iter_free(iter);
     g_variant_unref(names);
   }
-  return present;
+  return present != FALSE;
 }
 
 std::string escaped(const std::string& text) {

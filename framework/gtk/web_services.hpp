@@ -24,6 +24,8 @@ class WebServices {
   void attach(WebKitWebView* view, const std::string& label);
   // The program's icon, which every desktop notification carries.
   void set_icon(const Image& icon) { service_.set_icon(icon); }
+  // The program is quitting: downloads under way end with it.
+  void quitting() { downloads_.cancel_running(); }
 
  private:
   std::string local_origin_;

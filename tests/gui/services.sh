@@ -2,6 +2,7 @@
 # downloads, clipboard, context menu, sounds, running while hidden, media.
 
 export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui-fake-notifications}
+export SLOW_WRITES=${SLOW_WRITES:-$(dirname "$DRIVER")/libmerovin-gui-slow-writes.so}
 
 # A session bus of the test's own (the session has none), with a notification
 # service on it that records what it is asked: see notified and notify_click.
@@ -137,6 +138,26 @@ notify 2 2 sound Merovin|Борис|ещё &lt;b&gt;одно&lt;/b&gt; &amp; в�
   expect_eq "$(page_js 'return Notification.permission')" '"granted"' "permission after a restart"
 }
 
+test_untagged_notifications_never_replace_each_other() {
+  session_start
+  notification_service_start
+  start_driver
+  page_js 'await Notification.requestPermission(); window.__closed = [];
+    window.__notify = (body, silent) => { const n = new Notification("Аня", {body, silent});
+      n.onclose = () => __closed.push(body); return n.tag };
+    return __notify("первое", true)' >/dev/null
+  wait_for "the first notification" grep -q '^notify 1 ' "$SESSION_DIR/notifications.out"
+  expect_eq "$(page_js 'return [__notify("второе", true), __notify("третье", false), __notify("четвёртое", true)]')" \
+    '["","",""]' "the tags the page reads back"
+  wait_for "four notifications" bash -c "[ \$(grep -c '^notify ' '$SESSION_DIR/notifications.out') -ge 4 ]"
+  # Silent or not, each stands beside the others: none replaced, none closed.
+  expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|первое
+notify 2 0 silent Merovin|Аня|второе
+notify 3 0 sound Merovin|Аня|третье
+notify 4 0 silent Merovin|Аня|четвёртое" "what the service was asked to show"
+  expect_eq "$(page_js 'return __closed')" '[]' "notifications the page heard close"
+}
+
 test_notifications_unsupported_without_a_service() {
   session_start
   local bus
@@ -215,6 +236,36 @@ notify 3 0 sound Merovin|Не удалось скачать файл|report.txt"
   sleep 0.5
   expect_eq "$(cat "$SESSION_DIR/opened")" "$folder" "what the file manager was given"
   window_viewable || { echo "the click hid the window" >&2; return 1; }
+}
+
+# Whether the web view's helper processes of this session have all ended.
+helpers_ended() { [ -z "$(session_helpers 2>/dev/null)" ]; }
+
+test_quit_cancels_downloads_under_way() {
+  session_start
+  local folder=$SESSION_DIR/downloads
+  download_folder_set "$folder"
+  # Every write into the folder waits 20 ms: a blob of 512 parts takes about ten seconds.
+  # (A sanitized driver's runtime would otherwise insist on being loaded first.)
+  local asan_options=${ASAN_OPTIONS-}
+  export LD_PRELOAD=$SLOW_WRITES SLOW_WRITES_DIR=$folder ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0
+  start_driver
+  unset LD_PRELOAD SLOW_WRITES_DIR
+  export ASAN_OPTIONS=$asan_options
+  page_download "notes.txt" "finished before"
+  wait_for "the finished download" test -f "$folder/notes.txt"
+  # The parts reach the file one write each.
+  page_js 'const parts = Array.from({length: 512}, () => new Blob([new Uint8Array(32 << 10)]));
+    const a = document.createElement("a"); a.href = URL.createObjectURL(new Blob(parts)); a.download = "big.bin";
+    document.body.appendChild(a); a.click(); a.remove(); return true' >/dev/null
+  wait_for "the download under way" bash -c "find '$folder' -name '.*' -size +0 | grep -q ."
+  tray_menu_choose 3
+  program_wait_exit 10
+  expect_eq "$PROGRAM_EXIT" 0 "exit code after Выход"
+  # The web view's helpers outlive the program by a moment: nothing is written after them.
+  wait_for "the web view's helper processes to end" helpers_ended
+  expect_eq "$(ls -A "$folder")" "notes.txt" "what the download folder holds"
+  expect_eq "$(cat "$folder/notes.txt")" "finished before" "the finished download"
 }
 
 # --- clipboard and context menu -------------------------------------------------------
