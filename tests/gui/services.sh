@@ -109,7 +109,7 @@ test_notifications_reach_the_desktop_service() {
   page_js 'return __notify("Борис", "другой", "u2", false)' >/dev/null
   # WebKit closes a shown one with the very same tag before it shows the new one.
   page_js 'return __notify("Борис", "ещё <b>одно</b> & всё", "u2", false)' >/dev/null
-  wait_for "four notifications" test "$(notified | wc -l)" -ge 4
+  wait_for "four notifications" bash -c "[ \$(grep -cE '^(notify|close) ' '$SESSION_DIR/notifications.out') -ge 4 ]"
   # id, the id it replaces, sound, app|title|body: the same tag replaces in
   # place; the service reads markup, so the body's text is escaped.
   expect_eq "$(notified)" "notify 1 0 silent Merovin|Аня|привет
