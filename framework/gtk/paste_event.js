@@ -9,7 +9,8 @@
   var target = document.activeElement || document.body;
   if (!target || target instanceof HTMLIFrameElement) return false;
   var data = new DataTransfer();
-  Object.keys(files).sort(function (a, b) { return Number(a) - Number(b); }).forEach(function (key) {
+  // Keys that are numbers come in their order.
+  Object.keys(files).forEach(function (key) {
     var file = files[key], text = atob(file.data), bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
     data.items.add(new File([bytes], file.name, { type: file.type }));
