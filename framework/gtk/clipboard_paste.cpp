@@ -14,23 +14,26 @@ namespace {
 GdkAtom uri_list() { return gdk_atom_intern_static_string("text/uri-list"); }
 GdkAtom image_png() { return gdk_atom_intern_static_string("image/png"); }
 
-// The keys that paste in the web view: it takes them from a text view's key
-// bindings, and so do we (Ctrl+V, Shift+Insert, in any keyboard layout). The
-// text view is one for the process, as the web view's own.
+// The keys that paste in the web view: Ctrl+V and Shift+Insert. Ctrl with
+// the key that is V in any of the keyboard's layouts pastes in the others
+// too (Ctrl+М in a Russian one), as browsers have it.
 bool is_paste_key(GdkEventKey* event) {
-  static GtkWidget* bindings = [] {
-    GtkWidget* view = gtk_text_view_new();
-    g_object_ref_sink(view);
-    g_signal_connect(view, "paste-clipboard", G_CALLBACK(+[](GtkWidget* w, gpointer) {
-                       g_object_set_data(G_OBJECT(w), "weft-paste", GINT_TO_POINTER(1));
-                       g_signal_stop_emission_by_name(w, "paste-clipboard");
-                     }),
-                     nullptr);
-    return view;
-  }();
-  g_object_set_data(G_OBJECT(bindings), "weft-paste", nullptr);
-  gtk_bindings_activate_event(G_OBJECT(bindings), event);
-  return g_object_get_data(G_OBJECT(bindings), "weft-paste") != nullptr;
+  const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+  const guint key = gdk_keyval_to_lower(event->keyval);
+  if (mods == GDK_SHIFT_MASK) return key == GDK_KEY_Insert || key == GDK_KEY_KP_Insert;
+  if (mods != GDK_CONTROL_MASK) return false;
+  if (key == GDK_KEY_v) return true;
+  GdkKeymapKey* keys = nullptr;
+  guint* keyvals = nullptr;
+  gint count = 0;
+  bool v = false;
+  if (gdk_keymap_get_entries_for_keycode(gdk_keymap_get_for_display(gdk_window_get_display(event->window)),
+                                         event->hardware_keycode, &keys, &keyvals, &count)) {
+    for (gint i = 0; i < count; ++i) v = v || (keys[i].level == 0 && keyvals[i] == GDK_KEY_v);
+  }
+  g_free(keys);
+  g_free(keyvals);
+  return v;
 }
 
 // One view's paste: the key held while the clipboard is read, at most one at a time.

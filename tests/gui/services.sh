@@ -432,6 +432,8 @@ sent_attachments() {
   control GET state | jq -r ".messages[] | select(.sender_id == \"$ANNA\" and .attachment) | \"\(.kind) \(.attachment.filename) \(.attachment.mime)\""
 }
 
+sent_count() { sent_attachments | wc -l; }
+
 # The bytes of Анна's sent attachment named NAME, into FILE.
 sent_file_bytes() {
   local id
@@ -477,7 +479,13 @@ test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
   printf 'текст из буфера' | clipboard_offer UTF8_STRING
   xdotool key ctrl+v
   eventually_eq '"текст из буфера"' "the pasted text in the composer" page_js 'return document.querySelector(".composer textarea").value'
-  expect_eq "$(sent_attachments | wc -l)" 3 "attachments sent"
+  expect_eq "$(sent_count)" 3 "attachments sent"
+
+  # Ctrl with the key of V pastes in a Russian layout too.
+  setxkbmap -layout us,ru
+  clipboard_offer image/png <"$GUI_LIB/../../../icons/48x48.png"
+  xdotool key ctrl+Cyrillic_em
+  eventually_eq 4 "the picture pasted in the Russian layout sent" sent_count
 }
 
 # Notifications against a real notification server.
