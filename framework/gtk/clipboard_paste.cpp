@@ -100,7 +100,7 @@ void on_page_answer(GObject* view, GAsyncResult* result, gpointer data) {
 
 void hand_to_page(Pending paster, const std::vector<PastedFile>& files) {
   WebKitWebView* view = paster->view();
-  if (!view) return;
+  if (!view) return let_key_through(paster);
   // The page may have gone elsewhere while the clipboard was read.
   if (files.empty() || !is_local(view, paster->local_origin)) {
     g_object_unref(view);

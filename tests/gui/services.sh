@@ -457,8 +457,8 @@ test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
   cmp "$GUI_LIB/../../../icons/64x64.png" "$SESSION_DIR/got.png"
   eventually_eq 64 "the picture drawn in the chat" page_js 'return document.querySelector("img.att-image")?.naturalWidth'
 
-  # A file manager's copy: a file list, with a name that is not a path or markup,
-  # an address of another host and one of no file, which are not read.
+  # A file manager's copy: a file list, one name in it looking like markup, and
+  # an address of another host and one of no file among them, which are not read.
   mkdir -p "$SESSION_DIR/files"
   cp "$GUI_LIB/../../../icons/32x32.png" "$SESSION_DIR/files/фото 1.png"
   local note='<img src=x onerror=alert(1)> заметка.txt'
