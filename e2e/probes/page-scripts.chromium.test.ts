@@ -2,8 +2,8 @@
 // The framework's page scripts in a real Chromium, as a backend injects them:
 // what the page sees of the bridge (framework/core/page_bridge.js) around a
 // stand-in transport, the GTK transport and relay around a stand-in message
-// handler, and the GTK silent-notification and local-media shims. Runs in a
-// network namespace with only loopback.
+// handler, the GTK silent-notification and local-media shims, and the GTK
+// hand-over of pasted files. Runs in a network namespace with only loopback.
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
@@ -88,6 +88,26 @@ describe.skipIf(!probesRunnable)("page scripts in Chromium", () => {
       setAttribute: true,
       constructed: true,
       foreign: "https://elsewhere.invalid/x.wav",
+    });
+  });
+
+  test("GTK: pasted files reach the focused element in a paste event, in order, as text names; said whether it was taken", () => {
+    expect(r.paste).toEqual({
+      taken: true,
+      notTaken: false,
+      inFrame: false,
+      seen: [
+        {
+          target: "field",
+          bubbles: true,
+          files: [
+            ["image.png", "image/png", [0x89, 0x50, 0, 0xff]],
+            ["<img src=x onerror=alert(1)>.txt", "text/plain", [0x31]],
+            ["k.txt", "text/plain", [0x6b]],
+          ],
+        },
+        { target: "other", bubbles: true, files: [["a.txt", "", [0x61]]] },
+      ],
     });
   });
 });

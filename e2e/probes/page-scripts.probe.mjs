@@ -2,7 +2,8 @@
 // a backend injects them before the page's own code: the bridge around a
 // stand-in transport, the GTK transport and relay around a stand-in message
 // handler, the GTK silent-notification shim around a stand-in Notification,
-// and the GTK local-media shim against a loopback server. Prints one
+// the GTK local-media shim against a loopback server, and the GTK hand-over of
+// pasted files. Prints one
 // JSON line with what each case saw. Run by e2e/probes/page-scripts.chromium.test.ts
 // inside a network namespace with only loopback.
 import { readFileSync } from "node:fs";
@@ -259,6 +260,49 @@ try {
       out.foreign = d.src;
       return out;
     }, fast.length);
+    await page.close();
+  }
+
+  // ---- GTK: pasted files handed to the page through paste_event.js ----
+  {
+    const { page } = await open();
+    results.paste = await page.evaluate(async (source) => {
+      const paste = (0, eval)(source);
+      const seen = [];
+      const read = async (e) => {
+        const files = await Promise.all(
+          [...e.clipboardData.files].map(async (f) => [f.name, f.type, [...new Uint8Array(await f.arrayBuffer())]]),
+        );
+        seen.push({ target: e.target.id, bubbles: e.bubbles, files });
+      };
+      const field = document.createElement("textarea");
+      field.id = "field";
+      document.body.append(field);
+      field.addEventListener("paste", (e) => { e.preventDefault(); read(e); });
+      field.focus();
+      // Keys in order of their number, not of the text; names are only text.
+      const files = {
+        10: { name: "k.txt", type: "text/plain", data: btoa("k") },
+        1: { name: "<img src=x onerror=alert(1)>.txt", type: "text/plain", data: btoa("1") },
+        0: { name: "image.png", type: "image/png", data: btoa("\x89P\0\xff") },
+      };
+      const out = { taken: paste(files) };
+      const other = document.createElement("input");
+      other.id = "other";
+      document.body.append(other);
+      other.addEventListener("paste", read);
+      other.focus();
+      out.notTaken = paste({ 0: { name: "a.txt", type: "", data: btoa("a") } });
+      const frame = document.createElement("iframe");
+      document.body.append(frame);
+      frame.contentWindow.focus();
+      frame.focus();
+      addEventListener("paste", () => seen.push("reached the frame's parent"), { capture: true });
+      out.inFrame = paste({ 0: { name: "b.txt", type: "", data: btoa("b") } });
+      await new Promise((resolve) => setTimeout(resolve, 50));
+      out.seen = seen;
+      return out;
+    }, script("gtk/paste_event.js"));
     await page.close();
   }
 } finally {

@@ -1,6 +1,7 @@
 #include "gtk/web_services.hpp"
 
 #include "gtk/background_running.hpp"
+#include "gtk/clipboard_paste.hpp"
 #include "gtk/context_menu.hpp"
 #include "gtk/local_media.hpp"
 #include "gtk/media_settings.hpp"
@@ -25,6 +26,7 @@ void WebServices::attach(WebKitWebView* view, const std::string& label) {
   play_local_media(view, local_origin_);
   keep_running_when_hidden(settings);
   suppress_context_menu(view);
+  paste_clipboard_files(view, local_origin_);
   follow_page_tooltips(view, local_origin_);
   decide_permissions(view, &permissions_);
   notifications_.attach(view, label, local_origin_);

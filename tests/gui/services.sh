@@ -468,5 +468,76 @@ test_voice_message_recorded_in_the_program_plays_in_chromium() {
   expect_eq "$(jq '.decoded > 1.5' "$SESSION_DIR/played.json")" true "decoded length over one and a half seconds"
 }
 
+# Puts STDIN on the desktop's clipboard as another program offers it: the one
+# TARGET only. Waits until the clipboard says it has it.
+clipboard_offer() {
+  # From a file: a job put in the background reads no standard input.
+  cat >"$SESSION_DIR/clipboard"
+  xclip -quiet -i -selection clipboard -t "$1" "$SESSION_DIR/clipboard" 2>/dev/null &
+  SESSION_PIDS+=($!)
+  wait_for "the clipboard to offer $1" bash -c "xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF '$1'"
+}
+
+# The messages Анна sent: "KIND FILENAME MIME" each, in order.
+sent_attachments() {
+  control GET state | jq -r ".messages[] | select(.sender_id == \"$ANNA\" and .attachment) | \"\(.kind) \(.attachment.filename) \(.attachment.mime)\""
+}
+
+sent_count() { sent_attachments | wc -l; }
+
+# The bytes of Анна's sent attachment named NAME, into FILE.
+sent_file_bytes() {
+  local id
+  id=$(control GET state | jq -r ".messages[] | select(.sender_id == \"$ANNA\") | .attachment | select(. and .filename == \"$1\") | .id")
+  curl -sf -H "Authorization: Bearer $TOKEN" "$TEST_SERVER/api/files/$id" -o "$2"
+}
+
+test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
+  session_start
+  messenger_start
+  click_element "[data-friend-id=\"$BORIS\"]"
+  eventually_eq true "the chat is open" page_js 'return !!document.querySelector(".composer textarea")'
+  click_element '.composer textarea'
+  eventually_eq true "the composer has the focus" page_js 'return document.activeElement?.matches(".composer textarea")'
+
+  # A screenshot tool's picture: image/png and nothing else.
+  clipboard_offer image/png <"$GUI_LIB/../../../icons/64x64.png"
+  xdotool key ctrl+v
+  eventually_eq "image image.png image/png" "the pasted picture sent" sent_attachments
+  sent_file_bytes image.png "$SESSION_DIR/got.png"
+  cmp "$GUI_LIB/../../../icons/64x64.png" "$SESSION_DIR/got.png"
+  eventually_eq 64 "the picture drawn in the chat" page_js 'return document.querySelector("img.att-image")?.naturalWidth'
+
+  # A file manager's copy: a file list, one name in it looking like markup, and
+  # an address of another host and one of no file among them, which are not read.
+  mkdir -p "$SESSION_DIR/files"
+  cp "$GUI_LIB/../../../icons/32x32.png" "$SESSION_DIR/files/фото 1.png"
+  local note='<img src=x onerror=alert(1)> заметка.txt'
+  printf 'заметка\n' >"$SESSION_DIR/files/$note"
+  printf 'file://%s\r\nfile://elsewhere.example/etc/hostname\r\nhttps://127.0.0.1/x.png\r\nfile://%s\r\n' \
+    "$(jq -rn --arg p "$SESSION_DIR/files/фото 1.png" '$p | @uri' | sed 's/%2F/\//g')" \
+    "$(jq -rn --arg p "$SESSION_DIR/files/$note" '$p | @uri' | sed 's/%2F/\//g')" | clipboard_offer text/uri-list
+  xdotool key shift+Insert
+  eventually_eq "$(printf 'image image.png image/png\nimage фото 1.png image/png\nfile %s text/plain' "$note")" \
+    "the pasted files sent, in order" sent_attachments
+  sent_file_bytes "фото 1.png" "$SESSION_DIR/got.png"
+  cmp "$SESSION_DIR/files/фото 1.png" "$SESSION_DIR/got.png"
+  eventually_eq "$(jq -n --arg n "$note" '$n')" "the file's name shown as text" \
+    page_js 'return [...document.querySelectorAll(".att-file strong")].map(e => e.textContent).join()'
+  expect_eq "$(page_js 'return document.querySelector(".composer textarea").value')" '""' "text put into the composer"
+
+  # Text of a program that offers only the old UTF8_STRING target.
+  printf 'текст из буфера' | clipboard_offer UTF8_STRING
+  xdotool key ctrl+v
+  eventually_eq '"текст из буфера"' "the pasted text in the composer" page_js 'return document.querySelector(".composer textarea").value'
+  expect_eq "$(sent_count)" 3 "attachments sent"
+
+  # Ctrl with the key of V pastes in a Russian layout too.
+  setxkbmap -layout us,ru
+  clipboard_offer image/png <"$GUI_LIB/../../../icons/48x48.png"
+  xdotool key ctrl+Cyrillic_em
+  eventually_eq 4 "the picture pasted in the Russian layout sent" sent_count
+}
+
 # Notifications against a real notification server.
 source "$(dirname "${BASH_SOURCE[0]}")/notification-server-cases.sh"
