@@ -50,6 +50,8 @@ test_start_and_the_file_chooser_write_no_warnings() {
   start_driver
   eventually_eq true "the title bar is drawn" page_js 'return !!document.querySelector(".titlebar")'
   expect_eq "$(program_warnings)" "" "warnings at start"
+  # The tray icon's window still carries the icon's id as its class (the tray sorts by it).
+  expect_eq "$(xwininfo -root -tree | grep -c '("main" "main")')" 1 "tray icon windows of the class main"
 
   # A file input, clicked for real (a chooser opens only from a user's click), then the chooser cancelled.
   page_js 'const i = document.createElement("input"); i.type = "file"; i.id = "picker";
