@@ -16,6 +16,7 @@ weft::WindowConfig main_window() {
   window.min_height = 600;
   window.center = true;
   window.decorations = false;  // the page draws its own title bar
+  window.background_color = "#09080f";  // the base theme's page colour, shown until the page paints
   return window;
 }
 

@@ -3,7 +3,7 @@
 // on the sign-in screen and on small fixtures of the shared widgets.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { openApp, useBrowser, waitSignInScreen } from "./browser.mjs";
+import { APP, openApp, useBrowser, waitSignInScreen } from "./browser.mjs";
 
 const browser = useBrowser();
 
@@ -101,6 +101,19 @@ describe("themes and accent from the stored preferences", () => {
       ".toast": { "backdrop-filter": "none", "animation-name": "none" },
     });
     assert.equal((await rootStyle(page, "--row-gap"))["--row-gap"], "0px");
+  });
+});
+
+describe("the first frame", () => {
+  it("is the base theme's colour while the style sheets and the script are still on their way", async () => {
+    const { page } = browser;
+    const held = [];
+    await page.route(/\/assets\/[^?]+\.(css|js)$/, (route) => void held.push(route));
+    await page.goto(APP + "/", { waitUntil: "commit" });
+    await page.waitForFunction(() => document.readyState !== "loading");
+    assert.ok(held.length >= 1, "a style sheet or script held");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.documentElement).backgroundColor), "rgb(9, 8, 15)");
+    for (const route of held) await route.abort();
   });
 });
 

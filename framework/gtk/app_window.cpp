@@ -3,6 +3,7 @@
 #include "gtk/edge_zones.hpp"
 #include "gtk/media_settings.hpp"
 #include "gtk/uri_origin.hpp"
+#include "gtk/window_background.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -56,6 +57,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   if (!options_.decorations && options_.resizable) add_edge_zones(window_, GTK_OVERLAY(overlay));
   gtk_container_add(GTK_CONTAINER(window_), overlay);
   apply_options(icon);
+  if (options_.background) paint_background(window_, view_, *options_.background);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);

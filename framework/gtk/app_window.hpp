@@ -13,6 +13,7 @@
 #include "gtk/navigation_policy.hpp"
 #include "gtk/page_channel.hpp"
 #include "weft/backend.hpp"
+#include "weft/color.hpp"
 #include "weft/page_recovery.hpp"
 
 namespace weft::gtk {
@@ -34,6 +35,7 @@ struct WindowOptions {
   bool always_on_top = false;
   bool skip_taskbar = false;
   bool drag_drop = true;  // files dropped on the window are taken natively
+  std::optional<Rgb> background;  // until the page paints; the theme's window colour when none
 };
 
 class WindowOwner {

@@ -44,6 +44,15 @@ struct ItemData {
   std::string id;
 };
 
+// A widget put into the status icon's own window, not made yet: the window takes the icon's name.
+gboolean name_tray_window(GSignalInvocationHint*, guint, const GValue* params, gpointer name) {
+  auto* widget = static_cast<GtkWidget*>(g_value_get_object(&params[0]));
+  if (g_strcmp0(G_OBJECT_TYPE_NAME(widget), "GtkTrayIcon") == 0) {
+    gtk_window_set_wmclass(GTK_WINDOW(widget), static_cast<const char*>(name), static_cast<const char*>(name));
+  }
+  return TRUE;
+}
+
 void on_activate(GtkMenuItem*, gpointer data) {
   auto* item = static_cast<ItemData*>(data);
   item->handlers->menu_event(item->id);
@@ -138,10 +147,18 @@ void TrayIcon::build_menu() {
 }
 
 void TrayIcon::make_status_icon() {
+  // GtkStatusIcon shows its icon's window as it makes it, and names a shown
+  // icon only by making that window again, while the tray is still docking
+  // the first one: GDK then thaws updates it never froze (a Gdk-CRITICAL at
+  // every start). The name goes on the icon's window before it is made: as
+  // the icon's image is put into it, which the status icon does first.
+  const guint add = g_signal_lookup("add", GTK_TYPE_CONTAINER);
+  const gulong naming =
+      g_signal_add_emission_hook(add, 0, name_tray_window, const_cast<char*>(spec_.id.c_str()), nullptr);
   GdkPixbuf* pixbuf = spec_.icon ? pixbuf_from_image(*spec_.icon) : nullptr;
   status_ = pixbuf ? gtk_status_icon_new_from_pixbuf(pixbuf) : gtk_status_icon_new_from_icon_name("application-x-executable");
   if (pixbuf) g_object_unref(pixbuf);
-  gtk_status_icon_set_name(status_, spec_.id.c_str());
+  g_signal_remove_emission_hook(add, naming);
   gtk_status_icon_set_title(status_, spec_.tooltip.c_str());
   gtk_status_icon_set_tooltip_text(status_, spec_.tooltip.c_str());
   g_signal_connect(status_, "button-press-event", G_CALLBACK(on_button), this);

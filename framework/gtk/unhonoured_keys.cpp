@@ -9,7 +9,7 @@ std::vector<std::string> unhonoured_keys(const WindowConfig& config) {
       "x", "y", "maximizable", "minimizable", "closable", "focusable", "shadow", "allowLinkPreview",
       "generalAutofillEnabled", "transparent", "alwaysOnBottom", "visibleOnAllWorkspaces", "contentProtected",
       "incognito", "useHttpsScheme", "zoomHotkeysEnabled", "browserExtensionsEnabled", "javascriptDisabled",
-      "preventOverflow", "devtools", "theme", "backgroundColor", "userAgent", "proxyUrl", "additionalBrowserArgs",
+      "preventOverflow", "devtools", "theme", "userAgent", "proxyUrl", "additionalBrowserArgs",
       "dataDirectory", "parent"};
   return keys_set(config, kUnhonoured);
 }

@@ -2,6 +2,7 @@
 
 #include "gtk/gtk_backend.hpp"
 #include "gtk/unhonoured_keys.hpp"
+#include "weft/color.hpp"
 #include "weft/context.hpp"
 
 namespace weft::gtk {
@@ -29,6 +30,13 @@ WindowOptions window_options(const WindowConfig& config) {
   o.always_on_top = config.always_on_top;
   o.skip_taskbar = config.skip_taskbar;
   o.drag_drop = config.drag_drop_enabled;
+  if (config.background_color) {
+    o.background = parse_hex_color(*config.background_color);
+    if (!o.background) {
+      g_warning("window %s: backgroundColor \"%s\" is not #rrggbb: the theme's colour is kept", config.label.c_str(),
+                config.background_color->c_str());
+    }
+  }
   return o;
 }
 

@@ -50,6 +50,7 @@ TEST(UnhonouredKeys, TheKeysItCarriesOutAreNeverNamed) {
   config.always_on_top = true;
   config.skip_taskbar = true;
   config.drag_drop_enabled = false;
+  config.background_color.emplace("#09080f");
   EXPECT_TRUE(unhonoured_keys(config).empty());
 }
 

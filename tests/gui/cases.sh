@@ -513,6 +513,9 @@ source "$(dirname "${BASH_SOURCE[0]}")/desktop-cases.sh"
 # A web process that ends under the window.
 source "$(dirname "${BASH_SOURCE[0]}")/recovery-cases.sh"
 
+# The first paint and a quiet error output.
+source "$(dirname "${BASH_SOURCE[0]}")/start-cases.sh"
+
 # --- the end ---------------------------------------------------------------------
 
 test_quit_while_calls_and_a_reload_are_under_way() {

@@ -24,6 +24,23 @@ test_emoji_drawn_in_colour() {
   expect_ge "$share" 10 "coloured share of the emoji's square (%)"
 }
 
+# Widths of one text set in each family: the page's own text (the body's and a
+# heading's font) measures as Inter (and Inter Display) measure, and those differ
+# from both generic families that an absent font would fall back to.
+test_text_drawn_in_inter() {
+  session_start
+  start_driver
+  expect_eq "$(page_js 'const width = family => { const s = document.createElement("span");
+      s.textContent = "Съешь же ещё этих мягких булок Hamburgefonstiv 0123";
+      s.style = `position:fixed;white-space:nowrap;font-size:16px;font-weight:400;letter-spacing:normal;font-family:${family}`;
+      document.body.appendChild(s); const w = s.getBoundingClientRect().width; s.remove(); return w };
+    const ui = width("var(--font-ui)"), display = width("var(--font-display)");
+    const inter = width("Inter"), interDisplay = width("\"Inter Display\"");
+    const generic = [width("serif"), width("sans-serif")];
+    return [ui === inter, display === interDisplay, ...[inter, interDisplay].map(w => !generic.includes(w))]')" \
+    '[true,true,true,true]' "the body's and the heading's text in Inter, which is there"
+}
+
 # --- the tray and the window's place ---------------------------------------------
 
 # The driver started where there is no tray (yet): start_driver waits for an icon.

@@ -39,6 +39,7 @@ TEST(Description, IdentityPackageAndTheWindow) {
   EXPECT_FALSE(w.max_width || w.max_height || w.x || w.y);
   EXPECT_TRUE(w.center);
   EXPECT_FALSE(w.decorations);
+  EXPECT_EQ(w.background_color, "#09080f");  // the base theme's, until the page paints
   EXPECT_TRUE(w.create && w.visible && w.resizable && w.maximizable && w.minimizable && w.closable);
   EXPECT_TRUE(w.focus && w.shadow && w.drag_drop_enabled);
   EXPECT_FALSE(w.fullscreen || w.maximized || w.transparent || w.always_on_top || w.skip_taskbar);
