@@ -28,10 +28,12 @@ describe.skipIf(!probesRunnable)("chat view laid out in Chromium", () => {
     expect(start.fromBottom).toBeCloseTo(0.85 * start.clientHeight, -1);
     expect(end.fromBottom).toBeLessThan(1);
     expect(end.jump).toBeNull();
-    // with no scrollend, the time-out on the page's clock ends it: a scroll before it is not the reader's, one at it is
-    const { arrived, during, over } = r.glideTimeOut;
+    // with no scrollend, the time-out on the page's clock ends it on the bottom: a scroll before it is not the
+    // reader's, one after it is
+    const { arrived, during, ended, over } = r.glideTimeOut;
     expect(arrived.fromBottom).toBeLessThan(1);
     expect([Math.round(during.fromBottom), during.jump]).toEqual([1000, null]);
+    expect([ended.fromBottom < 1, ended.jump]).toEqual([true, null]);
     expect([Math.round(over.fromBottom), over.jump]).toEqual([1001, "Вниз"]);
   });
 

@@ -42,8 +42,9 @@ try {
   });
 
   // In a web view that sends no scrollend only the time-out ends the glide: on
-  // the page's clock, a scroll while it lasts is not the reader's, and one at
-  // the time-out is.
+  // the page's clock, a scroll while it lasts is not the reader's, the time-out
+  // lands the list on its bottom wherever the glide had got to, and a scroll
+  // after it is the reader's.
   await scenario("glideTimeOut", { heldClock: true }, async (run, page) => {
     await run(() => window.addEventListener("scrollend", (event) => event.stopImmediatePropagation(), true));
     await run((h) => h.open("a", 150));
@@ -53,9 +54,10 @@ try {
     await run((h) => h.scrollToFromBottom(1000));
     const during = await run((h) => h.settled());
     await page.clock.runFor(GLIDE_TIME_OUT_MS - 16);
+    const ended = await run((h) => h.settled((s) => s.fromBottom < 1));
     await run((h) => h.scrollToFromBottom(1001));
     const over = await run((h) => h.settled((s) => s.jump !== null));
-    return { arrived, during, over };
+    return { arrived, during, ended, over };
   });
 
   for (const [name, options, setup] of [

@@ -1,9 +1,11 @@
-// The conversation view through the whole client: where a long chat opens,
-// what arrives while the user reads further up, and the attachments a chat shows.
+// The conversation view through the whole client: where a long chat opens, also
+// with a burst coming in as it does, what arrives while the user reads further
+// up, and the attachments a chat shows.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import WebSocket from "ws";
 import { wave } from "../wave.mjs";
-import { control, useBrowser } from "./browser.mjs";
+import { SERVER, control, openSignedIn, useBrowser } from "./browser.mjs";
 import { bubbles, listState, openChat, sendText, twoUsers, waitAtBottom } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser({ flags: ["--autoplay-policy=no-user-gesture-required"] });
@@ -68,6 +70,66 @@ describe("a long conversation", () => {
     await sendText(anna.page, boris, "я тут");
     await anna.page.locator(".jump-btn").waitFor({ state: "detached" });
     await waitAtBottom(anna.page);
+  });
+});
+
+describe("a burst during the glide that opens a chat", () => {
+  // Each opening sends the burst once the glide is seen on its way; a list that lost
+  // its bottom in one of them did so through a race, so there are several.
+  const OPENINGS = 6;
+  const BURST = 120;
+  // the glide's time-out, as the view has it
+  const GLIDE_TIME_OUT_MS = 900;
+
+  const socketOf = (token) =>
+    new Promise((resolve, reject) => {
+      const ws = new WebSocket(SERVER.replace(/^http/, "ws") + "/ws?token=" + encodeURIComponent(token));
+      ws.once("open", () => resolve(ws));
+      ws.once("error", reject);
+    });
+
+  it("leaves the list on its bottom, with no count of new messages", async () => {
+    const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+    const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+    const carol = await control.createUser({ username: "carol", display_name: "Кира" });
+    await control.befriend(anna.user.id, boris.user.id);
+    await control.befriend(anna.user.id, carol.user.id);
+    await history(anna, boris, 150);
+    const page = await openSignedIn(browser.page, anna.token);
+    await control.waitForSockets(anna.user.id);
+    const fromBoris = await socketOf(boris.token);
+    try {
+      // A glide that no frame caught on its way (a loaded machine may draw most of it
+      // between two) is not counted, up to a bound that only a glide never caught reaches.
+      let caught = 0;
+      for (let opening = 1; caught < OPENINGS; opening++) {
+        assert.ok(opening <= 4 * OPENINGS, `only ${caught} of ${opening - 1} glides caught on their way`);
+        if (opening > 1) await openChat(page, carol);
+        await openChat(page, boris);
+        // under way (moved from where it starts, still short of the bottom): the page's time; at the bottom: 0
+        const gliding = await page.waitForFunction(() => {
+          const list = document.querySelector(".chat .messages");
+          if (!list?.querySelector("[data-message-id]")) return false;
+          const fromBottom = list.scrollHeight - list.scrollTop - list.clientHeight;
+          if (fromBottom < 2) return { since: 0 };
+          return fromBottom > 100 && fromBottom < 0.85 * list.clientHeight - 10 && { since: performance.now() };
+        });
+        const { since } = await gliding.jsonValue();
+        if (!since) continue;
+        caught++;
+        for (let i = 0; i < BURST; i++) {
+          const body = `залп ${opening}.${i}`;
+          fromBoris.send(JSON.stringify({ type: "message", to: anna.user.id, body, kind: "text", client_id: `burst-${opening}-${i}` }));
+        }
+        await bubbles(page).last().locator(".bubble-body", { hasText: `залп ${opening}.${BURST - 1}` }).waitFor();
+        // past the glide's time-out: whatever ended it has run
+        await page.waitForFunction(([since, ms]) => performance.now() - since > ms, [since, GLIDE_TIME_OUT_MS]);
+        const state = await listState(page);
+        assert.deepEqual([opening, state.fromBottom < 2, state.jump], [opening, true, null], JSON.stringify(state));
+      }
+    } finally {
+      fromBoris.close();
+    }
   });
 });
 

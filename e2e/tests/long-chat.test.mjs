@@ -1,6 +1,7 @@
 // Long chats through the whole client: a body of a megabyte of one mark, and a
 // chat that received thousands of messages while open, keep the window working
-// and the list's scrolling rules as a short chat has them.
+// and the list's scrolling rules as a short chat has them; a chat spread over
+// many days scrolls as far as its content reaches.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { control, openSignedIn, useBrowser } from "./browser.mjs";
@@ -95,4 +96,54 @@ describe("a chat that received 5,000 messages while open", () => {
     const [box, view] = [await first.boundingBox(), await page.locator(".chat .messages").boundingBox()];
     assert.ok(box.y >= view.y && box.y + box.height <= view.y + view.height, `${JSON.stringify(box)} in ${JSON.stringify(view)}`);
   });
+});
+
+describe("a chat of a message a day", () => {
+  const COUNT = 60;
+  const DAY = 86_400_000;
+  const WHEEL = 1000;
+  const chats = [
+    ["over 60 days", (i) => Date.now() - (COUNT + 1 - i) * DAY],
+    ["within one day", (i) => Date.now() - 3_600_000 * 3 + i * 60_000],
+  ];
+
+  /**
+   * Turns the wheel up once, as a fast reader does: the next turn comes on the first
+   * frame that shows the list moved, before the runs that came into view are drawn.
+   */
+  async function turnUp(page) {
+    const before = await page.evaluate(() => document.querySelector(".chat .messages").scrollTop);
+    await page.mouse.wheel(0, -WHEEL);
+    await page.waitForFunction((before) => document.querySelector(".chat .messages").scrollTop !== before, before);
+  }
+
+  for (const [name, timeOf] of chats) {
+    it(`${name} opens with a scroll range close to its content, and the wheel reaches its first message as far as that goes`, async () => {
+      const anna = await control.createUser({ username: "anna", display_name: "Анна" });
+      const boris = await control.createUser({ username: "boris", display_name: "Борис" });
+      await control.befriend(anna.user.id, boris.user.id);
+      for (let i = 0; i < COUNT; i++) {
+        const [from, to] = i % 3 === 2 ? [anna, boris] : [boris, anna];
+        await control.createMessage({ from: from.user.id, to: to.user.id, body: `сообщение ${i + 1}`, created_at: new Date(timeOf(i)).toISOString() });
+      }
+      const page = await openSignedIn(browser.page, anna.token, { merovin_prefs: JSON.stringify({ animations: false }) });
+      await openChat(page, boris);
+      await page.locator(".bubble-body", { hasText: `сообщение ${COUNT}` }).waitFor();
+      await waitAtBottom(page);
+      const opened = await listState(page);
+
+      await page.locator(".chat .messages").hover();
+      let turns = 0;
+      while ((await listState(page)).scrollTop > 0) {
+        assert.ok(++turns <= 4 * Math.ceil(opened.overflow / WHEEL), `still ${JSON.stringify(await listState(page))}`);
+        await turnUp(page);
+      }
+      const first = page.locator(".chat [data-message-id]").first();
+      await first.locator(".bubble-body", { hasText: /^сообщение 1$/ }).waitFor();
+      // every run has now been drawn: the range is the content's
+      const drawn = await listState(page);
+      assert.ok(Math.abs(opened.overflow - drawn.overflow) < 0.2 * drawn.overflow, `${opened.overflow} opened, ${drawn.overflow} drawn`);
+      assert.ok(turns <= Math.ceil(drawn.overflow / WHEEL) + 1, `${turns} turns for ${drawn.overflow} px`);
+    });
+  }
 });

@@ -1,4 +1,4 @@
-import { Fragment, memo } from "react";
+import { Fragment, memo, type CSSProperties } from "react";
 import type { ChatMessage } from "../chatTypes";
 import { ErrorBoundary } from "../../foundation/widgets/ErrorBoundary";
 import { MessageBubble } from "../message/MessageBubble";
@@ -60,7 +60,9 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
   return (
     <>
       {opening && <div className="day-sep">{opening}</div>}
-      <div className="msg-run">{drawn}</div>
+      <div className="msg-run" style={{ "--run-rows": end - start } as CSSProperties}>
+        {drawn}
+      </div>
     </>
   );
 }

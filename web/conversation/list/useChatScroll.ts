@@ -77,6 +77,12 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
     if (typing && stuck.current) toBottom(true);
   }, [typing, toBottom]);
 
+  // A glide goes on while its chat stays open: arrivals evaluate the positioning
+  // again, and cancelling it there would leave its smooth scroll running as if it
+  // were the reader's. Only another chat, or the view going away, cancels it.
+  const glide = useRef<(() => void) | null>(null);
+  useLayoutEffect(() => () => glide.current?.(), [chatId]);
+
   // First-load positioning, once per visit of a chat.
   useLayoutEffect(() => {
     const el = list.current;
@@ -116,13 +122,16 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
       el!.removeEventListener("wheel", interrupt);
       el!.removeEventListener("touchstart", interrupt);
       animating.current = false;
+      glide.current = null;
     }
+    // Lands on the bottom: at the time-out, or at the end of a scroll that a retarget
+    // cut short, the smooth scroll may still be on its way to an older bottom.
     function finish() {
       release();
-      settle();
+      stick();
     }
-    return release;
-  }, [list, chatId, loading, messages.length, animations, toBottom, settle, place]);
+    glide.current = release;
+  }, [list, chatId, loading, messages.length, animations, toBottom, stick, place]);
 
   // Media: a picture or video that comes in after its row was laid out grows the
   // list under a user who is at the bottom; keep them there (or retarget the glide).
