@@ -45,7 +45,8 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const activeFriend = friends.find((f) => f.id === chat.activeId) ?? null;
   const profileFriend = friends.find((f) => f.id === profileId) ?? null;
   const callIdle = call.phase === "idle";
-  const overlayOpen = settingsOpen || profileFriend !== null || lightboxUrl !== null || !callIdle;
+  const dialogOpen = settingsOpen || profileFriend !== null || lightboxUrl !== null;
+  const overlayOpen = dialogOpen || !callIdle;
   // before the frame is drawn, so that nothing arrives between the overlay and this
   useLayoutEffect(() => setCovered(overlayOpen), [overlayOpen]);
   const telegram = source === "telegram";
@@ -100,7 +101,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
     [setActiveId],
   );
   useWindowKeys(
-    { friends, activeId: chat.activeId, lightboxOpen: lightboxUrl !== null, overlayOpen, narrow, inShell: inShellAnyPlatform },
+    { friends, activeId: chat.activeId, lightboxOpen: lightboxUrl !== null, dialogOpen, overlayOpen, narrow, inShell: inShellAnyPlatform },
     runKey,
   );
   useDropGuard();

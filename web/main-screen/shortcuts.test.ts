@@ -10,7 +10,15 @@ const FRIENDS = [
 ];
 // cycle order: anna, boris (online), vera
 
-const base: KeyState = { friends: FRIENDS, activeId: null, lightboxOpen: false, overlayOpen: false, narrow: false, inShell: false };
+const base: KeyState = {
+  friends: FRIENDS,
+  activeId: null,
+  lightboxOpen: false,
+  dialogOpen: false,
+  overlayOpen: false,
+  narrow: false,
+  inShell: false,
+};
 const key = (
   key: string,
   mods: Partial<{ code: string; ctrlKey: boolean; metaKey: boolean; altKey: boolean; defaultPrevented: boolean }> = {},
@@ -30,8 +38,10 @@ describe("window keys", () => {
     ["Ctrl+comma", key(",", { ctrlKey: true }), {}, { kind: "settings" }, true],
     ["Ctrl+comma by its physical key", key("б", { ctrlKey: true, code: "Comma" }), {}, { kind: "settings" }, true],
     // the settings would open under it and go with its Escape
-    ["Ctrl+comma over the lightbox", key(",", { ctrlKey: true }), { lightboxOpen: true, overlayOpen: true }, { kind: "none" }, true],
-    ["Ctrl+comma over a dialog or the call", key(",", { ctrlKey: true }), { overlayOpen: true }, { kind: "none" }, true],
+    ["Ctrl+comma over the lightbox", key(",", { ctrlKey: true }), { lightboxOpen: true, dialogOpen: true, overlayOpen: true }, { kind: "none" }, true],
+    ["Ctrl+comma over a dialog", key(",", { ctrlKey: true }), { dialogOpen: true, overlayOpen: true }, { kind: "none" }, true],
+    // under the call screen, where the keyboard still reaches them
+    ["Ctrl+comma during a call", key(",", { ctrlKey: true }), { overlayOpen: true }, { kind: "settings" }, true],
     ["F5 in the shell", key("F5"), { inShell: true }, { kind: "none" }, true],
     ["Ctrl+R in the shell", key("r", { ctrlKey: true, code: "KeyR" }), { inShell: true }, { kind: "none" }, true],
     ["Alt+Down with no chat open", key("ArrowDown", { altKey: true }), {}, { kind: "select", id: "anna" }, true],

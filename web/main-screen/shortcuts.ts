@@ -7,6 +7,9 @@ export interface KeyState {
   friends: FriendRecord[];
   activeId: string | null;
   lightboxOpen: boolean;
+  /** The settings, the profile card or the lightbox cover the window. */
+  dialogOpen: boolean;
+  /** A dialog, the lightbox or the call screen covers the window. */
   overlayOpen: boolean;
   narrow: boolean;
   /** The shell's object is present (any user agent): the page must not reload from the keyboard. */
@@ -33,8 +36,9 @@ const is = (e: Key, code: string, char: string) => e.code === code || e.key.toLo
 export function judgeKey(e: Key, s: KeyState): KeyDecision | null {
   const mod = e.ctrlKey || e.metaKey;
   if (mod && is(e, "KeyK", "k")) return { action: { kind: "search" }, preventDefault: true };
-  // The settings would open under the view that covers the window, and go with its Escape.
-  if (mod && is(e, "Comma", ",")) return { action: { kind: s.overlayOpen ? "none" : "settings" }, preventDefault: true };
+  // The settings would open under the dialog or the lightbox, and go with its Escape. Under
+  // the call screen they open as before, and the keyboard reaches them there.
+  if (mod && is(e, "Comma", ",")) return { action: { kind: s.dialogOpen ? "none" : "settings" }, preventDefault: true };
   if (s.inShell && ((mod && e.code === "KeyR") || e.key === "F5")) return { action: { kind: "none" }, preventDefault: true };
   if (e.altKey && (e.key === "ArrowDown" || e.key === "ArrowUp")) {
     const order = chatCycleOrder(s.friends);
