@@ -3,6 +3,7 @@
 // buttons, the source tabs and the narrow layout.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { animationsDone } from "../chromium.mjs";
 import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
 import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
@@ -214,11 +215,19 @@ describe("overlays stacked", () => {
       await page.evaluate(() => window.__shell["tray-open-settings"]());
       await settings.waitFor();
     };
+    // A scroll closes the menu: the dialog settles and the field is in view, and the scroll
+    // events of that have come, before the menu opens.
+    const rightClickSettled = async (field) => {
+      await animationsDone(page.locator(":root"), { subtree: true });
+      await field.scrollIntoViewIfNeeded();
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+      await field.click({ button: "right" });
+    };
     // the tray's "Настройки" opens them under whatever is showing
     for (const [name, open, top] of [
       ["the lightbox", async () => (await page.locator("img.att-image").click(), await traySettings()), ".lightbox"],
       ["the profile card", async () => (await page.getByLabel("О собеседнике").click(), await traySettings()), ".profile"],
-      ["a context menu", async () => (await traySettings(), await settings.getByRole("textbox").first().click({ button: "right" })), ".ctx-menu"],
+      ["a context menu", async () => (await traySettings(), await rightClickSettled(settings.getByRole("textbox").first())), ".ctx-menu"],
     ]) {
       await open();
       await page.locator(top).waitFor();
