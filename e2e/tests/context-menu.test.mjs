@@ -123,6 +123,11 @@ describe("clipboard", () => {
     await anna.page.getByRole("menuitem", { name: "Вырезать" }).click();
     assert.equal(await field.inputValue(), "привет");
     assert.equal(await clipboardText(anna.page), " мир");
+    // the cut puts the caret back at the next frame: a caret set before that would move
+    await anna.page.waitForFunction(() => {
+      const el = document.activeElement;
+      return el instanceof HTMLTextAreaElement && el.matches(".composer textarea") && el.selectionStart === 6;
+    });
 
     await field.evaluate((el) => el.setSelectionRange(0, 0));
     await field.dispatchEvent("contextmenu", { clientX: 200, clientY: 700 });
