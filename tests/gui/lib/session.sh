@@ -84,16 +84,19 @@ session_helpers() {
   return 0
 }
 
+# Their program has ended, so they have nothing left to do: they are asked to
+# end at once rather than given their moment.
 session_helpers_stop() {
   local n pids
-  for n in $(seq 20); do  # a moment to end by themselves, as they do
+  pids=$(session_helpers)
+  [ -z "$pids" ] && return 0
+  kill $pids 2>/dev/null
+  for n in $(seq 40); do
     pids=$(session_helpers)
     [ -z "$pids" ] && return 0
-    [ "$n" -eq 10 ] && kill $pids 2>/dev/null
-    sleep 0.1
+    [ "$n" -eq 20 ] && kill -KILL $pids 2>/dev/null
+    sleep 0.05
   done
-  kill -KILL $pids 2>/dev/null
-  for n in $(seq 20); do [ -z "$(session_helpers)" ] && return 0; sleep 0.1; done
   return 0
 }
 
