@@ -12,9 +12,8 @@ start_signed_in_driver() {
   read -r token anna BORIS_ID <<<"$(node "$GUI_LIB/call-peer.mjs" setup "$CALL_SERVER")"
   start_driver
   page_js "localStorage.setItem('merovin_api', '$CALL_SERVER'); localStorage.setItem('merovin_token', '$token');
-    setTimeout(() => location.reload(), 0); return true" >/dev/null
-  sleep 1
-  page_ready
+    return true" >/dev/null
+  page_reload
   eventually_eq true "the main screen" page_js "return !!document.querySelector('.sidebar [data-friend-id=\"$BORIS_ID\"]')"
   # Every capture the page asks for is counted.
   page_js 'window.__captures = 0; const md = navigator.mediaDevices;

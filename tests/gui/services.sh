@@ -401,15 +401,15 @@ messenger_start() {
   page_js "localStorage.setItem('merovin_api', '$TEST_SERVER'); localStorage.setItem('merovin_token', '$TOKEN');
     localStorage.setItem('merovin_prefs', JSON.stringify({desktopNotifications: true}));
     return typeof Notification === 'function' && await Notification.requestPermission()" >/dev/null
-  page_js 'location.reload(); return true' >/dev/null
-  sleep 1
-  page_ready
+  page_reload
   eventually_eq true "the friend in the sidebar" page_js "return !!document.querySelector('[data-friend-id=\"$BORIS\"]')"
   eventually_eq 1 "the realtime socket" bash -c "curl -sf '$TEST_SERVER/__control/sockets?user=$ANNA' | jq .count"
   # The socket opens before the main screen listens to it: the line must say so all the same.
   eventually_eq '"в сети"' "the connection line" page_js 'return document.querySelector(".me-card .conn")?.textContent'
 }
 
+# A notification against the clock: alone.
+SOLO_CASES+=(test_message_while_hidden_notifies_and_click_opens_the_chat)
 test_message_while_hidden_notifies_and_click_opens_the_chat() {
   session_start
   notification_service_start

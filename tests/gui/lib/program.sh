@@ -3,6 +3,7 @@
 #
 #   program_start BIN [ARGS...]   starts BIN; with the test driver, page_js works
 #   page_js BODY                  runs BODY as an async JS function in the page; prints its JSON result
+#   page_reload                   reloads the page and waits for the new one's bridge
 #   program_wait_exit [SECONDS]   waits for the program to end; sets PROGRAM_EXIT to its code
 #                                 (not in $(...): only this shell can wait for its child)
 #   main_window                   prints the id of the window named "Merovin"
@@ -54,15 +55,22 @@ page_js() {
   esac
 }
 
-# Waits until the driver's page has its bridge.
+# Waits until the driver's page has its bridge, and the JS condition COND if given.
 page_ready() {
-  local n
+  local n ready="typeof window.__WEFT__ === \"object\"${1:+ && ($1)}"
   for n in $(seq 100); do
-    [ "$(page_js 'return typeof window.__WEFT__ === "object"' 2>/dev/null)" = true ] && return 0
+    [ "$(page_js "return $ready" 2>/dev/null)" = true ] && return 0
     sleep 0.2
   done
   echo "the page never got its bridge" >&2
   return 1
+}
+
+# Reloads the page and waits for the new one. The old one answers until it
+# goes, so it is marked: its answers are not taken for the new page's.
+page_reload() {
+  page_js 'window.__replaced = true; setTimeout(() => location.reload(), 0); return true' >/dev/null
+  page_ready '!window.__replaced'
 }
 
 program_wait_exit() {
