@@ -32,6 +32,9 @@ geometry() {
   echo "$X $Y $WIDTH $HEIGHT"
 }
 
+# Fields LIST (of "X Y WIDTH HEIGHT", as cut takes them: 3,4 the size) of a window's geometry.
+geometry_of() { geometry "$1" | cut -d' ' -f"$2"; }
+
 # The usable area of the screen (without the tray's panel): "X Y WIDTH HEIGHT".
 work_area() { xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}'; }
 
@@ -96,24 +99,19 @@ test_window_frame() {
 
   # The window manager keeps to the minimum when asked for less.
   xdotool windowsize "$w" 500 300
-  sleep 0.5
-  read -r x y width height <<<"$(geometry "$w")"
-  expect_eq "$width x $height" "900 x 600" "size held at the minimum"
+  eventually_eq "900 600" "size held at the minimum" geometry_of "$w" 3,4
 
   # The edge zones resize: the bottom-right corner, then the left edge.
   xdotool windowsize "$w" 1000 700
-  sleep 0.5
+  eventually_eq "1000 700" "resized to start from" geometry_of "$w" 3,4
   read -r x y width height <<<"$(geometry "$w")"
   xdotool mousemove $((x + width - 2)) $((y + height - 2)) mousedown 1 sleep 0.2 \
     mousemove_relative 40 30 sleep 0.2 mousemove_relative 20 10 sleep 0.2 mouseup 1
-  sleep 0.5
+  eventually_eq "$((width + 60)) $((height + 40))" "resized from the corner" geometry_of "$w" 3,4
   read -r x2 y2 width2 height2 <<<"$(geometry "$w")"
-  expect_eq "$width2 x $height2" "$((width + 60)) x $((height + 40))" "resized from the corner"
   xdotool mousemove $((x2 + 2)) $((y2 + 300)) mousedown 1 sleep 0.2 \
     mousemove_relative -- -30 0 sleep 0.2 mousemove_relative -- -20 0 sleep 0.2 mouseup 1
-  sleep 0.5
-  read -r x3 y3 width3 height3 <<<"$(geometry "$w")"
-  expect_eq "$x3 $width3" "$((x2 - 50)) $((width2 + 50))" "resized from the left edge"
+  eventually_eq "$((x2 - 50)) $((width2 + 50))" "resized from the left edge" geometry_of "$w" 1,3
 }
 
 test_page_rendered() {
@@ -353,9 +351,8 @@ test_drag_region_moves_and_maximizes() {
   read -r x y width height <<<"$(geometry "$w")"
   xdotool mousemove $((x + 300)) $((y + 20)) mousedown 1 sleep 0.3 mousemove_relative 60 40 sleep 0.3 \
     mousemove_relative 40 30 sleep 0.3 mouseup 1
-  sleep 0.5
+  eventually_eq "$((x + 100)) $((y + 70))" "moved by the drag region" geometry_of "$w" 1,2
   read -r x2 y2 _ _ <<<"$(geometry "$w")"
-  expect_eq "$x2 $y2" "$((x + 100)) $((y + 70))" "moved by the drag region"
   # A press on a child of the region (its button) does not move the window.
   xdotool mousemove $((x2 + width - 30)) $((y2 + 20)) mousedown 1 sleep 0.3 mousemove_relative 50 50 sleep 0.3 mouseup 1
   sleep 0.5
@@ -387,14 +384,12 @@ test_title_bar_drags_and_its_buttons_work() {
   expect_eq "$(page_js 'const r = document.querySelector(".titlebar").getBoundingClientRect();
     return [r.top, r.height, r.width === innerWidth, [...document.querySelectorAll(".titlebar-btn")].map(b => b.title)]')" \
     '[0,32,true,["Свернуть","Развернуть","Закрыть"]]' "title bar"
-  local w x y x2 y2
+  local w x y
   w=$(main_window)
   read -r x y _ _ <<<"$(geometry "$w")"
   xdotool mousemove $((x + 200)) $((y + 16)) mousedown 1 sleep 0.3 mousemove_relative 50 30 sleep 0.3 \
     mousemove_relative 30 20 sleep 0.3 mouseup 1
-  sleep 0.5
-  read -r x2 y2 _ _ <<<"$(geometry "$w")"
-  expect_eq "$x2 $y2" "$((x + 80)) $((y + 50))" "moved by the title bar"
+  eventually_eq "$((x + 80)) $((y + 50))" "moved by the title bar" geometry_of "$w" 1,2
 
   click_element '.titlebar-btn[title="Развернуть"]'
   eventually_eq true "maximized by its button" page_js 'return await __WEFT__.invoke("window.is_maximized")'
