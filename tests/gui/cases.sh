@@ -339,6 +339,8 @@ TABLE
 
 # --- title bar and drag region --------------------------------------------------
 
+# Double clicks, whose two clicks must come close together: alone.
+SOLO_CASES+=(test_drag_region_moves_and_maximizes)
 test_drag_region_moves_and_maximizes() {
   session_start
   start_driver

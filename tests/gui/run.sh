@@ -5,6 +5,7 @@
 #   bash tests/gui/run.sh [NAME...]   (NAME: a test function, e.g. test_window_frame)
 #   GUI_BUILD=build/asan-gui bash tests/gui/run.sh   (the sanitized program and driver)
 #   GUI_SKIP="NAME..."                                (cases left out, each said)
+#   GUI_JOBS=N                                        (cases side by side; default one per two cores)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -51,20 +52,52 @@ log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
 # the cases' media checks then wait through. One registry, made here, serves all.
 export GST_REGISTRY=$log/gstreamer-registry.bin
 gst-inspect-1.0 >/dev/null 2>&1 || echo "tests/gui/run.sh: no GStreamer registry made beforehand" >&2
+# GUI_JOBS: cases run side by side, each on its desktop of its own; by default
+# one per two cores, so a 2-core machine runs them one at a time. Cases that
+# time what they see (listed in SOLO_CASES by their files) run after the
+# others, one at a time.
+jobs=${GUI_JOBS:-$(($(nproc) / 2))}
+((jobs >= 1)) || jobs=1
+together=()
+alone=()
 for t in "${tests[@]}"; do
-  # Not in a test (||, if): the case's own set -e would be ignored in there,
-  # and a failed check would no longer end its test.
-  run_case "$t" "$log/$t.log"
+  if [[ " ${SOLO_CASES[*]} " == *" $t "* ]]; then alone+=("$t"); else together+=("$t"); fi
+done
+
+declare -A case_of=() started_at=()
+# Waits for one running case and says how it went.
+case_done() {
+  local pid code t
+  wait -n -p pid
   code=$?
+  t=${case_of[$pid]}
+  unset "case_of[$pid]"
   if [ $code -eq 0 ]; then
     passed=$((passed + 1))
-    echo "ok      $t"
+    echo "ok      $t ($((SECONDS - started_at[$t])) s)"
   else
     failed=$((failed + 1))
-    echo "FAILED  $t"
+    echo "FAILED  $t ($((SECONDS - started_at[$t])) s)"
     sed 's/^/    /' "$log/$t.log" | tail -n 30
   fi
-done
+}
+run_cases() {
+  local limit=$1 t
+  shift
+  for t in "$@"; do
+    while ((${#case_of[@]} >= limit)); do case_done; done
+    started_at[$t]=$SECONDS
+    # Not in a test (||, if): the case's own set -e would be ignored in there,
+    # and a failed check would no longer end its test.
+    run_case "$t" "$log/$t.log" &
+    case_of[$!]=$t
+  done
+  while ((${#case_of[@]})); do case_done; done
+}
+run_cases "$jobs" "${together[@]}"
+run_cases 1 "${alone[@]}"
 rm -rf "$log"
 echo "$passed passed, $failed failed"
+# A runner that lost a case on the way must not pass.
+((passed + failed == ${#tests[@]})) || { echo "tests/gui/run.sh: $((${#tests[@]} - passed - failed)) cases not run" >&2; exit 1; }
 [ $failed -eq 0 ]

@@ -327,6 +327,8 @@ TABLE
   eventually_eq '[false,true]' "a ring without a gesture (activation, played)" page_js 'return __rang'
 }
 
+# Counts timer ticks and a notification against the clock: alone.
+SOLO_CASES+=(test_hidden_page_keeps_running)
 test_hidden_page_keeps_running() {
   session_start
   notification_service_start
@@ -361,6 +363,8 @@ test_hidden_page_keeps_running() {
   window_hidden || { echo "the window came back by itself" >&2; return 1; }
 }
 
+# A recording of a set length, its decoded length checked: alone.
+SOLO_CASES+=(test_voice_recorded_in_the_program_plays_in_chromium)
 test_voice_recorded_in_the_program_plays_in_chromium() {
   session_start
   start_driver
@@ -434,6 +438,8 @@ test_message_while_hidden_notifies_and_click_opens_the_chat() {
   wait_for "the clicked notification to close" grep -q '^close 1$' "$SESSION_DIR/notifications.out"
 }
 
+# A recording of a set length, its decoded length checked: alone.
+SOLO_CASES+=(test_voice_message_recorded_in_the_program_plays_in_chromium)
 test_voice_message_recorded_in_the_program_plays_in_chromium() {
   session_start
   messenger_start

@@ -15,6 +15,8 @@ mapped_main_window() {
   return 0
 }
 
+# Pictures of the window as fast as they come: alone.
+SOLO_CASES+=(test_window_dark_from_its_first_frame)
 test_window_dark_from_its_first_frame() {
   session_start
   program_start "$MEROVIN"

@@ -3,6 +3,9 @@
 # seconds with every process it started.
 #
 #   run_case NAME LOG   runs the test function NAME, its output to LOG; answers its status
+#   SOLO_CASES+=(NAME)  a case that times what it sees: run.sh runs it alone
+
+SOLO_CASES=()
 
 # PID and the processes below it, children first.
 process_tree() {
