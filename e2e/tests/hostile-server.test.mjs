@@ -8,6 +8,13 @@ import { bubbleTexts, friendRow, openChat, sendText, twoUsers } from "./main-scr
 
 const browser = useBrowser();
 
+// the client's wait for an acknowledgement (useSending.ts), moved past on the page's clock
+const ACK_TIMEOUT_MS = 20_000;
+const withClock = async (page) => {
+  await page.clock.install();
+  return page;
+};
+
 const pushMessage = (to, message) => control.push(to.user.id, { type: "message", message });
 const fromBoris = (anna, boris, id, fields) => ({
   id,
@@ -93,11 +100,14 @@ describe("acknowledgements lost or never coming", () => {
   });
 
   it("on a socket that carries nothing a sent message is failed in time, and its retry is stored once", async () => {
-    const { anna, boris } = await twoUsers(browser);
+    const { anna, boris } = await twoUsers(browser, { prepare: withClock });
     await openChat(anna.page, boris);
     await control.mute(anna.user.id);
     await sendText(anna.page, boris, "в пустоту");
-    await anna.page.locator(".bubble.failed", { hasText: "в пустоту" }).waitFor({ timeout: 40_000 });
+    // sent and waiting for its acknowledgement, which never comes: the page's clock is moved past the wait
+    await anna.page.locator(".bubble.pending", { hasText: "в пустоту" }).waitFor();
+    await anna.page.clock.fastForward(ACK_TIMEOUT_MS);
+    await anna.page.locator(".bubble.failed", { hasText: "в пустоту" }).waitFor();
     // the silent socket was given up and a new one opened
     await anna.page.locator(".conn.on").waitFor();
     await anna.page.locator(".bubble.failed").hover();
@@ -109,12 +119,7 @@ describe("acknowledgements lost or never coming", () => {
 
 describe("acknowledgements after a switch of chats, and capped history pages", () => {
   it("a send on a silent socket is failed in its own chat after a switch, the socket is opened anew, and its retry is stored once", async () => {
-    const { anna, boris } = await twoUsers(browser, {
-      prepare: async (page) => {
-        await page.clock.install();
-        return page;
-      },
-    });
+    const { anna, boris } = await twoUsers(browser, { prepare: withClock });
     const vera = await control.createUser({ username: "vera", display_name: "Вера" });
     await control.befriend(anna.user.id, vera.user.id);
     await control.push(anna.user.id, { type: "friend_removed" }); // the list is fetched again, with Vera
@@ -123,7 +128,7 @@ describe("acknowledgements after a switch of chats, and capped history pages", (
     await control.mute(anna.user.id);
     await sendText(anna.page, boris, "в пустоту");
     await openChat(anna.page, vera);
-    await anna.page.clock.fastForward(20_000);
+    await anna.page.clock.fastForward(ACK_TIMEOUT_MS);
     // the silent socket was given up and a new one opened
     await control.waitFor(async () => (await control.requests({ path: "/ws", since })).length > 0);
     await anna.page.locator(".conn.on").waitFor();
