@@ -15,8 +15,6 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 [ "${SUITE_GUARD:-}" = "$PPID" ] || exec python3 "$root/tools/suite-guard.py" bash "$0" "$@"
 out=$root/build/windows
 
-bash "$root/tools/windows/build.sh" || { echo "windows: 0 passed, 1 failed"; exit 1; }
-
 passed=0 failed=0 skipped=0
 check() {  # check NAME COMMAND...: runs the command, counts and reports it
   local name=$1; shift
@@ -39,6 +37,50 @@ finish() {
   [ "$failed" -eq 0 ]
   exit
 }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/merovin-windows-XXXXXX") && [ -d "$work" ] ||
+  { echo "windows: no folder for the run"; failed=$((failed + 1)); finish; }
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+source "$root/tools/windows/confine.sh"
+mkdir -p "$WINEPREFIX" || { echo "windows: no prefix folder for the run"; failed=$((failed + 1)); finish; }
+# Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
+server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+source "$root/tests/gui/lib/session.sh"
+source "$root/tests/windows/real_window.sh"
+start_desktop() { session_start --no-tray && tray_start --width 48; }
+prefix_pid=
+cleanup() {
+  real_window_stop
+  [ -n "$prefix_pid" ] && wait "$prefix_pid"
+  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
+  [ -n "${SESSION_DIR:-}" ] && session_stop
+  rm -rf "$work"
+  for dir in /tmp/wine-*/"$server_dir"; do
+    [ -d "$dir" ] && rm -rf "$dir" && rmdir "$(dirname "$dir")" 2>/dev/null
+  done
+  return 0
+}
+trap cleanup EXIT
+
+# The prefix is made while the programs build: wineboot mostly waits on
+# Wine's own processes. In a subshell, so that the build keeps its home.
+prepare_prefix() (
+  # Wine links the prefix's Desktop, Documents and Downloads to the home
+  # folder: a home of this run's own, so that nothing reaches a user's files.
+  confined_home "$work" || { echo "windows: no home for the run"; exit 1; }
+  unset DISPLAY WAYLAND_DISPLAY
+  wineboot --init >/dev/null 2>&1
+  # The prefix is made by processes that may outlive wineboot: wait for them.
+  wineserver -w 2>/dev/null
+  confine_prefix "$work"
+)
+if $can_run_wine; then
+  echo "windows: preparing a Wine prefix while the programs build"
+  prepare_prefix &
+  prefix_pid=$!
+fi
+
+bash "$root/tools/windows/build.sh" || { echo "windows: 0 passed, 1 failed"; exit 1; }
 
 exe=$out/merovin.exe
 resources=$(wrestool -l "$exe" 2>&1)
@@ -69,38 +111,12 @@ check "windowed subsystem" bash -c "x86_64-w64-mingw32-objdump -p '$exe' | grep 
 check "no DLLs beyond the system's" bash -c \
   "! x86_64-w64-mingw32-objdump -p '$exe' | grep 'DLL Name' | grep -qiE 'libstdc|libgcc|libwinpthread|WebView2Loader'"
 
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/merovin-windows-XXXXXX") && [ -d "$work" ] ||
-  { echo "windows: no folder for the run"; failed=$((failed + 1)); finish; }
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine links the prefix's Desktop, Documents and Downloads to the home folder:
-# a home of this run's own, so that nothing reaches a user's files.
-source "$root/tools/windows/confine.sh"
-mkdir -p "$WINEPREFIX" && confined_home "$work" ||
-  { echo "windows: no home for the run"; failed=$((failed + 1)); finish; }
+if [ -n "$prefix_pid" ]; then
+  wait "$prefix_pid" || { failed=$((failed + 1)); finish; }
+  prefix_pid=
+fi
+confined_home "$work" || { echo "windows: no home for the run"; failed=$((failed + 1)); finish; }
 unset DISPLAY WAYLAND_DISPLAY
-# Wine keeps its server's socket in /tmp/wine-*/server-<device>-<inode of the prefix>.
-server_dir=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
-source "$root/tests/gui/lib/session.sh"
-source "$root/tests/windows/real_window.sh"
-start_desktop() { session_start --no-tray && tray_start --width 48; }
-cleanup() {
-  real_window_stop
-  wineserver -k 2>/dev/null; wineserver -w 2>/dev/null
-  [ -n "${SESSION_DIR:-}" ] && session_stop
-  rm -rf "$work"
-  for dir in /tmp/wine-*/"$server_dir"; do
-    [ -d "$dir" ] && rm -rf "$dir" && rmdir "$(dirname "$dir")" 2>/dev/null
-  done
-  return 0
-}
-trap cleanup EXIT
-
-wine_step echo "windows: preparing a Wine prefix"
-wine_step wineboot --init >/dev/null 2>&1
-# The prefix is made by processes that may outlive wineboot: wait for them.
-wine_step wineserver -w 2>/dev/null
-wine_step confine_prefix "$work" || { failed=$((failed + 1)); finish; }
 install_dir="$WINEPREFIX/drive_c/Program Files/Merovin"
 mkdir -p "$install_dir"
 cp "$out/merovin_autostart_test.exe" "$install_dir/"
