@@ -1,5 +1,5 @@
+#include <algorithm>
 #include <chrono>
-#include <regex>
 #include <thread>
 
 #include "weft/headless.hpp"
@@ -228,10 +228,17 @@ std::optional<HeadlessBackend::Answer> HeadlessBackend::invoke_from_page(std::st
 std::string HeadlessBackend::invoke_key_of(std::string_view label) const {
   const Window* w = window(label);
   if (!w) return {};
-  std::smatch match;
-  static const std::regex kKey("\"([0-9a-f]{64})\"");
-  if (!std::regex_search(w->webview.init_script, match, kKey)) return {};
-  return match[1];
+  // The first quoted run of 64 lower-case hex digits. A plain scan: <regex>
+  // alone doubled this file's build time.
+  constexpr std::size_t kLength = 64;
+  const std::string& script = w->webview.init_script;
+  const auto is_hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  for (auto quote = script.find('"'); quote != std::string::npos; quote = script.find('"', quote + 1)) {
+    const std::size_t end = quote + 1 + kLength;
+    if (end >= script.size() || script[end] != '"') continue;
+    if (std::all_of(script.begin() + quote + 1, script.begin() + end, is_hex)) return script.substr(quote + 1, kLength);
+  }
+  return {};
 }
 
 bool HeadlessBackend::every_call_answered_once() const {
