@@ -3,13 +3,13 @@
 namespace weft::gtk {
 namespace {
 
-GdkAtom uri_list() { return gdk_atom_intern_static_string("text/uri-list"); }
+GdkAtom uri_list_target() { return gdk_atom_intern_static_string("text/uri-list"); }
 
 // A drag of files from another program (our own page's drags have a source widget).
 bool is_file_drag(GdkDragContext* context) {
   if (gtk_drag_get_source_widget(context)) return false;
   for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
-    if (GDK_POINTER_TO_ATOM(t->data) == uri_list()) return true;
+    if (GDK_POINTER_TO_ATOM(t->data) == uri_list_target()) return true;
   }
   return false;
 }
@@ -26,7 +26,7 @@ void drag_leave(GtkWidget* view, GdkDragContext* context, guint, gpointer) {
 
 gboolean drag_drop(GtkWidget* view, GdkDragContext* context, gint, gint, guint time, gpointer) {
   if (!is_file_drag(context)) return FALSE;
-  gtk_drag_get_data(view, context, uri_list(), time);
+  gtk_drag_get_data(view, context, uri_list_target(), time);
   return TRUE;
 }
 

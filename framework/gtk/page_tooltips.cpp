@@ -6,7 +6,7 @@
 namespace weft::gtk {
 namespace {
 
-constexpr const char* kHandler = "weftTooltip";  // page_tooltips.js posts to it
+constexpr const char* kTooltipHandler = "weftTooltip";  // page_tooltips.js posts to it
 
 // A motion event where the pointer is: the view hit-tests it and drops a
 // tooltip whose element is no longer there.
@@ -38,8 +38,8 @@ void look_at_pointer(WebKitUserContentManager*, WebKitJavascriptResult*, gpointe
 
 void follow_page_tooltips(WebKitWebView* view, const std::string& local_origin) {
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  webkit_user_content_manager_register_script_message_handler(content, kHandler);
-  g_signal_connect_object(content, (std::string("script-message-received::") + kHandler).c_str(),
+  webkit_user_content_manager_register_script_message_handler(content, kTooltipHandler);
+  g_signal_connect_object(content, (std::string("script-message-received::") + kTooltipHandler).c_str(),
                           G_CALLBACK(look_at_pointer), view, static_cast<GConnectFlags>(0));
   add_local_script(view, local_origin, page_scripts::page_tooltips);
 }

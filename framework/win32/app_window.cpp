@@ -9,7 +9,7 @@
 namespace weft::win32 {
 namespace {
 
-constexpr wchar_t kClass[] = L"WeftWindow";
+constexpr wchar_t kWindowClass[] = L"WeftWindow";
 
 Result<void> register_class(WNDPROC proc, HICON big_icon) {
   WNDCLASSEXW wc{};
@@ -20,7 +20,7 @@ Result<void> register_class(WNDPROC proc, HICON big_icon) {
   wc.hIcon = big_icon;
   wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kClass;
+  wc.lpszClassName = kWindowClass;
   if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     return fail("cannot register the window class: " + last_error_text());
   }
@@ -62,7 +62,7 @@ Result<void> AppWindow::create(HICON small_icon, HICON big_icon) {
   DWORD ex_style = 0;
   if (options_.always_on_top) ex_style |= WS_EX_TOPMOST;
   if (options_.skip_taskbar) ex_style |= WS_EX_TOOLWINDOW;
-  hwnd_ = ::CreateWindowExW(ex_style, kClass, to_utf16(options_.title).c_str(), style(), CW_USEDEFAULT, CW_USEDEFAULT,
+  hwnd_ = ::CreateWindowExW(ex_style, kWindowClass, to_utf16(options_.title).c_str(), style(), CW_USEDEFAULT, CW_USEDEFAULT,
                             CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   if (!hwnd_) return fail("cannot create the window " + options_.label + ": " + last_error_text());
   if (small_icon) ::SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon));

@@ -5,7 +5,7 @@
 namespace weft::win32 {
 namespace {
 
-constexpr wchar_t kClass[] = L"WeftEdgeZone";
+constexpr wchar_t kZoneClass[] = L"WeftEdgeZone";
 
 LPCWSTR cursor_of(LRESULT border) {
   switch (border) {
@@ -50,7 +50,7 @@ void register_class() {
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = zone_proc;
   wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kClass;
+  wc.lpszClassName = kZoneClass;
   ::RegisterClassExW(&wc);  // already registered by an earlier window: fine
 }
 
@@ -60,7 +60,7 @@ EdgeZones::EdgeZones(HWND window) : window_(window) {
   register_class();
   for (HWND& zone : zones_) {
     // Layered with an alpha of 1: drawn as nothing, yet it holds the pointer.
-    zone = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_NOACTIVATE, kClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+    zone = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_NOACTIVATE, kZoneClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                              window_, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (zone) ::SetLayeredWindowAttributes(zone, 0, 1, LWA_ALPHA);
   }

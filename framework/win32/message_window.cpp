@@ -5,7 +5,7 @@
 namespace weft::win32 {
 namespace {
 
-constexpr wchar_t kClass[] = L"WeftMessageWindow";
+constexpr wchar_t kMessageClass[] = L"WeftMessageWindow";
 constexpr UINT kRunTasks = WM_APP + 2;
 
 }  // namespace
@@ -30,12 +30,12 @@ Result<void> MessageWindow::create(Handlers handlers) {
   wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = proc;
   wc.hInstance = ::GetModuleHandleW(nullptr);
-  wc.lpszClassName = kClass;
+  wc.lpszClassName = kMessageClass;
   if (!::RegisterClassExW(&wc) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
     return fail("cannot register the message window: " + last_error_text());
   }
   taskbar_created_ = ::RegisterWindowMessageW(L"TaskbarCreated");
-  hwnd_ = ::CreateWindowExW(0, kClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+  hwnd_ = ::CreateWindowExW(0, kMessageClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
   if (!hwnd_) return fail("cannot create the message window: " + last_error_text());
   ::SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   return {};

@@ -7,9 +7,12 @@
 
 #include "default_icon.hpp"
 #include "icon_art.hpp"
+#include "little_endian.hpp"
 #include "png_reader.hpp"
 
 namespace {
+
+using merovin::testing::little_endian;
 
 using merovin::icons::kSizes;
 using Bytes = std::vector<uint8_t>;
@@ -29,12 +32,6 @@ weft::Image icon_png(uint32_t size) {
   return image.value_or(weft::Image{});
 }
 
-uint32_t le(const Bytes& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b.at(at + i);
-  return v;
-}
-
 // One image of an .ico: PNG data, or a 32-bit bitmap (BGRA rows bottom to top,
 // then the 1-bit mask, which must agree with the alpha).
 weft::Image ico_image(const Bytes& ico, size_t offset, size_t length) {
@@ -46,9 +43,9 @@ weft::Image ico_image(const Bytes& ico, size_t offset, size_t length) {
     return image.value_or(weft::Image{});
   }
   const Bytes dib(body.begin(), body.end());
-  const uint32_t w = le(dib, 4, 4), h = le(dib, 8, 4) / 2;
-  EXPECT_EQ(le(dib, 0, 4), 40u);
-  EXPECT_EQ(le(dib, 14, 2), 32u);
+  const uint32_t w = little_endian(dib, 4, 4), h = little_endian(dib, 8, 4) / 2;
+  EXPECT_EQ(little_endian(dib, 0, 4), 40u);
+  EXPECT_EQ(little_endian(dib, 14, 2), 32u);
   const size_t mask_at = 40 + size_t{w} * h * 4, mask_stride = (w + 31) / 32 * 4;
   EXPECT_EQ(dib.size(), mask_at + mask_stride * h);
   weft::Image image{w, h, Bytes(size_t{w} * h * 4)};
@@ -86,16 +83,16 @@ TEST(Icons, PngFilesMatchTheDrawing) {
 TEST(Icons, IcoHoldsTheSixImages) {
   const Bytes ico = read_file(kIcons / "icon.ico");
   ASSERT_GE(ico.size(), 6u);
-  EXPECT_EQ(le(ico, 0, 2), 0u);
-  EXPECT_EQ(le(ico, 2, 2), 1u);  // an icon, not a cursor
-  ASSERT_EQ(le(ico, 4, 2), std::size(kSizes));
+  EXPECT_EQ(little_endian(ico, 0, 2), 0u);
+  EXPECT_EQ(little_endian(ico, 2, 2), 1u);  // an icon, not a cursor
+  ASSERT_EQ(little_endian(ico, 4, 2), std::size(kSizes));
   for (size_t i = 0; i < std::size(kSizes); ++i) {
     const size_t entry = 6 + 16 * i;
     const uint32_t size = kSizes[i];
-    EXPECT_EQ(le(ico, entry, 1), size % 256) << size;  // 0 stands for 256
-    EXPECT_EQ(le(ico, entry + 1, 1), size % 256) << size;
-    EXPECT_EQ(le(ico, entry + 6, 2), 32u) << size;
-    const weft::Image image = ico_image(ico, le(ico, entry + 12, 4), le(ico, entry + 8, 4));
+    EXPECT_EQ(little_endian(ico, entry, 1), size % 256) << size;  // 0 stands for 256
+    EXPECT_EQ(little_endian(ico, entry + 1, 1), size % 256) << size;
+    EXPECT_EQ(little_endian(ico, entry + 6, 2), 32u) << size;
+    const weft::Image image = ico_image(ico, little_endian(ico, entry + 12, 4), little_endian(ico, entry + 8, 4));
     EXPECT_EQ(image.width, size);
     EXPECT_TRUE(image.rgba == icon_png(size).rgba) << size << "px";
   }

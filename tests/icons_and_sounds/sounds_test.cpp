@@ -5,16 +5,13 @@
 #include <cstring>
 
 #include "event_sounds.hpp"
+#include "little_endian.hpp"
 
 namespace {
 
-using merovin::sounds::kSampleRate;
+using merovin::testing::little_endian;
 
-uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
-  uint32_t v = 0;
-  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | b.at(at + i);
-  return v;
-}
+using merovin::sounds::kSampleRate;
 
 const merovin::sounds::EventSound& sound(const std::string& id) {
   for (const auto& s : merovin::sounds::event_sounds()) {
@@ -28,19 +25,19 @@ const merovin::sounds::EventSound& sound(const std::string& id) {
 std::vector<int16_t> decoded(const std::string& id) {
   const auto wav = merovin::sounds::wav_file(merovin::sounds::render(sound(id)));
   EXPECT_EQ(std::memcmp(wav.data(), "RIFF", 4), 0);
-  EXPECT_EQ(le(wav, 4, 4), wav.size() - 8);
+  EXPECT_EQ(little_endian(wav, 4, 4), wav.size() - 8);
   EXPECT_EQ(std::memcmp(&wav[8], "WAVEfmt ", 8), 0);
-  EXPECT_EQ(le(wav, 16, 4), 16u);
-  EXPECT_EQ(le(wav, 20, 2), 1u);  // PCM
-  EXPECT_EQ(le(wav, 22, 2), 1u);  // mono
-  EXPECT_EQ(le(wav, 24, 4), kSampleRate);
-  EXPECT_EQ(le(wav, 28, 4), kSampleRate * 2);
-  EXPECT_EQ(le(wav, 32, 2), 2u);
-  EXPECT_EQ(le(wav, 34, 2), 16u);
+  EXPECT_EQ(little_endian(wav, 16, 4), 16u);
+  EXPECT_EQ(little_endian(wav, 20, 2), 1u);  // PCM
+  EXPECT_EQ(little_endian(wav, 22, 2), 1u);  // mono
+  EXPECT_EQ(little_endian(wav, 24, 4), kSampleRate);
+  EXPECT_EQ(little_endian(wav, 28, 4), kSampleRate * 2);
+  EXPECT_EQ(little_endian(wav, 32, 2), 2u);
+  EXPECT_EQ(little_endian(wav, 34, 2), 16u);
   EXPECT_EQ(std::memcmp(&wav[36], "data", 4), 0);
-  EXPECT_EQ(le(wav, 40, 4), wav.size() - 44);  // nothing after the data
+  EXPECT_EQ(little_endian(wav, 40, 4), wav.size() - 44);  // nothing after the data
   std::vector<int16_t> samples((wav.size() - 44) / 2);
-  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(le(wav, 44 + 2 * i, 2));
+  for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(little_endian(wav, 44 + 2 * i, 2));
   return samples;
 }
 

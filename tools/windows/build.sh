@@ -62,6 +62,6 @@ if [ ! -f "$webview2_sdk/include/WebView2.h" ]; then
 fi
 
 cmake -S "$root" -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DMEROVIN_WERROR=ON -DWEFT_GTK=OFF -DMEROVIN_WEB=ON -DBUILD_TESTING=OFF -DMEROVIN_GENERATED_SOUNDS="$sounds" \
+  -DCMAKE_UNITY_BUILD=ON -DMEROVIN_WERROR=ON -DWEFT_GTK=OFF -DMEROVIN_WEB=ON -DBUILD_TESTING=OFF -DMEROVIN_GENERATED_SOUNDS="$sounds" \
   -DWEFT_BROTLI_SOURCE="$brotli_src" -DWEFT_WEBVIEW2_SDK="$webview2_sdk" >/dev/null
 cmake --build "$out" --target merovin merovin_autostart_test merovin_win32_backend_test merovin_tray_probe
