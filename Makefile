@@ -33,14 +33,16 @@ test: setup
 	echo "suites: $$passed passed, $$failed failed"; \
 	[ $$failed -eq 0 ]
 
+# Each case is a process of its own, most of it start-up: one per core.
+CTEST := ctest -j$(shell nproc)
 test-shell: build
-	@$(GUARDED) ctest --preset default
+	@$(GUARDED) $(CTEST) --preset default
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan
-	@$(GUARDED) ctest --preset asan
+	@$(GUARDED) $(CTEST) --preset asan
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz
-	@$(GUARDED) ctest --preset fuzz
+	@$(GUARDED) $(CTEST) --preset fuzz
 
 test-web: setup
 	@npx tsc --noEmit -p tsconfig.json
