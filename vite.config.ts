@@ -1,5 +1,6 @@
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
+import { availableParallelism } from "node:os";
 import type { Plugin } from "vite";
 import { defineConfig } from "vitest/config";
 
@@ -78,6 +79,9 @@ export default defineConfig({
     unstubGlobals: true,
     unstubEnvs: true,
     restoreMocks: true,
+    // a worker per core: vitest's default of one fewer leaves one of two cores
+    // idle while the other loads jsdom for each file
+    maxWorkers: availableParallelism(),
     projects: [
       // the client's unit tests beside their code, in parallel workers. Their
       // limit only catches a test that hangs: on a loaded machine jsdom's first
@@ -85,7 +89,7 @@ export default defineConfig({
       // queries by role) took 5 to 12 s of tests that take a second here.
       { extends: true, test: { name: "web", include: ["web/**/*.test.{ts,tsx}"], testTimeout: 30_000 } },
       // the probes that lay views out in Chromium (each in a namespace with only
-      // loopback), one at a time beside the unit tests: several browsers at once
+      // loopback), one at a time after the unit tests: several browsers at once
       // on a machine of two cores starve each other's frames
       { extends: true, test: { name: "chromium", include: ["e2e/probes/*.test.ts"], fileParallelism: false } },
     ],
