@@ -62,7 +62,7 @@ GUI_NO_TRAY_CASES := test_without_xembed_tray_falls_back_to_indicator \
   test_without_any_tray_the_window_is_minimised_instead_of_hidden
 test-gui: build
 	@bash tests/gui/run.sh
-	@cmake --preset asan-gui >/dev/null
+	@cmake --preset asan-gui -DMEROVIN_SERVER_URL=$(SERVER_URL) >/dev/null
 	@cmake --build --preset asan-gui
 	@GUI_BUILD=build/asan-gui GUI_SKIP="$(GUI_NO_TRAY_CASES)" ASAN_OPTIONS=detect_leaks=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1 bash tests/gui/run.sh

@@ -22,10 +22,10 @@ if(MEROVIN_WEB)
   add_custom_command(
     OUTPUT ${web_dir}/index.html
     COMMAND ${CMAKE_COMMAND} -E env VITE_MEROVIN_SERVER_URL=${MEROVIN_SERVER_URL} MEROVIN_VERSION=${PROJECT_VERSION}
-            npx vite build --outDir ${web_dir} --emptyOutDir --logLevel warn
+            bash tools/build-web.sh ${web_dir}
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
     DEPENDS ${web_sources} ${PROJECT_SOURCE_DIR}/package-lock.json ${PROJECT_SOURCE_DIR}/vite.config.ts
-            ${web_settings}
+            ${PROJECT_SOURCE_DIR}/tools/build-web.sh ${web_settings}
     COMMENT "Building the web client"
     VERBATIM)
   list(APPEND embed_args --web ${web_dir})

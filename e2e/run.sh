@@ -11,7 +11,9 @@ cd "$(dirname "$0")/.."
 
 export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
 # Every namespace is private, so fixed ports cannot collide with anything else.
-export E2E_SERVER_PORT=47811 E2E_STATIC_PORT=47812 E2E_TURN_PORT=47813
+# The test server takes the port the program's own build is made for (the
+# Makefile's SERVER_PORT), so that both use one build of the client.
+export E2E_SERVER_PORT=8765 E2E_STATIC_PORT=47812 E2E_TURN_PORT=47813
 export E2E_SERVER_URL="http://127.0.0.1:$E2E_SERVER_PORT"
 export E2E_APP_URL="http://127.0.0.1:$E2E_STATIC_PORT"
 export E2E_ARTIFACTS="$PWD/build/e2e"
@@ -22,7 +24,7 @@ if [ "$(id -u)" != 0 ]; then
   echo "e2e/run.sh: needs root for a private network namespace (unshare -n)" >&2
   exit 1
 fi
-VITE_MEROVIN_SERVER_URL="$E2E_SERVER_URL" npx vite build --outDir "$E2E_WEB_DIR" --emptyOutDir --logLevel warn
+VITE_MEROVIN_SERVER_URL="$E2E_SERVER_URL" bash tools/build-web.sh "$E2E_WEB_DIR"
 rm -rf "$E2E_ARTIFACTS" && mkdir -p "$E2E_ARTIFACTS"
 
 # "--run SCRIPT" runs one script (a benchmark) in the same setting instead of the tests.

@@ -6,7 +6,7 @@ import { after, afterEach, before, beforeEach } from "node:test";
 import { launchChromium } from "../chromium.mjs";
 import { controlClient } from "../../test-server/control-client.mjs";
 
-export const SERVER = process.env.E2E_SERVER_URL ?? "http://127.0.0.1:47811";
+export const SERVER = process.env.E2E_SERVER_URL ?? "http://127.0.0.1:8765";
 export const APP = process.env.E2E_APP_URL ?? "http://127.0.0.1:47812";
 export const ARTIFACTS = process.env.E2E_ARTIFACTS ?? "build/e2e";
 export const control = controlClient(SERVER);

@@ -2,7 +2,7 @@
 // be reached, dropped when it refuses; and no title bar in a plain browser.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { control, openApp, signIn, storageOf, useBrowser, waitSignInScreen, waitSignedIn } from "./browser.mjs";
+import { SERVER, control, openApp, signIn, storageOf, useBrowser, waitSignInScreen, waitSignedIn } from "./browser.mjs";
 
 const browser = useBrowser();
 
@@ -65,7 +65,7 @@ describe("stored token", () => {
   it("sign-out drops the token and the socket, keeping merovin_prefs and merovin_api", async () => {
     const { user, token } = await control.createUser({ username: "dorin" });
     const prefs = JSON.stringify({ theme: "slate" });
-    const api = "http://127.0.0.1:47811";
+    const api = SERVER;
     const page = await openApp(browser, { merovin_token: token, merovin_prefs: prefs, merovin_api: api });
     await waitSignedIn(page);
     await control.waitForSockets(user.id);
