@@ -44,8 +44,11 @@ test_window_dark_from_its_first_frame() {
 # Lines of the kinds GLib and GTK write when something is wrong.
 program_warnings() { grep -E 'CRITICAL|WARNING' "$SESSION_DIR/program.err" || true; }
 
-file_chooser_shown() { xdotool search --onlyvisible --name '^Select File$' >/dev/null 2>&1; }
-file_chooser_gone() { ! file_chooser_shown; }
+file_chooser_gone() { ! xdotool search --onlyvisible --name '^Select File$' >/dev/null 2>&1; }
+# Sets chooser to the shown chooser's window. A search fails now and then when a
+# window it walks past goes away meanwhile, so it is only one try of wait_for.
+chooser=
+file_chooser_found() { chooser=$(xdotool search --onlyvisible --name '^Select File$' 2>/dev/null | head -1); [ -n "$chooser" ]; }
 
 test_start_and_the_file_chooser_write_no_warnings() {
   session_start
@@ -61,8 +64,8 @@ test_start_and_the_file_chooser_write_no_warnings() {
     window.__cancelled = false; i.addEventListener("cancel", () => { __cancelled = true });
     document.body.appendChild(i); return true' >/dev/null
   click_element '#picker'
-  wait_for "the file chooser" file_chooser_shown
-  xdotool windowactivate --sync "$(xdotool search --onlyvisible --name '^Select File$')" key Escape
+  wait_for "the file chooser" file_chooser_found
+  xdotool windowactivate --sync "$chooser" key Escape
   wait_for "the file chooser to close" file_chooser_gone
   eventually_eq true "the page told of the cancel" page_js 'return __cancelled'
   expect_eq "$(program_warnings)" "" "warnings after the file chooser"
