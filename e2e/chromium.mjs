@@ -2,6 +2,34 @@
 // the flags that keep it off the network it does not have here.
 import { chromium } from "playwright-core";
 
+// Playwright passes a --disable-features list of its own, and Chromium keeps only
+// the last such switch: so this one repeats Playwright's (playwright-core 1.66)
+// and adds the omnibox's popups, web pages that every window of the browser
+// (one per context) keeps loaded and drawing, hidden: about a fifth of a core
+// each, and more than a second of a core to start.
+const DISABLED_FEATURES = [
+  "AvoidUnnecessaryBeforeUnloadCheckSync",
+  "DestroyProfileOnBrowserClose",
+  "HttpsUpgrades",
+  "HttpsFirstBalancedModeAutoEnable",
+  "LensOverlay",
+  "MediaRouter",
+  "PaintHolding",
+  "SuppressFullscreenFromUnfocusedView",
+  "ThirdPartyStoragePartitioning",
+  "AvoidCorsURLLoaderRestartOnRedirect",
+  "TcpPortRandomizationWin",
+  "OptimizationHints",
+  "NetworkTimeServiceQuerying",
+  "AimEnabled",
+  "PreconnectToSearch",
+  "msForceBrowserSignIn",
+  "msEdgeUpdateLaunchServicesPreferredVersion",
+  "WebUIOmniboxPopup",
+  "WebUIOmniboxAimPopup",
+  "WebUIOmniboxFullPopup",
+];
+
 const FLAGS = [
   "--headless",
   "--no-sandbox",
@@ -11,6 +39,7 @@ const FLAGS = [
   "--disable-background-networking",
   "--disable-component-update",
   "--disable-sync",
+  `--disable-features=${DISABLED_FEATURES.join(",")}`,
 ];
 
 export const CHROMIUM = "/usr/bin/chromium";

@@ -20,6 +20,15 @@ function offLoopback(url) {
 }
 
 /**
+ * Fails the test on any request of the context off loopback. Watched, not routed:
+ * a route holds every request of the page for a round trip through this process,
+ * and the tests' network namespace has nothing but loopback to answer it anyway.
+ */
+function watchRequests(state, context) {
+  context.on("request", (request) => offLoopback(request.url()) && state.strayRequests.push(request.url()));
+}
+
+/**
  * Registers the suite's hooks: one browser for the file (playwright gives it a
  * fresh user data dir, and any extra Chromium flags), a reset test server and a
  * fresh context before every test.
@@ -40,11 +49,7 @@ export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = []
     state.strayRequests = [];
     state.pageErrors = [];
     state.context = await state.browser.newContext({ viewport });
-    // Anything off loopback is refused and fails the test.
-    await state.context.route(offLoopback, (route) => {
-      state.strayRequests.push(route.request().url());
-      return route.abort();
-    });
+    watchRequests(state, state.context);
     state.page = await state.context.newPage();
     state.page.on("websocket", (ws) => offLoopback(ws.url()) && state.strayRequests.push(ws.url()));
     state.page.on("pageerror", (error) => state.pageErrors.push(error.message));
@@ -67,10 +72,7 @@ export function useBrowser({ viewport = { width: 1180, height: 780 }, flags = []
 export async function extraPage(state, { viewport = { width: 1180, height: 780 } } = {}) {
   const context = await state.browser.newContext({ viewport });
   state.extra.push(context);
-  await context.route(offLoopback, (route) => {
-    state.strayRequests.push(route.request().url());
-    return route.abort();
-  });
+  watchRequests(state, context);
   const page = await context.newPage();
   page.on("pageerror", (error) => state.pageErrors.push(error.message));
   return page;
