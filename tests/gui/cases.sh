@@ -56,10 +56,12 @@ popup_menus() {
   done
 }
 
+menu_shown() { [ -n "$(popup_menus)" ]; }
+
 # Right-clicks the tray icon and picks the menu's item number N (from 1).
 tray_menu_choose() {
   tray_click 3
-  wait_for "the tray menu" bash -c "[ -n \"\$(source $GUI_LIB/../cases.sh; popup_menus)\" ]"
+  wait_for "the tray menu" menu_shown
   local keys=() i
   for i in $(seq "$1"); do keys+=(Down); done
   xdotool key "${keys[@]}" Return
@@ -76,6 +78,7 @@ foreign_server_start() {
 
 # (import without a window id would wait for a click.)
 colours_of_window() { [ -n "$1" ] && import -window "$1" png:- 2>/dev/null | convert png:- -format '%k' info:; }
+page_drawn() { [ "$(colours_of_window "$1")" -ge 3 ] 2>/dev/null; }
 
 # --- the window ---------------------------------------------------------------
 
@@ -119,7 +122,7 @@ test_page_rendered() {
   start_merovin
   local w
   w=$(main_window)
-  wait_for "the page to draw" bash -c "[ \"\$(source $GUI_LIB/../cases.sh; colours_of_window $w)\" -ge 3 ] 2>/dev/null"
+  wait_for "the page to draw" page_drawn "$w"
 }
 
 test_no_display_fails_clearly() {
@@ -159,7 +162,7 @@ test_tray_menu_quit_ends_with_0() {
   start_merovin
   wait_for "the window" window_viewable
   tray_click 3
-  wait_for "the tray menu" bash -c "[ -n \"\$(source $GUI_LIB/../cases.sh; popup_menus)\" ]"
+  wait_for "the tray menu" menu_shown
   # The menu opens at the pointer.
   local id mx my mw mh xy
   read -r id mx my mw mh <<<"$(popup_menus | head -n1)"

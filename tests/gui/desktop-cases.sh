@@ -155,6 +155,8 @@ tooltips() {
   done
 }
 
+tooltip_shown() { [ -n "$(tooltips)" ]; }
+
 # Puts a button with a title under the pointer and waits for its tooltip.
 tooltip_over_button() {
   page_js 'const b = document.createElement("button"); b.id = "tipped"; b.title = "Подсказка";
@@ -162,7 +164,7 @@ tooltip_over_button() {
   local x y
   read -r x y _ _ <<<"$(geometry "$(main_window)")"
   xdotool mousemove $((x + 390)) $((y + 340)) sleep 0.3 mousemove_relative 5 5
-  wait_for "the tooltip" bash -c "[ -n \"\$(source $GUI_LIB/../desktop-cases.sh; tooltips)\" ]"
+  wait_for "the tooltip" tooltip_shown
 }
 
 test_tooltip_goes_with_its_element() {

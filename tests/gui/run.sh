@@ -52,6 +52,10 @@ log=$(mktemp -d /tmp/merovin-gui-logs.XXXXXX)
 # the cases' media checks then wait through. One registry, made here, serves all.
 export GST_REGISTRY=$log/gstreamer-registry.bin
 gst-inspect-1.0 >/dev/null 2>&1 || echo "tests/gui/run.sh: no GStreamer registry made beforehand" >&2
+# Mesa (software GL here) compiles the web view's shaders into a cache under
+# each case's fresh home: seconds of CPU per case, the same shaders every time.
+# One cache for the run serves all; Mesa shares it safely between processes.
+export MESA_SHADER_CACHE_DIR=$log/mesa
 # GUI_JOBS: cases run side by side, each on its desktop of its own; by default
 # one per two cores, so a 2-core machine runs them one at a time. Cases that
 # time what they see (listed in SOLO_CASES by their files) run after the

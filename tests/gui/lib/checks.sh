@@ -26,10 +26,10 @@ eventually_eq() {
   local expected=$1 what=$2
   shift 2
   local n out
-  for n in $(seq 100); do
+  for ((n = 0; n < 100; n++)); do
     out=$("$@" 2>/dev/null || true)
     [ "$out" = "$expected" ] && return 0
-    sleep 0.1
+    nap 0.1
   done
   echo "$what: expected [$expected], still [$out]" >&2
   return 1

@@ -27,19 +27,25 @@ program_start() {
   exec {PROGRAM_IN}>"$SESSION_DIR/program.in"
 }
 
-# The program's next output line that starts with PREFIX (after the last one taken).
+# The program's next output line that starts with PREFIX, an extended regular
+# expression (after the last one taken), polled for 30 s. Read with builtins
+# only: every page_js call waits here, and forks per poll cost more than the
+# answer takes to come. A long line reaches the file in parts: only a whole
+# one, its newline written, is taken.
 next_line() {
-  local prefix=$1 n line seen
-  seen=$(cat "$SESSION_DIR/program.seen")
-  for n in $(seq 300); do
-    line=$(tail -n +$((seen + 1)) "$PROGRAM_OUT" | grep -n -m1 "^$prefix" || true)
-    if [ -n "$line" ]; then
-      echo $((seen + ${line%%:*})) >"$SESSION_DIR/program.seen"
-      echo "${line#*:}"
-      return 0
-    fi
+  local prefix=$1 n seen lines i
+  read -r seen <"$SESSION_DIR/program.seen"
+  for ((n = 0; n < 1500; n++)); do
+    mapfile -s "$seen" lines <"$PROGRAM_OUT"
+    for i in "${!lines[@]}"; do
+      if [[ ${lines[i]} =~ ^($prefix) && ${lines[i]} == *$'\n' ]]; then
+        echo $((seen + i + 1)) >"$SESSION_DIR/program.seen"
+        echo "${lines[i]%$'\n'}"
+        return 0
+      fi
+    done
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
+    nap 0.02
   done
   echo "no output line starting with '$prefix'" >&2
   return 1
@@ -48,7 +54,7 @@ next_line() {
 page_js() {
   echo "${1//$'\n'/ }" >&"$PROGRAM_IN"  # one line per call
   local line
-  line=$(next_line "result \|error ") || return 1
+  line=$(next_line "result |error ") || return 1
   case $line in
     "result "*) echo "${line#result }" ;;
     *) echo "page error: ${line#error }" >&2; return 1 ;;
@@ -58,9 +64,9 @@ page_js() {
 # Waits until the driver's page has its bridge, and the JS condition COND if given.
 page_ready() {
   local n ready="typeof window.__WEFT__ === \"object\"${1:+ && ($1)}"
-  for n in $(seq 100); do
+  for ((n = 0; n < 400; n++)); do
     [ "$(page_js "return $ready" 2>/dev/null)" = true ] && return 0
-    sleep 0.2
+    nap 0.05
   done
   echo "the page never got its bridge" >&2
   return 1
@@ -75,9 +81,9 @@ page_reload() {
 
 program_wait_exit() {
   local seconds=${1:-20} n
-  for n in $(seq $((seconds * 10))); do
+  for ((n = 0; n < seconds * 10; n++)); do
     kill -0 "$PROGRAM_PID" 2>/dev/null || break
-    sleep 0.1
+    nap 0.1
   done
   PROGRAM_EXIT=timeout
   kill -0 "$PROGRAM_PID" 2>/dev/null && return 0
@@ -99,7 +105,7 @@ main_window() {
       grep -q '"main", "main"' <<<"$props" && continue
       grep -q '_NET_WM_WINDOW_TYPE_NORMAL' <<<"$props" && { echo "$id"; return; }
     done
-    sleep 0.1
+    nap 0.1
   done
 }
 

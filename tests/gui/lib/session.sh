@@ -16,6 +16,8 @@ session_start() {
   SESSION_DIR=$(mktemp -d /tmp/merovin-gui.XXXXXX)
   mkdir -p "$SESSION_DIR"/{home,data,cache,config,run}
   chmod 700 "$SESSION_DIR/run"
+  mkfifo "$SESSION_DIR/nap"
+  exec {NAP_FD}<>"$SESSION_DIR/nap"
   export HOME=$SESSION_DIR/home XDG_DATA_HOME=$SESSION_DIR/data XDG_CACHE_HOME=$SESSION_DIR/cache
   export XDG_CONFIG_HOME=$SESSION_DIR/config XDG_RUNTIME_DIR=$SESSION_DIR/run
   export DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
@@ -24,9 +26,9 @@ session_start() {
   Xvfb -displayfd 1 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$SESSION_DIR/display" 2>"$SESSION_DIR/xvfb.log" &
   SESSION_PIDS+=($!)
   local n
-  for n in $(seq 100); do
+  for ((n = 0; n < 100; n++)); do
     [ -s "$SESSION_DIR/display" ] && break
-    sleep 0.05
+    nap 0.05
   done
   [ -s "$SESSION_DIR/display" ] || { echo "Xvfb did not start" >&2; cat "$SESSION_DIR/xvfb.log" >&2; return 1; }
   export DISPLAY=:$(head -n1 "$SESSION_DIR/display")
@@ -70,6 +72,8 @@ session_stop() {
     rm -rf "$SESSION_DIR" 2>/dev/null || { sleep 1; rm -rf "$SESSION_DIR"; }
   fi
   SESSION_DIR=
+  [ -n "${NAP_FD:-}" ] && exec {NAP_FD}<&-
+  NAP_FD=
   return $report
 }
 
@@ -91,11 +95,11 @@ session_helpers_stop() {
   pids=$(session_helpers)
   [ -z "$pids" ] && return 0
   kill $pids 2>/dev/null
-  for n in $(seq 40); do
+  for ((n = 1; n <= 40; n++)); do
     pids=$(session_helpers)
     [ -z "$pids" ] && return 0
     [ "$n" -eq 20 ] && kill -KILL $pids 2>/dev/null
-    sleep 0.05
+    nap 0.05
   done
   return 0
 }
@@ -103,14 +107,21 @@ session_helpers_stop() {
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 tray_running() { xprop -root 2>/dev/null >/dev/null && xdotool search --class trayer >/dev/null 2>&1; }
 
+# nap SECONDS: a pause without a fork (one costs tens of milliseconds of CPU
+# on a loaded machine, and the suite's polls pause often): a read that times
+# out on the session's pipe, which no one writes to. Outside a session, sleep.
+nap() {
+  if [ -n "${NAP_FD:-}" ]; then read -r -t "$1" -u "$NAP_FD" _ || true; else sleep "$1"; fi
+}
+
 # wait_for WHAT COMMAND...: polls COMMAND for up to 20 s.
 wait_for() {
   local what=$1
   shift
   local n
-  for n in $(seq 200); do
+  for ((n = 0; n < 200; n++)); do
     "$@" && return 0
-    sleep 0.1
+    nap 0.1
   done
   echo "timed out waiting for $what" >&2
   return 1
