@@ -180,7 +180,27 @@ void AppWindow::request_close() {
 Result<void> AppWindow::start_dragging() {
   if (!held_press_) return fail("no primary button press to move the window with");
   move_armed_ = true;
+  // A busy page asks late, maybe after the pointer has left and stopped: the
+  // move begins now if the button is still down where it is.
+  GdkWindow* root = gdk_screen_get_root_window(gtk_widget_get_screen(GTK_WIDGET(window_)));
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(root)));
+  double x = 0, y = 0;
+  GdkModifierType mask{};
+  gdk_window_get_device_position_double(root, pointer, &x, &y, &mask);
+  if (mask & GDK_BUTTON1_MASK) begin_move_past_threshold(x, y);
   return {};
+}
+
+void AppWindow::begin_move_past_threshold(double x_root, double y_root) {
+  const Press press = *held_press_;
+  if (!gtk_drag_check_threshold(GTK_WIDGET(view_), static_cast<int>(press.x_root), static_cast<int>(press.y_root),
+                                static_cast<int>(x_root), static_cast<int>(y_root))) {
+    return;
+  }
+  move_armed_ = false;
+  held_press_.reset();  // the window manager owns the pointer from here on
+  gtk_window_begin_move_drag(window_, static_cast<int>(press.button), static_cast<int>(press.x_root),
+                             static_cast<int>(press.y_root), press.time);
 }
 
 WindowState AppWindow::state() const {
@@ -306,18 +326,9 @@ void AppWindow::on_web_process_terminated(WebKitWebView* view, WebKitWebProcessT
   }
 }
 
-gboolean AppWindow::on_view_motion(GtkWidget* view, GdkEventMotion* event, gpointer self) {
+gboolean AppWindow::on_view_motion(GtkWidget*, GdkEventMotion* event, gpointer self) {
   auto* w = static_cast<AppWindow*>(self);
-  if (!w->move_armed_ || !w->held_press_) return FALSE;
-  const Press press = *w->held_press_;
-  if (!gtk_drag_check_threshold(view, static_cast<int>(press.x_root), static_cast<int>(press.y_root),
-                                static_cast<int>(event->x_root), static_cast<int>(event->y_root))) {
-    return FALSE;
-  }
-  w->move_armed_ = false;
-  w->held_press_.reset();  // the window manager owns the pointer from here on
-  gtk_window_begin_move_drag(w->window_, static_cast<int>(press.button), static_cast<int>(press.x_root),
-                             static_cast<int>(press.y_root), press.time);
+  if (w->move_armed_ && w->held_press_) w->begin_move_past_threshold(event->x_root, event->y_root);
   return FALSE;
 }
 

@@ -93,6 +93,9 @@ class AppWindow {
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
 
+  // Hands the held press to the window manager as a move once the pointer,
+  // at X_ROOT, Y_ROOT, has left its drag threshold.
+  void begin_move_past_threshold(double x_root, double y_root);
   void report(WindowEventData::Kind kind);
   void apply_options(GdkPixbuf* icon);
 

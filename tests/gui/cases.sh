@@ -342,6 +342,20 @@ TABLE
 
 # --- title bar and drag region --------------------------------------------------
 
+# Holds the press until window W has reached its place "X Y", stirring the
+# pointer a pixel and back as a hand does, then lets go: the window follows the
+# pointer's steps only once the page and the window manager have taken up the
+# move, which on a loaded machine may be after the drag's last step.
+release_once_moved_to() {
+  local n
+  for ((n = 0; n < 20; n++)); do
+    [ "$(geometry_of "$1" 1,2)" = "$2" ] && break
+    xdotool mousemove_relative 1 0 sleep 0.1 mousemove_relative -- -1 0
+    nap 0.4
+  done
+  xdotool mouseup 1
+}
+
 # Double clicks, whose two clicks must come close together: alone.
 SOLO_CASES+=(test_drag_region_moves_and_maximizes)
 test_drag_region_moves_and_maximizes() {
@@ -355,7 +369,8 @@ test_drag_region_moves_and_maximizes() {
   w=$(main_window)
   read -r x y width height <<<"$(geometry "$w")"
   xdotool mousemove $((x + 300)) $((y + 20)) mousedown 1 sleep 0.3 mousemove_relative 60 40 sleep 0.3 \
-    mousemove_relative 40 30 sleep 0.3 mouseup 1
+    mousemove_relative 40 30
+  release_once_moved_to "$w" "$((x + 100)) $((y + 70))"
   eventually_eq "$((x + 100)) $((y + 70))" "moved by the drag region" geometry_of "$w" 1,2
   read -r x2 y2 _ _ <<<"$(geometry "$w")"
   # A press on a child of the region (its button) does not move the window.
@@ -393,7 +408,8 @@ test_title_bar_drags_and_its_buttons_work() {
   w=$(main_window)
   read -r x y _ _ <<<"$(geometry "$w")"
   xdotool mousemove $((x + 200)) $((y + 16)) mousedown 1 sleep 0.3 mousemove_relative 50 30 sleep 0.3 \
-    mousemove_relative 30 20 sleep 0.3 mouseup 1
+    mousemove_relative 30 20
+  release_once_moved_to "$w" "$((x + 80)) $((y + 50))"
   eventually_eq "$((x + 80)) $((y + 50))" "moved by the title bar" geometry_of "$w" 1,2
 
   click_element '.titlebar-btn[title="Развернуть"]'
@@ -411,6 +427,22 @@ test_title_bar_drags_and_its_buttons_work() {
   wait_for "the window to hide to the tray" window_hidden
   sleep 0.5
   program_running || { echo "the close ended the process" >&2; return 1; }
+}
+
+# A page busy at the press asks for the move only once the pointer has left
+# and stopped: the move begins then, and the next step of the pointer moves it.
+test_title_bar_drags_when_the_page_answers_late() {
+  session_start
+  start_driver
+  eventually_eq true "the title bar is drawn" page_js 'return !!document.querySelector(".titlebar")'
+  page_js 'addEventListener("mousedown", () => { const until = Date.now() + 1000; while (Date.now() < until); }, true);
+    return true' >/dev/null
+  local w x y
+  w=$(main_window)
+  read -r x y _ _ <<<"$(geometry "$w")"
+  xdotool mousemove $((x + 200)) $((y + 16)) mousedown 1 sleep 0.2 mousemove_relative 50 30 sleep 0.2 \
+    mousemove_relative 30 20 sleep 3 mousemove_relative 1 0 sleep 0.5 mouseup 1
+  eventually_eq "$((x + 81)) $((y + 50))" "moved by the title bar" geometry_of "$w" 1,2
 }
 
 test_without_xembed_tray_falls_back_to_indicator() {
