@@ -119,6 +119,30 @@ describe("dropped socket", () => {
     assert.deepEqual(await bubbleTexts(anna.page), ["один", "пока не было связи", "пока ответ в пути", "и мой ответ"]);
   });
 
+  it("a send that failed while the socket was down, retried while the catch-up's history is on its way, stays when it lands", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    await openChat(anna.page, boris);
+    await openChat(boris.page, anna);
+    const socket = await holdSocketDown(anna.user.id);
+    await anna.page.locator(".conn.off").waitFor();
+    await sendText(anna.page, boris, "не ушло");
+    await anna.page.locator(".bubble.failed", { hasText: "не отправлено" }).waitFor();
+    await sendText(boris.page, anna, "пока не было связи");
+    // composed before the retry is stored, handed over after its acknowledgement
+    const history = await holdAnswer(anna.page, `**/api/messages/${boris.user.id}?*`);
+    await socket.back();
+    await history.asked;
+    await anna.page.locator(".conn.on").waitFor();
+    await anna.page.locator(".bubble.failed").hover();
+    await anna.page.getByTitle("Отправить ещё раз").click();
+    await anna.page.locator(".bubble.mine:not(.pending):not(.failed) .bubble-body", { hasText: "не ушло" }).waitFor();
+    history.release();
+    await anna.page.locator(".bubble-body", { hasText: "пока не было связи" }).waitFor();
+    assert.deepEqual(await bubbleTexts(anna.page), ["пока не было связи", "не ушло"]);
+    assert.equal(await anna.page.locator(".bubble.pending, .bubble.failed").count(), 0);
+    await boris.page.locator(".bubble-body", { hasText: "не ушло" }).waitFor();
+  });
+
   it("a friends answer composed before a message came keeps that message's count, and the chat on screen is read once the user is back", async () => {
     const { anna, boris } = await twoUsers(browser);
     await openChat(anna.page, boris);

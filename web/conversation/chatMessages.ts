@@ -66,11 +66,17 @@ export const mergeHistory = <M extends ListedMessage>(history: M[], arrived: M[]
  * page holds none of the list, it does not reach back to what was shown, and
  * they go: they would hide a gap), and after the page the sends not stored yet
  * and what came after the page was asked for (a push, an acknowledged send). A
- * stored message listed then that a page reaching back past it lacks is one the
- * server no longer holds.
+ * message stored when the page was asked for, that a page reaching back past it
+ * lacks, is one the server no longer holds; one that was a send not stored yet
+ * then (pending, or failed and retried since) was stored after the page was
+ * composed, and stays.
  */
 export function mergeCatchUp<M extends ListedMessage>(page: M[], list: M[], requested: readonly M[], rules: ListRules<M>): M[] {
   const listed = (within: readonly M[], m: M) => findListed(within, m, rules.same, rules.keys) >= 0;
+  const storedThen = (m: M) => {
+    const then = requested[findListed(requested, m, rules.same, rules.keys)];
+    return then !== undefined && !then.pending && !then.failed;
+  };
   const joint = page.length ? findListed(list, page[0], rules.same, rules.keys) : -1;
   const older: M[] = [];
   const after: M[] = [];
@@ -78,7 +84,7 @@ export function mergeCatchUp<M extends ListedMessage>(page: M[], list: M[], requ
     if (listed(page, m)) return;
     if (m.pending || m.failed) after.push(m);
     else if (i < joint) older.push(m);
-    else if (!listed(requested, m)) after.push(m);
+    else if (!storedThen(m)) after.push(m);
   });
   return [...older, ...page, ...after];
 }

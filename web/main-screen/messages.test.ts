@@ -113,4 +113,16 @@ describe("message list", () => {
     expect(ids(result)).toEqual(expected);
     expect(result.find((m) => m.id === "c5")?.pending).toBe(true);
   });
+
+  // Asked for while the own c4 was not stored yet; it was stored as s4 and its acknowledgement came before the page.
+  it.each([
+    ["pending", ["m1"], ["m1", "s4"]],
+    ["failed (retried since)", ["m1"], ["m1", "s4"]],
+    ["failed (retried since), before an empty page", [], ["s4"]],
+  ])("a send that was %s when the history was asked for stays once stored, though the history lacks it", (state, page, expected) => {
+    const unstored = state === "pending" ? { pending: true } : { failed: true };
+    const requested = [message("m1"), message("c4", { client_id: "c4", sender_id: "me", ...unstored })];
+    const local = [message("m1"), message("s4", { client_id: "c4", sender_id: "me" })];
+    expect(ids(reconcileHistory(page.map((id) => message(id)), local, requested))).toEqual(expected);
+  });
 });

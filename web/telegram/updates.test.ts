@@ -43,6 +43,12 @@ describe("a Telegram chat's list", () => {
     expect(resyncedHistory(page.map((id) => entry(id)), local, requested).map((m) => m.id)).toEqual(expected);
   });
 
+  it("after a reconnection, a send that was on its way when the history was asked for, and stored since, stays though the history lacks it", () => {
+    const requested = [entry("1"), entry("c5", { client_id: "c5", pending: true })];
+    const local = [entry("1"), entry("5", { client_id: "c5" })];
+    expect(resyncedHistory([entry("1")], local, requested).map((m) => m.id)).toEqual(["1", "5"]);
+  });
+
   it("an edit keeps the client id of the entry it replaces", () => {
     expect(rows(applyEdit([entry("7", { client_id: "c" })], entry("7", { body: "исправлено" })))).toEqual([["7", "c", "исправлено"]]);
   });
