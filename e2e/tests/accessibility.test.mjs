@@ -9,7 +9,7 @@ import { createRequire } from "node:module";
 import { describe, it } from "node:test";
 import { animationsDone } from "../chromium.mjs";
 import { wave } from "../wave.mjs";
-import { control, extraPage, openApp, openSignedIn, useBrowser, waitSignInScreen } from "./browser.mjs";
+import { control, extraPage, holdSocketDown, openApp, openSignedIn, useBrowser, waitSignInScreen } from "./browser.mjs";
 import { CALL_FLAGS, openCall, twoCallers, waitPhase } from "./calls.mjs";
 import { openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
@@ -169,7 +169,8 @@ describe("every control has a name", () => {
     await assertNamed(anna.page, "a voice message being recorded");
     await anna.page.getByLabel("Отменить запись").click();
 
-    await control.drop(anna.user.id);
+    // kept down: on a loaded machine the first reconnection could come before the send
+    await holdSocketDown(anna.user.id);
     await anna.page.locator(".conn.off").waitFor();
     await sendText(anna.page, boris, "не дошло");
     await anna.page.locator(".bubble.failed", { hasText: "не отправлено" }).waitFor();

@@ -31,10 +31,15 @@ describe("friends", () => {
 
     await anna.page.getByLabel("Поиск людей").fill("bor");
     await anna.page.getByLabel("Добавить Борис в друзья").click();
-    await anna.page.getByText("Заявка отправлена: Борис").waitFor();
-    await anna.page.locator(".sb-section", { hasText: "Отправленные заявки" }).getByText("Борис").waitFor();
+    // Each side's toast lives a few seconds: both are looked for from the click on.
+    await Promise.all([
+      (async () => {
+        await anna.page.getByText("Заявка отправлена: Борис").waitFor();
+        await anna.page.locator(".sb-section", { hasText: "Отправленные заявки" }).getByText("Борис").waitFor();
+      })(),
+      boris.page.getByText("Заявка в друзья: Анна").waitFor(),
+    ]);
 
-    await boris.page.getByText("Заявка в друзья: Анна").waitFor();
     await boris.page.getByLabel("Принять заявку от Анна").click();
     await anna.page.getByText("Борис принял(а) заявку").waitFor();
     await friendRow(anna.page, boris.user.id).waitFor();
