@@ -143,8 +143,10 @@ describe("acknowledgements after a switch of chats, and capped history pages", (
     await control.capHistory(60);
     const { anna, boris } = await storedUnacknowledged();
     const { seq: since } = (await control.requests({ path: `/api/messages/${boris.user.id}` })).at(-1);
+    const secondPage = anna.page.waitForResponse((r) => r.url().includes(`/api/messages/${boris.user.id}?`) && r.url().includes("limit=120"));
     await control.drop(anna.user.id);
     await anna.page.locator(".bubble-body", { hasText: "ответ 69" }).waitFor();
+    await secondPage;
     // asked for 60, then 120; a page shorter than asked says the server gives no more
     const asked = await control.requests({ path: `/api/messages/${boris.user.id}`, since });
     assert.deepEqual(asked.map((r) => r.query.limit), ["60", "120"]);
