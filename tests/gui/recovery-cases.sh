@@ -45,9 +45,9 @@ test_a_web_process_that_keeps_ending_is_given_up_and_tried_again() {
   # The third end within a minute: the window says so instead of loading the page again.
   kill_web_process
   eventually_eq '"Не удаётся показать Merovin"' "the stopped page" page_js 'return document.querySelector("h1")?.textContent ?? null'
-  expect_eq "$(page_js 'return [document.querySelector("p").textContent, document.activeElement.textContent]')" \
-    '["Содержимое окна несколько раз подряд аварийно завершилось, поэтому Merovin больше не перезапускает его сам.","Попробовать снова"]' \
-    "its text and button"
+  # autofocus takes the button at the page's next frame, which may come after the heading is in
+  eventually_eq '["Содержимое окна несколько раз подряд аварийно завершилось, поэтому Merovin больше не перезапускает его сам.","Попробовать снова"]' \
+    "its text and focused button" page_js 'return [document.querySelector("p").textContent, document.activeElement.textContent]'
   # It stays: nothing reloads by itself.
   sleep 2
   expect_eq "$(page_js 'return location.href')" '"about:blank"' "the stopped page, two seconds on"
