@@ -82,6 +82,21 @@ page_drawn() { [ "$(colours_of_window "$1")" -ge 3 ] 2>/dev/null; }
 
 # --- the window ---------------------------------------------------------------
 
+# Holds the press until the fields FIELDS (as geometry_of takes them) of window
+# W read "VALUES", stirring the pointer a pixel and back as a hand does, then
+# lets go: the window follows the pointer's steps only once the program and the
+# window manager have taken up the move or the resize, which on a loaded
+# machine may be after the drag's last step.
+release_once_at() {
+  local n
+  for ((n = 0; n < 20; n++)); do
+    [ "$(geometry_of "$1" "$2")" = "$3" ] && break
+    xdotool mousemove_relative 1 0 sleep 0.1 mousemove_relative -- -1 0
+    nap 0.4
+  done
+  xdotool mouseup 1
+}
+
 test_window_frame() {
   session_start
   start_merovin
@@ -109,11 +124,13 @@ test_window_frame() {
   eventually_eq "1000 700" "resized to start from" geometry_of "$w" 3,4
   read -r x y width height <<<"$(geometry "$w")"
   xdotool mousemove $((x + width - 2)) $((y + height - 2)) mousedown 1 sleep 0.2 \
-    mousemove_relative 40 30 sleep 0.2 mousemove_relative 20 10 sleep 0.2 mouseup 1
+    mousemove_relative 40 30 sleep 0.2 mousemove_relative 20 10
+  release_once_at "$w" 3,4 "$((width + 60)) $((height + 40))"
   eventually_eq "$((width + 60)) $((height + 40))" "resized from the corner" geometry_of "$w" 3,4
   read -r x2 y2 width2 height2 <<<"$(geometry "$w")"
   xdotool mousemove $((x2 + 2)) $((y2 + 300)) mousedown 1 sleep 0.2 \
-    mousemove_relative -- -30 0 sleep 0.2 mousemove_relative -- -20 0 sleep 0.2 mouseup 1
+    mousemove_relative -- -30 0 sleep 0.2 mousemove_relative -- -20 0
+  release_once_at "$w" 1,3 "$((x2 - 50)) $((width2 + 50))"
   eventually_eq "$((x2 - 50)) $((width2 + 50))" "resized from the left edge" geometry_of "$w" 1,3
 }
 
@@ -342,20 +359,6 @@ TABLE
 
 # --- title bar and drag region --------------------------------------------------
 
-# Holds the press until window W has reached its place "X Y", stirring the
-# pointer a pixel and back as a hand does, then lets go: the window follows the
-# pointer's steps only once the page and the window manager have taken up the
-# move, which on a loaded machine may be after the drag's last step.
-release_once_moved_to() {
-  local n
-  for ((n = 0; n < 20; n++)); do
-    [ "$(geometry_of "$1" 1,2)" = "$2" ] && break
-    xdotool mousemove_relative 1 0 sleep 0.1 mousemove_relative -- -1 0
-    nap 0.4
-  done
-  xdotool mouseup 1
-}
-
 # Double clicks, whose two clicks must come close together: alone.
 SOLO_CASES+=(test_drag_region_moves_and_maximizes)
 test_drag_region_moves_and_maximizes() {
@@ -370,7 +373,7 @@ test_drag_region_moves_and_maximizes() {
   read -r x y width height <<<"$(geometry "$w")"
   xdotool mousemove $((x + 300)) $((y + 20)) mousedown 1 sleep 0.3 mousemove_relative 60 40 sleep 0.3 \
     mousemove_relative 40 30
-  release_once_moved_to "$w" "$((x + 100)) $((y + 70))"
+  release_once_at "$w" 1,2 "$((x + 100)) $((y + 70))"
   eventually_eq "$((x + 100)) $((y + 70))" "moved by the drag region" geometry_of "$w" 1,2
   read -r x2 y2 _ _ <<<"$(geometry "$w")"
   # A press on a child of the region (its button) does not move the window.
@@ -409,7 +412,7 @@ test_title_bar_drags_and_its_buttons_work() {
   read -r x y _ _ <<<"$(geometry "$w")"
   xdotool mousemove $((x + 200)) $((y + 16)) mousedown 1 sleep 0.3 mousemove_relative 50 30 sleep 0.3 \
     mousemove_relative 30 20
-  release_once_moved_to "$w" "$((x + 80)) $((y + 50))"
+  release_once_at "$w" 1,2 "$((x + 80)) $((y + 50))"
   eventually_eq "$((x + 80)) $((y + 50))" "moved by the title bar" geometry_of "$w" 1,2
 
   click_element '.titlebar-btn[title="Развернуть"]'
