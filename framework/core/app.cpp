@@ -7,6 +7,7 @@
 #include "weft/acl.hpp"
 #include "weft/asset_server.hpp"
 #include "weft/page_bridge.hpp"
+#include "window_options.hpp"
 
 namespace weft {
 namespace {
@@ -40,7 +41,6 @@ App::Impl::~Impl() { backend->detach(); }
 void App::Impl::fatal(const std::string& message) {
   report_fatal(message);
   // What the failed start made is released with it.
-  for (const auto& [id, tray] : trays) (void)backend->remove_tray(id);
   trays.clear();
   failed = true;
   backend->quit(kFatalExitCode);
@@ -53,11 +53,19 @@ Result<void> App::Impl::create_window(const WindowConfig& config) {
   const std::string origin = backend->local_origin();
   WebviewSetup webview{origin, document_url(origin, config.url),
                        page_bridge_script(invoke_key, config.label, backend->page_transport_js())};
-  // Registered first: the backend may report events while it creates the window.
-  windows.emplace(config.label, &config);
-  auto created = backend->create_window(config, context.default_window_icon, webview);
-  if (!created) windows.erase(config.label);
-  return created;
+  for (const std::string& warning : window_warnings(config, backend->window_traits().unhonoured_keys)) {
+    backend->warn(warning);
+  }
+  // Registered first: the backend may report events while it makes the window.
+  windows.emplace(config.label, WindowEntry{&config, nullptr});
+  auto created = backend->create_window(window_options(config), context.default_window_icon, webview);
+  auto entry = windows.find(config.label);
+  if (!created) {
+    if (entry != windows.end()) windows.erase(entry);
+    return Error{created.error()};
+  }
+  if (entry != windows.end()) entry->second.platform = std::move(created.value());
+  return {};
 }
 
 void App::Impl::on_ready() {
@@ -141,23 +149,28 @@ AssetResponse App::Impl::on_asset_request(const AssetRequest& request) {
 }
 
 void App::Impl::on_window_event(std::string_view label, WindowEventData& event) {
-  if (!windows.count(label)) return;
+  auto entry = windows.find(label);
+  if (entry == windows.end()) return;
   Window window(*app, std::string(label));
   WindowEvent view(event);
   for (const WindowEventHandler& handler : parts.window_event_handlers) handler(window, view);
 
   switch (event.kind) {
     case WindowEventData::Kind::Resized:
-      if (auto state = backend->window_state(label); state && events.listens(label, "window:resized")) {
-        const Json size = {{"width", state.value().geometry.width}, {"height", state.value().geometry.height}};
-        (void)deliver(label, "window:resized", size);
+      if (PlatformWindow* resized = this->window(label); resized && events.listens(label, "window:resized")) {
+        const WindowGeometry geometry = resized->state().geometry;
+        (void)deliver(label, "window:resized", {{"width", geometry.width}, {"height", geometry.height}});
       }
       break;
-    case WindowEventData::Kind::Destroyed:
-      windows.erase(windows.find(label));
+    case WindowEventData::Kind::Destroyed: {
+      // Let go of from the loop, not inside the window's own report.
+      std::shared_ptr<PlatformWindow> gone = std::move(entry->second.platform);
+      windows.erase(entry);
       events.forget(label);
+      if (gone) backend->post([gone] {});
       if (windows.empty() && !failed) backend->quit(0);
       break;
+    }
     default:
       break;
   }
@@ -165,24 +178,12 @@ void App::Impl::on_window_event(std::string_view label, WindowEventData& event) 
 
 void App::Impl::on_page_started(std::string_view label) { events.forget(label); }
 
-void App::Impl::on_tray_event(std::string_view tray_id, const TrayIconEvent& event) {
-  if (auto it = trays.find(tray_id); it != trays.end() && it->second.on_icon) it->second.on_icon(*app, event);
-}
-
-void App::Impl::on_menu_event(std::string_view item_id) {
-  for (const auto& [id, tray] : trays) {
-    for (const MenuItemSpec& item : tray.spec.menu) {
-      if (item.id != item_id) continue;
-      if (tray.on_menu) tray.on_menu(*app, MenuEvent{item.id});
-      return;
-    }
-  }
-}
-
 Result<void> App::Impl::deliver(std::string_view window, std::string_view event, const Json& payload) {
+  auto target = live_window(window);
+  if (!target) return Error{target.error()};
   // Text that is not UTF-8 cannot be written as JSON; it is replaced, not thrown over.
   const std::string json = payload.dump(-1, ' ', false, Json::error_handler_t::replace);
-  return backend->eval(window, page_dispatch_script(event, json));
+  return target.value()->eval(page_dispatch_script(event, json));
 }
 
 // ---- App ----
@@ -204,7 +205,7 @@ std::optional<Window> App::get_window(std::string_view label) {
 
 std::vector<std::string> App::window_labels() const {
   std::vector<std::string> labels;
-  for (const auto& [label, config] : impl_->windows) labels.push_back(label);
+  for (const auto& [label, entry] : impl_->windows) labels.push_back(label);
   return labels;
 }
 
@@ -215,7 +216,7 @@ Backend& App::backend() { return *impl_->backend; }
 Result<void> App::emit(std::string_view event, const Json& payload) {
   if (!valid_event_name(event)) return fail("invalid event name \"" + std::string(event) + "\"");
   Result<void> outcome;
-  for (const auto& [label, config] : impl_->windows) {
+  for (const auto& [label, entry] : impl_->windows) {
     if (!impl_->events.listens(label, event)) continue;
     if (auto delivered = impl_->deliver(label, event, payload); !delivered) outcome = delivered;
   }

@@ -22,10 +22,17 @@ struct App::Parts {
   std::vector<WindowEventHandler> window_event_handlers;
 };
 
+// A window the core keeps: its description and what the backend made of it.
+struct WindowEntry {
+  const WindowConfig* config;
+  std::unique_ptr<PlatformWindow> platform;  // none while the backend makes it
+};
+
 struct TrayEntry {
   TraySpec spec;
   MenuEventHandler on_menu;
   TrayIconEventHandler on_icon;
+  std::unique_ptr<PlatformTray> platform;
 };
 
 struct App::Impl final : BackendHost {
@@ -39,12 +46,22 @@ struct App::Impl final : BackendHost {
   AssetResponse on_asset_request(const AssetRequest& request) override;
   void on_window_event(std::string_view label, WindowEventData& event) override;
   void on_page_started(std::string_view label) override;
-  void on_tray_event(std::string_view tray_id, const TrayIconEvent& event) override;
-  void on_menu_event(std::string_view item_id) override;
+  PlatformWindow* window(std::string_view label) override;
+  void on_tray_event(std::string_view tray_id, const TrayIconEvent& event);
+  void on_menu_event(std::string_view item_id);
 
   // Inside the loop: the message on standard error, and the loop ends with 101.
   void fatal(const std::string& message);
   Result<void> create_window(const WindowConfig& config);
+  // The live window of that label; else "no window with the label …".
+  Result<PlatformWindow*> live_window(std::string_view label);
+  // Hides it, or minimises it where nothing would lead back to it.
+  Result<void> hide(PlatformWindow& window);
+  // Whether a hidden window can be found again: the backend needs no tray
+  // icon for that, or the desktop shows one of ours.
+  bool hidden_window_reachable() const;
+  // A tray icon was taken or let go: hidden windows out of reach are minimised.
+  void tray_shown_changed();
   Result<void> deliver(std::string_view window, std::string_view event, const Json& payload);
   void run_framework_command(const PageMessage& message, Reply reply);
   void run_application_command(PageMessage message, Reply reply);
@@ -54,7 +71,7 @@ struct App::Impl final : BackendHost {
   Parts parts;
   Backend* backend;
   std::string invoke_key;
-  std::map<std::string, const WindowConfig*, std::less<>> windows;  // the live ones
+  std::map<std::string, WindowEntry, std::less<>> windows;  // the live ones
   EventHub events;
   std::map<std::string, TrayEntry, std::less<>> trays;
   bool failed = false;

@@ -30,10 +30,8 @@ Result<Json> app_command(App::Impl& impl, std::string_view name) {
   return unavailable("app", name);
 }
 
-Result<Json> toggle_maximize(Backend& backend, std::string_view window) {
-  auto state = backend.window_state(window);
-  if (!state) return Error{state.error()};
-  return done(state.value().maximized ? backend.unmaximize(window) : backend.maximize(window));
+Result<Json> toggle_maximize(PlatformWindow& window) {
+  return done(window.state().maximized ? window.unmaximize() : window.maximize());
 }
 
 Json size_of(int width, int height) { return {{"width", width}, {"height", height}}; }
@@ -61,34 +59,35 @@ Result<Json> window_query(const WindowConfig& config, const WindowState& state, 
 }
 
 Result<Json> window_command(App::Impl& impl, std::string_view name, std::string_view window) {
-  Backend& backend = *impl.backend;
-  // Always the calling window: a page addresses no other.
-  if (name == "minimize") return done(backend.minimize(window));
-  if (name == "toggle_maximize" || name == "internal_toggle_maximize") return toggle_maximize(backend, window);
-  if (name == "close") return done(backend.close(window));
-  if (name == "start_dragging") return done(backend.start_dragging(window));
   if (name == "get_all_windows") {
     Json labels = Json::array();
-    for (const auto& [label, config] : impl.windows) labels.push_back(label);
+    for (const auto& [label, entry] : impl.windows) labels.push_back(label);
     return labels;
   }
-  auto state = backend.window_state(window);
-  if (!state) return Error{state.error()};
-  return window_query(*impl.windows.at(std::string(window)), state.value(), name);
+  // Always the calling window: a page addresses no other.
+  auto target = impl.live_window(window);
+  if (!target) return Error{target.error()};
+  PlatformWindow& calling = *target.value();
+  if (name == "minimize") return done(calling.minimize());
+  if (name == "toggle_maximize" || name == "internal_toggle_maximize") return toggle_maximize(calling);
+  if (name == "close") return done(calling.request_close());
+  if (name == "start_dragging") return done(calling.start_dragging());
+  return window_query(*impl.windows.find(window)->second.config, calling.state(), name);
 }
 
 Result<Json> webview_command(App::Impl& impl, std::string_view name, std::string_view window) {
   if (name == "get_all_webviews") {
     Json webviews = Json::array();
-    for (const auto& [label, config] : impl.windows) webviews.push_back({{"label", label}, {"windowLabel", label}});
+    for (const auto& [label, entry] : impl.windows) webviews.push_back({{"label", label}, {"windowLabel", label}});
     return webviews;
   }
   if (name == "webview_size" || name == "webview_position") {
-    auto state = impl.backend->window_state(window);
-    if (!state) return Error{state.error()};
+    auto target = impl.live_window(window);
+    if (!target) return Error{target.error()};
     // Each window holds one web view that fills it.
     if (name == "webview_position") return Json{{"x", 0}, {"y", 0}};
-    return size_of(state.value().geometry.width, state.value().geometry.height);
+    const WindowGeometry geometry = target.value()->state().geometry;
+    return size_of(geometry.width, geometry.height);
   }
   return unavailable("webview", name);
 }

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app_impl.hpp"
 
 namespace weft {
@@ -58,9 +60,40 @@ Result<void> TrayIconBuilder::build(App& app) {
   App::Impl& impl = *app.impl_;
   if (spec_.id.empty()) return fail("a tray icon needs an id");
   if (impl.trays.count(spec_.id)) return fail("a tray icon with the id " + spec_.id + " already exists");
-  if (auto made = impl.backend->create_tray(spec_); !made) return made;
-  impl.trays.emplace(spec_.id, TrayEntry{spec_, std::move(on_menu_), std::move(on_icon_)});
+  // The handlers live in the icon, which lives in its entry: none outlives the application.
+  TrayHandlers handlers{[&impl, id = spec_.id](const TrayIconEvent& event) { impl.on_tray_event(id, event); },
+                        [&impl](const std::string& item) { impl.on_menu_event(item); },
+                        [&impl] { impl.tray_shown_changed(); }};
+  auto made = impl.backend->create_tray(spec_, std::move(handlers));
+  if (!made) return Error{made.error()};
+  impl.trays.emplace(spec_.id, TrayEntry{spec_, std::move(on_menu_), std::move(on_icon_), std::move(made.value())});
   return {};
+}
+
+void App::Impl::on_tray_event(std::string_view tray_id, const TrayIconEvent& event) {
+  if (auto it = trays.find(tray_id); it != trays.end() && it->second.on_icon) it->second.on_icon(*app, event);
+}
+
+void App::Impl::on_menu_event(std::string_view item_id) {
+  for (const auto& [id, tray] : trays) {
+    for (const MenuItemSpec& item : tray.spec.menu) {
+      if (item.id != item_id) continue;
+      if (tray.on_menu) tray.on_menu(*app, MenuEvent{item.id});
+      return;
+    }
+  }
+}
+
+bool App::Impl::hidden_window_reachable() const {
+  if (!backend->window_traits().hidden_windows_need_tray) return true;
+  return std::any_of(trays.begin(), trays.end(), [](const auto& tray) { return tray.second.platform->shown(); });
+}
+
+void App::Impl::tray_shown_changed() {
+  if (hidden_window_reachable()) return;
+  for (const auto& [label, entry] : windows) {
+    if (entry.platform && entry.platform->hidden()) (void)entry.platform->show_minimized();
+  }
 }
 
 }  // namespace weft

@@ -3,28 +3,49 @@
 
 namespace weft {
 
-Result<void> Window::live() const {
+PlatformWindow* App::Impl::window(std::string_view label) {
+  auto it = windows.find(label);
+  return it == windows.end() ? nullptr : it->second.platform.get();
+}
+
+Result<PlatformWindow*> App::Impl::live_window(std::string_view label) {
+  if (PlatformWindow* found = window(label)) return found;
+  return fail("no window with the label " + std::string(label));
+}
+
+Result<void> App::Impl::hide(PlatformWindow& window) {
+  return hidden_window_reachable() ? window.hide() : window.minimize();
+}
+
+Result<PlatformWindow*> Window::live() const {
   if (!app_->has_window(label_)) return fail("window " + label_ + " not found");
-  return {};
+  return app_->impl_->live_window(label_);
 }
 
-Result<void> Window::call(Result<void> (Backend::*op)(std::string_view)) {
-  if (auto ok = live(); !ok) return ok;
-  return (app_->backend().*op)(label_);
+Result<void> Window::call(Result<void> (PlatformWindow::*op)()) {
+  auto window = live();
+  if (!window) return Error{window.error()};
+  return (window.value()->*op)();
 }
 
-Result<void> Window::show() { return call(&Backend::show); }
-Result<void> Window::hide() { return call(&Backend::hide); }
-Result<void> Window::minimize() { return call(&Backend::minimize); }
-Result<void> Window::unminimize() { return call(&Backend::unminimize); }
-Result<void> Window::set_focus() { return call(&Backend::set_focus); }
-Result<void> Window::maximize() { return call(&Backend::maximize); }
-Result<void> Window::unmaximize() { return call(&Backend::unmaximize); }
-Result<void> Window::close() { return call(&Backend::close); }
+Result<void> Window::show() { return call(&PlatformWindow::show); }
+Result<void> Window::minimize() { return call(&PlatformWindow::minimize); }
+Result<void> Window::unminimize() { return call(&PlatformWindow::unminimize); }
+Result<void> Window::set_focus() { return call(&PlatformWindow::focus); }
+Result<void> Window::maximize() { return call(&PlatformWindow::maximize); }
+Result<void> Window::unmaximize() { return call(&PlatformWindow::unmaximize); }
+Result<void> Window::close() { return call(&PlatformWindow::request_close); }
+
+Result<void> Window::hide() {
+  auto window = live();
+  if (!window) return Error{window.error()};
+  return app_->impl_->hide(*window.value());
+}
 
 Result<WindowState> Window::state() const {
-  if (auto ok = live(); !ok) return Error{ok.error()};
-  return app_->backend().window_state(label_);
+  auto window = live();
+  if (!window) return Error{window.error()};
+  return window.value()->state();
 }
 
 Invocation::Invocation(App& app, std::string window_label, std::string command, Json args, Reply reply)

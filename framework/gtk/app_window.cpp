@@ -8,6 +8,8 @@
 namespace weft::gtk {
 namespace {
 
+constexpr char kLabelKey[] = "weft-window-label";
+
 WebKitSettings* make_settings() {
   WebKitSettings* settings = webkit_settings_new();
   // Calls need peer connections; media devices are on by default.
@@ -19,11 +21,16 @@ WebKitSettings* make_settings() {
 
 }  // namespace
 
+std::string window_label_of(WebKitWebView* view) {
+  const auto* label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kLabelKey));
+  return label ? label : "";
+}
+
 AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const WindowOptions& options, GdkPixbuf* icon,
                      const WebviewSetup& webview)
     : owner_(owner), options_(options), local_origin_(webview.local_origin), page_url_(webview.url) {
   on_invocation_ = [this](std::string text, std::shared_ptr<ScriptReply> reply) {
-    owner_.page_invocation(options_.label, std::move(text), std::move(reply));
+    owner_.page_invocation(options_.label, page_origin(), std::move(text), std::move(reply));
   };
   on_files_ = [this](std::vector<std::string> paths) {
     WindowEventData event;
@@ -41,6 +48,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
                                        "settings", settings, "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(settings);
+  g_object_set_data_full(G_OBJECT(view_), kLabelKey, g_strdup(options_.label.c_str()), g_free);
   owner_.web_view_created(options_.label, view_);
   keep_navigation_local(view_, &navigation_);
   if (options_.drag_drop) take_file_drops(GTK_WIDGET(view_), &on_files_);
@@ -122,7 +130,7 @@ void AppWindow::apply_options(GdkPixbuf* icon) {
 
 const std::string& AppWindow::page_origin() const { return committed_origin_; }
 
-void AppWindow::show() {
+Result<void> AppWindow::show() {
   // Shown again, the window comes back where it was, not where a new one would go.
   if (place_ && !gtk_widget_get_visible(GTK_WIDGET(window_))) {
     gtk_window_set_position(window_, GTK_WIN_POS_NONE);
@@ -134,9 +142,10 @@ void AppWindow::show() {
   }
   hidden_ = false;
   gtk_widget_show(GTK_WIDGET(window_));
+  return {};
 }
 
-void AppWindow::hide() {
+Result<void> AppWindow::hide() {
   if (gtk_widget_get_visible(GTK_WIDGET(window_))) {
     Place place = place_.value_or(Place{});
     place.maximized = gtk_window_is_maximized(window_);
@@ -149,19 +158,23 @@ void AppWindow::hide() {
   }
   hidden_ = true;
   gtk_widget_hide(GTK_WIDGET(window_));
+  return {};
 }
-void AppWindow::minimize() { gtk_window_iconify(window_); }
-void AppWindow::unminimize() { gtk_window_deiconify(window_); }
-void AppWindow::maximize() { gtk_window_maximize(window_); }
-void AppWindow::unmaximize() { gtk_window_unmaximize(window_); }
 
-void AppWindow::focus() {
+// Iconified while unmapped, the window maps minimised.
+Result<void> AppWindow::show_minimized() {
+  (void)minimize();
+  return show();
+}
+
+Result<void> AppWindow::focus() {
   // The time of the event being handled (a tray click, say) lets the window
   // manager give the focus despite its focus-stealing prevention.
   gtk_window_present_with_time(window_, gtk_get_current_event_time());
+  return {};
 }
 
-void AppWindow::request_close() {
+Result<void> AppWindow::request_close() {
   WindowEventData event;
   event.kind = WindowEventData::Kind::CloseRequested;
   owner_.window_event(options_.label, event);
@@ -175,6 +188,7 @@ void AppWindow::request_close() {
         },
         g_object_ref(window_));
   }
+  return {};
 }
 
 Result<void> AppWindow::start_dragging() {
@@ -230,9 +244,11 @@ WindowState AppWindow::state() const {
   return s;
 }
 
-void AppWindow::eval(const std::string& script) {
+Result<void> AppWindow::eval(std::string script) {
+  if (page_origin() != local_origin_) return fail("the window does not show the local page");
   webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
                                       nullptr, nullptr, nullptr);
+  return {};
 }
 
 void AppWindow::report(WindowEventData::Kind kind) {
@@ -242,7 +258,7 @@ void AppWindow::report(WindowEventData::Kind kind) {
 }
 
 gboolean AppWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-  static_cast<AppWindow*>(self)->request_close();
+  (void)static_cast<AppWindow*>(self)->request_close();
   return TRUE;  // request_close destroys the window itself when nobody vetoed
 }
 

@@ -13,36 +13,20 @@
 #include "gtk/navigation_policy.hpp"
 #include "gtk/page_channel.hpp"
 #include "weft/backend.hpp"
-#include "weft/color.hpp"
 #include "weft/page_recovery.hpp"
 
 namespace weft::gtk {
 
-// What the backend takes from the framework's window description.
-struct WindowOptions {
-  std::string label;
-  std::string title;
-  int width = 800, height = 600;  // inner size, logical pixels
-  int min_width = 0, min_height = 0;  // 0: no minimum
-  int max_width = 0, max_height = 0;  // 0: no maximum
-  bool center = false;
-  bool decorations = true;
-  bool resizable = true;
-  bool visible = true;
-  bool focus = true;
-  bool maximized = false;
-  bool fullscreen = false;
-  bool always_on_top = false;
-  bool skip_taskbar = false;
-  bool drag_drop = true;  // files dropped on the window are taken natively
-  std::optional<Rgb> background;  // until the page paints; the theme's window colour when none
-};
+// The label of the window a web view of ours belongs to; "" for any other view.
+std::string window_label_of(WebKitWebView* view);
 
 class WindowOwner {
  public:
   virtual ~WindowOwner() = default;
   virtual void window_event(const std::string& label, WindowEventData& event) = 0;
-  virtual void page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) = 0;
+  // One invocation from the window's page, whose document has that origin.
+  virtual void page_invocation(const std::string& label, const std::string& origin, std::string text,
+                               std::shared_ptr<ScriptReply> reply) = 0;
   // A new document was committed in the window's web view.
   virtual void page_started(const std::string& label) = 0;
   virtual void open_external_link(const std::string& uri) = 0;
@@ -52,35 +36,34 @@ class WindowOwner {
   virtual const std::string& app_name() const = 0;
 };
 
-class AppWindow {
+class AppWindow final : public PlatformWindow {
  public:
   AppWindow(WindowOwner& owner, WebKitWebContext* context, const WindowOptions& options, GdkPixbuf* icon,
             const WebviewSetup& webview);
-  ~AppWindow();
+  ~AppWindow() override;
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
   const std::string& label() const { return options_.label; }
-  bool alive() const { return window_ != nullptr; }
   WebKitWebView* web_view() const { return view_; }
   // Origin of the document now in the web view: the one last committed (a
   // load still under way has not replaced it yet), read once per document.
   const std::string& page_origin() const;
 
-  void show();
-  void hide();
-  // Hidden by hide() and not shown since.
-  bool hidden() const { return hidden_; }
-  void minimize();
-  void unminimize();
-  void focus();
-  void maximize();
-  void unmaximize();
-  // Reports CloseRequested and closes unless a listener vetoed it.
-  void request_close();
-  Result<void> start_dragging();
-  WindowState state() const;
-  void eval(const std::string& script);
+  Result<void> show() override;
+  Result<void> hide() override;
+  bool hidden() const override { return hidden_; }
+  Result<void> show_minimized() override;
+  Result<void> minimize() override { return apply(gtk_window_iconify); }
+  Result<void> unminimize() override { return apply(gtk_window_deiconify); }
+  Result<void> focus() override;
+  Result<void> maximize() override { return apply(gtk_window_maximize); }
+  Result<void> unmaximize() override { return apply(gtk_window_unmaximize); }
+  Result<void> request_close() override;
+  Result<void> start_dragging() override;
+  WindowState state() const override;
+  // Events are for the local page only.
+  Result<void> eval(std::string script) override;
 
  private:
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
@@ -96,6 +79,11 @@ class AppWindow {
   // Hands the held press to the window manager as a move once the pointer,
   // at X_ROOT, Y_ROOT, has left its drag threshold.
   void begin_move_past_threshold(double x_root, double y_root);
+  // One GTK call on the window; none of them fails.
+  Result<void> apply(void (*call)(GtkWindow*)) {
+    call(window_);
+    return {};
+  }
   void report(WindowEventData::Kind kind);
   void apply_options(GdkPixbuf* icon);
 

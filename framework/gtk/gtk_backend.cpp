@@ -1,6 +1,5 @@
 #include "gtk/gtk_backend.hpp"
 
-#include <algorithm>
 #include <atomic>
 
 #include "gtk/launch_app.hpp"
@@ -40,11 +39,9 @@ struct ReplySlot {
 GtkBackend::GtkBackend() = default;
 
 GtkBackend::~GtkBackend() {
-  detach();  // windows destroyed now report to nobody
+  detach();
   scheme_target_->window_of = nullptr;
   alive_.reset();
-  trays_.clear();
-  windows_.clear();
   services_.reset();
   if (context_) g_object_unref(context_);
 }
@@ -66,12 +63,7 @@ Result<void> GtkBackend::init(BackendHost& host) {
   short_name_ = app_short_name(host.app_identifier());
   app_name_ = host.app_name();
   scheme_target_->host = host_;
-  scheme_target_->window_of = [this](WebKitWebView* view) {
-    for (const auto& [label, window] : windows_) {
-      if (window->web_view() == view) return label;
-    }
-    return std::string();
-  };
+  scheme_target_->window_of = window_label_of;
   context_ = make_web_context({short_name_, short_name_, scheme_target_});
   services_ = std::make_unique<WebServices>(context_, local_origin(), host.app_name(),
                                             [this](const std::string& label) { bring_back(label); });
@@ -105,101 +97,24 @@ void GtkBackend::quit(int exit_code) {
   if (running_ && gtk_main_level() > 0) gtk_main_quit();
 }
 
-Result<void> GtkBackend::create_window(const WindowOptions& options, const std::optional<Image>& icon,
-                                       const WebviewSetup& webview) {
+WindowTraits GtkBackend::window_traits() const { return {kUnhonouredKeys, true}; }
+
+void GtkBackend::warn(const std::string& message) { g_warning("%s", message.c_str()); }
+
+Result<std::unique_ptr<PlatformWindow>> GtkBackend::create_window(const WindowOptions& options,
+                                                                  const std::optional<Image>& icon,
+                                                                  const WebviewSetup& webview) {
   if (!context_) return fail("the backend is not initialised");
-  if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
   GdkPixbuf* pixbuf = icon ? pixbuf_from_image(*icon) : nullptr;
   if (icon) services_->set_icon(*icon);  // the application's default icon
-  windows_[options.label] = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), context_, options, pixbuf, webview);
+  auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), context_, options, pixbuf, webview);
   if (pixbuf) g_object_unref(pixbuf);
-  return {};
+  return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 
-AppWindow* GtkBackend::find(std::string_view label) const {
-  auto it = windows_.find(label);
-  return it == windows_.end() ? nullptr : it->second.get();
-}
-
-Result<AppWindow*> GtkBackend::live(std::string_view label) const {
-  AppWindow* window = find(label);
-  if (!window || !window->alive()) return fail("no window with the label " + std::string(label));
-  return window;
-}
-
-Result<void> GtkBackend::with_window(std::string_view label, void (AppWindow::*action)()) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  (found.value()->*action)();
-  return {};
-}
-
-Result<void> GtkBackend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
-Result<void> GtkBackend::hide(std::string_view label) {
-  return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
-}
-
-void GtkBackend::reveal_hidden_windows() {
-  for (const auto& [label, window] : windows_) {
-    if (!window->alive() || !window->hidden()) continue;
-    window->minimize();
-    window->show();
-  }
-}
-
-bool GtkBackend::tray_shown() const {
-  return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
-}
-Result<void> GtkBackend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
-Result<void> GtkBackend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
-Result<void> GtkBackend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
-Result<void> GtkBackend::maximize(std::string_view label) { return with_window(label, &AppWindow::maximize); }
-Result<void> GtkBackend::unmaximize(std::string_view label) { return with_window(label, &AppWindow::unmaximize); }
-Result<void> GtkBackend::close(std::string_view label) { return with_window(label, &AppWindow::request_close); }
-
-Result<void> GtkBackend::start_dragging(std::string_view label) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  return found.value()->start_dragging();
-}
-
-Result<WindowState> GtkBackend::window_state(std::string_view label) const {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  return found.value()->state();
-}
-
-Result<void> GtkBackend::eval(std::string_view label, std::string script) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  // Events are for our own page only.
-  if (found.value()->page_origin() != local_origin()) return fail("the window does not show the local page");
-  found.value()->eval(script);
-  return {};
-}
-
-Result<void> GtkBackend::create_tray(const TraySpec& spec) {
+Result<std::unique_ptr<PlatformTray>> GtkBackend::create_tray(const TraySpec& spec, TrayHandlers handlers) {
   if (!context_) return fail("the backend is not initialised");
-  if (trays_.count(spec.id)) return fail("a tray icon with the id " + spec.id + " already exists");
-  const std::string id = spec.id;
-  TrayHandlers handlers{[this, id](const TrayIconEvent& event) {
-                          if (host_) host_->on_tray_event(id, event);
-                        },
-                        [this](const std::string& item) {
-                          if (host_) host_->on_menu_event(item);
-                        },
-                        [this] {
-                          if (!tray_shown()) reveal_hidden_windows();
-                        }};
-  trays_[id] = std::make_unique<TrayIcon>(spec, std::move(handlers));
-  return {};
-}
-
-Result<void> GtkBackend::remove_tray(std::string_view id) {
-  auto it = trays_.find(id);
-  if (it == trays_.end()) return fail("no tray icon with the id " + std::string(id));
-  trays_.erase(it);
-  return {};
+  return std::unique_ptr<PlatformTray>(std::make_unique<TrayIcon>(spec, std::move(handlers)));
 }
 
 Result<void> GtkBackend::open_external(std::string_view url) {
@@ -214,23 +129,12 @@ Result<void> GtkBackend::open_external(std::string_view url) {
   return launched;
 }
 
-WebKitWebView* GtkBackend::web_view(std::string_view label) const {
-  AppWindow* window = find(label);
-  return window && window->alive() ? window->web_view() : nullptr;
-}
-
 void GtkBackend::window_event(const std::string& label, WindowEventData& event) {
   if (host_) host_->on_window_event(label, event);
-  if (event.kind == WindowEventData::Kind::Destroyed) {
-    post_while_alive([this, label] {
-      if (AppWindow* window = find(label); window && !window->alive()) windows_.erase(label);
-    });
-  }
 }
 
-void GtkBackend::page_invocation(const std::string& label, std::string text, std::shared_ptr<ScriptReply> reply) {
-  AppWindow* window = find(label);
-  const std::string origin = window ? window->page_origin() : std::string();
+void GtkBackend::page_invocation(const std::string& label, const std::string& origin, std::string text,
+                                 std::shared_ptr<ScriptReply> reply) {
   // Only our relay posts here, and it lives in local documents only; the
   // web view's own document is checked once more all the same.
   if (!host_ || origin != local_origin()) {
@@ -269,10 +173,10 @@ void GtkBackend::page_started(const std::string& label) {
 void GtkBackend::web_view_created(const std::string& label, WebKitWebView* view) { services_->attach(view, label); }
 
 void GtkBackend::bring_back(const std::string& label) {
-  if (auto found = live(label)) {
-    found.value()->show();
-    found.value()->unminimize();
-    found.value()->focus();
+  if (PlatformWindow* window = host_ ? host_->window(label) : nullptr) {
+    (void)window->show();
+    (void)window->unminimize();
+    (void)window->focus();
   }
 }
 

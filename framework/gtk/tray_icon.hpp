@@ -8,7 +8,6 @@
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
 
-#include <functional>
 #include <string>
 
 #include "weft/backend.hpp"
@@ -17,16 +16,11 @@ typedef struct _AppIndicator AppIndicator;
 
 namespace weft::gtk {
 
-struct TrayHandlers {
-  std::function<void(const TrayIconEvent&)> icon_event;
-  std::function<void(const std::string& item_id)> menu_event;
-  std::function<void()> shown_changed;  // shown() turned
-};
-
-class TrayIcon {
+// Its handlers' shown_changed is called when shown() turns.
+class TrayIcon final : public PlatformTray {
  public:
   TrayIcon(const TraySpec& spec, TrayHandlers handlers);
-  ~TrayIcon();
+  ~TrayIcon() override;
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
@@ -34,7 +28,7 @@ class TrayIcon {
   // Whether the desktop shows the icon: an XEmbed tray holds it, or a
   // StatusNotifier watcher takes the indicator. Where neither is there,
   // nothing on screen leads back to a hidden window.
-  bool shown() const { return status_ ? tray_present_ : indicator_connected_; }
+  bool shown() const override { return status_ ? tray_present_ : indicator_connected_; }
 
  private:
   static gboolean on_button(GtkStatusIcon*, GdkEventButton*, gpointer self);

@@ -1,15 +1,16 @@
 #pragma once
-// The window description's keys that this backend cannot carry out. They are
-// named here, and only here, so a description that sets one hears of it.
-#include <string>
-#include <vector>
-
-#include "weft/context.hpp"
+// The window description's keys that the GTK backend does not carry out, in
+// the description's spelling: named here, and only here, so that a
+// description setting one hears of it (the core's rule, weft/window_keys.hpp).
+#include <string_view>
 
 namespace weft::gtk {
 
-// The keys of config that differ from the framework's default and that the
-// GTK backend does not honour, in the description's spelling ("transparent").
-std::vector<std::string> unhonoured_keys(const WindowConfig& config);
+inline constexpr std::string_view kUnhonouredKeys[] = {
+    "x", "y", "maximizable", "minimizable", "closable", "focusable", "shadow", "allowLinkPreview",
+    "generalAutofillEnabled", "transparent", "alwaysOnBottom", "visibleOnAllWorkspaces", "contentProtected",
+    "incognito", "useHttpsScheme", "zoomHotkeysEnabled", "browserExtensionsEnabled", "javascriptDisabled",
+    "preventOverflow", "devtools", "theme", "userAgent", "proxyUrl", "additionalBrowserArgs",
+    "dataDirectory", "parent"};
 
 }  // namespace weft::gtk

@@ -56,6 +56,84 @@ void HeadlessBackend::quit(int exit_code) {
   if (!exit_code_) exit_code_ = exit_code;
 }
 
+// What the core holds of a window: each operation is recorded and carried
+// out on the window's record, found by label (the driver may have closed it).
+class HeadlessBackend::WindowHandle final : public PlatformWindow {
+ public:
+  WindowHandle(HeadlessBackend& backend, std::string label) : backend_(backend), label_(std::move(label)) {}
+
+  Result<void> show() override { return change("show", [](WindowState& s) { s.visible = true; }); }
+  Result<void> hide() override {
+    return change("hide", [](WindowState& s) { s.visible = s.focused = false; });
+  }
+  bool hidden() const override { return !state().visible; }
+  Result<void> show_minimized() override {
+    return change("show_minimized", [](WindowState& s) {
+      s.visible = s.minimized = true;
+      s.focused = false;
+    });
+  }
+  Result<void> minimize() override {
+    return change("minimize", [](WindowState& s) {
+      s.minimized = true;
+      s.focused = false;
+    });
+  }
+  Result<void> unminimize() override { return change("unminimize", [](WindowState& s) { s.minimized = false; }); }
+  Result<void> focus() override {
+    // A toolkit gives no focus to a window that is hidden or minimised.
+    return change("set_focus", [](WindowState& s) { s.focused = s.visible && !s.minimized; });
+  }
+  Result<void> maximize() override { return change("maximize", [](WindowState& s) { s.maximized = true; }); }
+  Result<void> unmaximize() override { return change("unmaximize", [](WindowState& s) { s.maximized = false; }); }
+  Result<void> request_close() override {
+    if (auto w = backend_.operate("close", label_); !w) return Error{w.error()};
+    // Like a toolkit, the request is handled from the loop, not inside the call.
+    backend_.post([&backend = backend_, label = label_] { backend.request_close(label); });
+    return {};
+  }
+  Result<void> start_dragging() override { return change("start_dragging", [](WindowState&) {}); }
+  WindowState state() const override {
+    const Window* w = backend_.window(label_);
+    return w ? w->state : WindowState{};
+  }
+  Result<void> eval(std::string script) override {
+    if (auto it = backend_.op_errors_.find("eval"); it != backend_.op_errors_.end()) return fail(it->second);
+    auto it = backend_.windows_.find(label_);
+    if (it == backend_.windows_.end()) return fail("no window " + label_);
+    it->second.scripts.push_back(std::move(script));
+    return {};
+  }
+
+ private:
+  Result<void> change(std::string_view op, void (*apply)(WindowState&)) {
+    auto w = backend_.operate(op, label_);
+    if (!w) return Error{w.error()};
+    apply(w.value()->state);
+    return {};
+  }
+
+  HeadlessBackend& backend_;
+  std::string label_;
+};
+
+// What the core holds of a tray icon; the record goes with it.
+class HeadlessBackend::TrayHandle final : public PlatformTray {
+ public:
+  TrayHandle(HeadlessBackend& backend, std::string id) : backend_(backend), id_(std::move(id)) {}
+  ~TrayHandle() override {
+    if (auto it = backend_.trays_.find(id_); it != backend_.trays_.end()) backend_.trays_.erase(it);
+  }
+  bool shown() const override {
+    auto it = backend_.trays_.find(id_);
+    return it != backend_.trays_.end() && it->second.shown;
+  }
+
+ private:
+  HeadlessBackend& backend_;
+  std::string id_;
+};
+
 Result<HeadlessBackend::Window*> HeadlessBackend::operate(std::string_view op, std::string_view label) {
   operations_.push_back(std::string(op) + " " + std::string(label));
   if (auto it = op_errors_.find(op); it != op_errors_.end()) return fail(it->second);
@@ -64,119 +142,32 @@ Result<HeadlessBackend::Window*> HeadlessBackend::operate(std::string_view op, s
   return &window->second;
 }
 
-Result<void> HeadlessBackend::create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                                            const WebviewSetup& webview) {
-  operations_.push_back("create " + config.label);
+Result<std::unique_ptr<PlatformWindow>> HeadlessBackend::create_window(const WindowOptions& options,
+                                                                       const std::optional<Image>& icon,
+                                                                       const WebviewSetup& webview) {
+  operations_.push_back("create " + options.label);
   if (window_error_) return fail(*window_error_);
-  if (windows_.count(config.label)) return fail("a window " + config.label + " exists already");
-  Window window{config, icon, webview, {}, {}};
+  if (windows_.count(options.label)) return fail("a window " + options.label + " exists already");
+  Window window{options, icon, webview, {}, {}};
   WindowState& state = window.state;
-  state.visible = config.visible;
-  state.focused = config.visible && config.focus;
-  state.maximized = config.maximized;
-  state.fullscreen = config.fullscreen;
-  state.decorated = config.decorations;
-  state.resizable = config.resizable;
-  state.title = config.title;
-  state.geometry.width = state.geometry.outer_width = static_cast<int>(config.width);
-  state.geometry.height = state.geometry.outer_height = static_cast<int>(config.height);
-  windows_.emplace(config.label, std::move(window));
-  return {};
+  state.visible = options.visible;
+  state.focused = options.visible && options.focus;
+  state.maximized = options.maximized;
+  state.fullscreen = options.fullscreen;
+  state.decorated = options.decorations;
+  state.resizable = options.resizable;
+  state.title = options.title;
+  state.geometry.width = state.geometry.outer_width = options.width;
+  state.geometry.height = state.geometry.outer_height = options.height;
+  windows_.emplace(options.label, std::move(window));
+  return std::unique_ptr<PlatformWindow>(std::make_unique<WindowHandle>(*this, options.label));
 }
 
-Result<void> HeadlessBackend::show(std::string_view label) {
-  auto w = operate("show", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.visible = true;
-  return {};
-}
-
-Result<void> HeadlessBackend::hide(std::string_view label) {
-  auto w = operate("hide", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.visible = false;
-  w.value()->state.focused = false;
-  return {};
-}
-
-Result<void> HeadlessBackend::minimize(std::string_view label) {
-  auto w = operate("minimize", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.minimized = true;
-  w.value()->state.focused = false;
-  return {};
-}
-
-Result<void> HeadlessBackend::unminimize(std::string_view label) {
-  auto w = operate("unminimize", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.minimized = false;
-  return {};
-}
-
-Result<void> HeadlessBackend::set_focus(std::string_view label) {
-  auto w = operate("set_focus", label);
-  if (!w) return Error{w.error()};
-  WindowState& state = w.value()->state;
-  // A toolkit gives no focus to a window that is hidden or minimised.
-  state.focused = state.visible && !state.minimized;
-  return {};
-}
-
-Result<void> HeadlessBackend::maximize(std::string_view label) {
-  auto w = operate("maximize", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.maximized = true;
-  return {};
-}
-
-Result<void> HeadlessBackend::unmaximize(std::string_view label) {
-  auto w = operate("unmaximize", label);
-  if (!w) return Error{w.error()};
-  w.value()->state.maximized = false;
-  return {};
-}
-
-Result<void> HeadlessBackend::close(std::string_view label) {
-  auto w = operate("close", label);
-  if (!w) return Error{w.error()};
-  // Like a toolkit, the request is handled from the loop, not inside the call.
-  post([this, label = std::string(label)] { request_close(label); });
-  return {};
-}
-
-Result<void> HeadlessBackend::start_dragging(std::string_view label) {
-  auto w = operate("start_dragging", label);
-  if (!w) return Error{w.error()};
-  return {};
-}
-
-Result<WindowState> HeadlessBackend::window_state(std::string_view label) const {
-  auto it = windows_.find(label);
-  if (it == windows_.end()) return fail("no window " + std::string(label));
-  return it->second.state;
-}
-
-Result<void> HeadlessBackend::eval(std::string_view label, std::string script) {
-  if (auto it = op_errors_.find("eval"); it != op_errors_.end()) return fail(it->second);
-  auto it = windows_.find(label);
-  if (it == windows_.end()) return fail("no window " + std::string(label));
-  it->second.scripts.push_back(std::move(script));
-  return {};
-}
-
-Result<void> HeadlessBackend::create_tray(const TraySpec& spec) {
+Result<std::unique_ptr<PlatformTray>> HeadlessBackend::create_tray(const TraySpec& spec, TrayHandlers handlers) {
   if (tray_error_) return fail(*tray_error_);
   if (trays_.count(spec.id)) return fail("a tray icon " + spec.id + " exists already");
-  trays_.emplace(spec.id, spec);
-  return {};
-}
-
-Result<void> HeadlessBackend::remove_tray(std::string_view id) {
-  auto it = trays_.find(id);
-  if (it == trays_.end()) return fail("no tray icon " + std::string(id));
-  trays_.erase(it);
-  return {};
+  trays_.emplace(spec.id, Tray{spec, std::move(handlers)});
+  return std::unique_ptr<PlatformTray>(std::make_unique<TrayHandle>(*this, spec.id));
 }
 
 Result<void> HeadlessBackend::open_external(std::string_view url) {
@@ -277,11 +268,13 @@ AssetResponse HeadlessBackend::request_asset(std::string_view label, std::string
 void HeadlessBackend::deliver_tray(std::string_view id, const TrayIconEvent& event) {
   auto tray = trays_.find(id);
   if (!running() || !host_ || tray == trays_.end()) return;
-  host_->on_tray_event(id, event);
+  const bool on_left = tray->second.spec.menu_on_left_click;
+  // A copy: the handler may remove the icon, and its handlers with it.
+  const auto handler = tray->second.handlers.icon_event;
+  handler(event);
   // The tray opens its menu after the event was delivered, on a release.
   const bool release = event.kind == TrayIconEvent::Kind::Click && event.state == ButtonState::Up;
-  const bool opens = event.button == MouseButton::Right ||
-                     (event.button == MouseButton::Left && tray->second.menu_on_left_click);
+  const bool opens = event.button == MouseButton::Right || (event.button == MouseButton::Left && on_left);
   if (release && opens && trays_.count(id)) ++menu_openings_[std::string(id)];
   pump();
 }
@@ -302,9 +295,24 @@ void HeadlessBackend::tray_pointer(std::string_view id, TrayIconEvent::Kind kind
   deliver_tray(id, TrayIconEvent{kind, MouseButton::Left, ButtonState::Up, 0, 0});
 }
 
+void HeadlessBackend::set_tray_shown(std::string_view id, bool shown) {
+  auto tray = trays_.find(id);
+  if (!running() || !host_ || tray == trays_.end()) return;
+  tray->second.shown = shown;
+  const auto handler = tray->second.handlers.shown_changed;
+  handler();
+  pump();
+}
+
 void HeadlessBackend::choose_menu_item(std::string_view id) {
   if (!running() || !host_) return;
-  host_->on_menu_event(id);
+  for (const auto& [tray_id, tray] : trays_) {
+    const auto& menu = tray.spec.menu;
+    if (std::none_of(menu.begin(), menu.end(), [id](const MenuItemSpec& item) { return item.id == id; })) continue;
+    const auto handler = tray.handlers.menu_event;
+    handler(std::string(id));
+    break;
+  }
   pump();
 }
 
@@ -352,7 +360,7 @@ const HeadlessBackend::Window* HeadlessBackend::window(std::string_view label) c
 
 const TraySpec* HeadlessBackend::tray(std::string_view id) const {
   auto it = trays_.find(id);
-  return it == trays_.end() ? nullptr : &it->second;
+  return it == trays_.end() ? nullptr : &it->second.spec;
 }
 
 void HeadlessBackend::clear_records() {

@@ -29,6 +29,19 @@ Result<void> register_class(WNDPROC proc, HICON big_icon) {
 
 }  // namespace
 
+WebViewOptions web_view_options(const WindowOptions& options) {
+  WebViewOptions o;
+  o.devtools = options.devtools;
+  o.zoom_hotkeys = options.zoom_hotkeys;
+  o.javascript = options.javascript;
+  o.autofill = options.autofill;
+  o.page_takes_drops = !options.drag_drop;
+  o.user_agent = options.user_agent;
+  o.theme = options.theme;
+  o.background = options.background;
+  return o;
+}
+
 AppWindow::AppWindow(WindowOwner& owner, const WindowOptions& options, const WebviewSetup& setup)
     : owner_(owner), options_(options), setup_(setup) {}
 
@@ -107,7 +120,7 @@ void AppWindow::attach(std::unique_ptr<WebView> view) {
   replace_web_view(std::move(view));
   if (!options_.visible) return;
   ::ShowWindow(hwnd_, options_.maximized ? SW_SHOWMAXIMIZED : options_.focus ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE);
-  if (options_.focus) focus();
+  if (options_.focus) (void)focus();
 }
 
 void AppWindow::replace_web_view(std::unique_ptr<WebView> view) {
@@ -122,36 +135,29 @@ void AppWindow::resized() {
   if (zones_) zones_->layout();
 }
 
-void AppWindow::show() { ::ShowWindow(hwnd_, SW_SHOW); }
-void AppWindow::hide() { ::ShowWindow(hwnd_, SW_HIDE); }
-void AppWindow::minimize() { ::ShowWindow(hwnd_, SW_MINIMIZE); }
-void AppWindow::maximize() { ::ShowWindow(hwnd_, SW_MAXIMIZE); }
-void AppWindow::unmaximize() {
-  if (::IsZoomed(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
-}
-
-void AppWindow::unminimize() {
-  if (::IsIconic(hwnd_)) ::ShowWindow(hwnd_, SW_RESTORE);
-}
-
-void AppWindow::focus() {
+Result<void> AppWindow::focus() {
   ::SetForegroundWindow(hwnd_);
   ::SetFocus(hwnd_);
   if (view_) view_->focus();
+  return {};
 }
 
-void AppWindow::request_close() {
-  if (closing_) return;
+Result<void> AppWindow::request_close() {
+  if (closing_) return {};
   WindowEventData event;
   event.kind = WindowEventData::Kind::CloseRequested;
   owner_.window_event(options_.label, event);
-  if (event.prevented || !hwnd_) return;
+  if (event.prevented || !hwnd_) return {};
   closing_ = true;
   // Not at once: the request may come from inside one of the web view's events.
   ::PostMessageW(hwnd_, WM_CLOSE, 0, 0);
+  return {};
 }
 
-Result<void> AppWindow::start_dragging() { return drag_->arm(); }
+Result<void> AppWindow::eval(std::string script) {
+  if (!view_) return fail("the window has no web view");
+  return view_->eval(script);
+}
 
 WindowState AppWindow::state() const {
   WindowState s;
@@ -260,7 +266,7 @@ LRESULT AppWindow::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_CLOSE:
       // The system's close (Alt+F4, the taskbar) asks first; ours has asked already.
       if (!closing_) {
-        request_close();
+        (void)request_close();
         return 0;
       }
       ::DestroyWindow(hwnd_);

@@ -12,34 +12,12 @@
 #include "win32/web_view.hpp"
 #include "win32/window_drag.hpp"
 #include "weft/backend.hpp"
-#include "weft/color.hpp"
 #include "weft/page_recovery.hpp"
 
 namespace weft::win32 {
 
-// What the backend takes from the framework's window description. Sizes and
-// positions are logical pixels; the window scales them by its monitor's DPI.
-struct WindowOptions {
-  std::string label;
-  std::string title;
-  int width = 800, height = 600;      // inner size
-  int min_width = 0, min_height = 0;  // 0: no minimum
-  int max_width = 0, max_height = 0;  // 0: no maximum
-  std::optional<int> x, y;            // outer position; unset: centred or the system's choice
-  bool center = false;
-  bool decorations = true;
-  bool resizable = true, maximizable = true, minimizable = true;
-  bool shadow = true;
-  bool visible = true;
-  bool focus = true;
-  bool maximized = false;
-  bool always_on_top = false;
-  bool skip_taskbar = false;
-  bool content_protected = false;
-  bool drag_drop = true;  // files dropped on the window are taken natively
-  std::optional<Rgb> background;  // of the client area where the page has not painted; unset: the system's
-  WebViewOptions web_view;
-};
+// The web view's part of a window's options.
+WebViewOptions web_view_options(const WindowOptions& options);
 
 class WindowOwner {
  public:
@@ -47,10 +25,12 @@ class WindowOwner {
   virtual void window_event(const std::string& label, WindowEventData& event) = 0;
 };
 
-class AppWindow {
+// Sizes and positions of its options are logical pixels; the window scales
+// them by its monitor's DPI.
+class AppWindow final : public PlatformWindow {
  public:
   AppWindow(WindowOwner& owner, const WindowOptions& options, const WebviewSetup& setup);
-  ~AppWindow();
+  ~AppWindow() override;
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
@@ -66,27 +46,34 @@ class AppWindow {
   const std::string& label() const { return options_.label; }
   HWND hwnd() const { return hwnd_; }
   bool alive() const { return hwnd_ != nullptr; }
-  bool hidden() const { return !::IsWindowVisible(hwnd_); }
   WebView* web_view() const { return view_.get(); }
   const WindowOptions& options() const { return options_; }
   const WebviewSetup& web_view_setup() const { return setup_; }
   PageRecovery& recovery() { return recovery_; }
 
-  void show();
-  void hide();
-  void minimize();
-  void unminimize();
-  void focus();
-  void maximize();
-  void unmaximize();
-  // Reports CloseRequested and closes unless a listener vetoed it.
-  void request_close();
-  Result<void> start_dragging();
-  WindowState state() const;
+  Result<void> show() override { return show_as(SW_SHOW); }
+  Result<void> hide() override { return show_as(SW_HIDE); }
+  bool hidden() const override { return !::IsWindowVisible(hwnd_); }
+  // Minimising shows a hidden window, minimised.
+  Result<void> show_minimized() override { return minimize(); }
+  Result<void> minimize() override { return show_as(SW_MINIMIZE); }
+  Result<void> unminimize() override { return ::IsIconic(hwnd_) ? show_as(SW_RESTORE) : Result<void>(); }
+  Result<void> focus() override;
+  Result<void> maximize() override { return show_as(SW_MAXIMIZE); }
+  Result<void> unmaximize() override { return ::IsZoomed(hwnd_) ? show_as(SW_RESTORE) : Result<void>(); }
+  Result<void> request_close() override;
+  Result<void> start_dragging() override { return drag_->arm(); }
+  WindowState state() const override;
+  Result<void> eval(std::string script) override;
 
  private:
   static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
+  // ShowWindow answers only whether the window was visible before.
+  Result<void> show_as(int command) {
+    ::ShowWindow(hwnd_, command);
+    return {};
+  }
   void report(WindowEventData::Kind kind);
   void place();
   void resized();

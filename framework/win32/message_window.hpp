@@ -1,8 +1,8 @@
 #pragma once
-// The program's hidden top-level window. It runs the tasks posted from any
-// thread on the main thread, receives the tray icons' messages, and hears
-// the shell's "TaskbarCreated" broadcast, which reaches top-level windows
-// only (a message-only window would miss it).
+// A hidden top-level window: the backend's runs the tasks posted from any
+// thread on the main thread; a tray icon's receives the icon's messages and
+// hears the shell's "TaskbarCreated" broadcast, which reaches top-level
+// windows only (a message-only window would miss it).
 #include <windows.h>
 
 #include <deque>
@@ -15,7 +15,7 @@ namespace weft::win32 {
 
 class MessageWindow {
  public:
-  // The tray icons' callback message: wParam the icon's number, lParam the mouse message.
+  // A tray icon's callback message: wParam the icon's number, lParam the mouse message.
   static constexpr UINT kTrayMessage = WM_APP + 1;
 
   struct Handlers {

@@ -7,11 +7,14 @@
 namespace weft::win32 {
 namespace {
 
-NOTIFYICONDATAW icon_data(HWND owner, UINT number) {
+// The one icon of its window.
+constexpr UINT kIconNumber = 1;
+
+NOTIFYICONDATAW icon_data(HWND owner) {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = owner;
-  data.uID = number;
+  data.uID = kIconNumber;
   return data;
 }
 
@@ -39,8 +42,8 @@ bool mouse_of(UINT message, Mouse& mouse) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify)
-    : owner_(owner), number_(number), spec_(spec), handlers_(std::move(handlers)), notify_(notify) {
+TrayIcon::TrayIcon(const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify)
+    : spec_(spec), handlers_(std::move(handlers)), notify_(notify) {
   if (spec_.icon) icon_ = icon_from_image(*spec_.icon);
   own_icon_ = icon_ != nullptr;
   if (!icon_) icon_ = ::LoadIconW(nullptr, IDI_APPLICATION);
@@ -54,14 +57,22 @@ TrayIcon::TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers h
 }
 
 TrayIcon::~TrayIcon() {
-  NOTIFYICONDATAW data = icon_data(owner_, number_);
+  NOTIFYICONDATAW data = icon_data(window_.hwnd());
   if (shown_) notify_(NIM_DELETE, &data);
   if (menu_) ::DestroyMenu(menu_);
   if (own_icon_) ::DestroyIcon(icon_);
 }
 
+Result<void> TrayIcon::create() {
+  return window_.create({[this](UINT, UINT mouse_message) { handle(mouse_message); },
+                         [this] {
+                           (void)add();
+                           if (handlers_.shown_changed) handlers_.shown_changed();
+                         }});
+}
+
 Result<void> TrayIcon::add() {
-  NOTIFYICONDATAW data = icon_data(owner_, number_);
+  NOTIFYICONDATAW data = icon_data(window_.hwnd());
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
   data.uCallbackMessage = MessageWindow::kTrayMessage;
   data.hIcon = icon_;
@@ -95,13 +106,14 @@ void TrayIcon::open_menu() {
   POINT at{};
   ::GetCursorPos(&at);
   // The menu closes when the user clicks elsewhere only if its owner is in front.
-  ::SetForegroundWindow(owner_);
+  const HWND owner = window_.hwnd();
+  ::SetForegroundWindow(owner);
   const UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON |
                      (::GetSystemMetrics(SM_MENUDROPALIGNMENT) ? TPM_RIGHTALIGN : TPM_LEFTALIGN);
   const std::weak_ptr<bool> alive = alive_;
-  const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(menu_, flags, at.x, at.y, owner_, nullptr));
+  const UINT chosen = static_cast<UINT>(::TrackPopupMenuEx(menu_, flags, at.x, at.y, owner, nullptr));
   if (alive.expired()) return;
-  ::PostMessageW(owner_, WM_NULL, 0, 0);
+  ::PostMessageW(owner, WM_NULL, 0, 0);
   if (chosen >= 1 && chosen <= spec_.menu.size()) handlers_.menu_event(spec_.menu[chosen - 1].id);
 }
 

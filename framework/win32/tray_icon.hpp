@@ -1,17 +1,17 @@
 #pragma once
-// One notification-area icon with its menu. Its messages come through the
-// program's message window; every press, release and double click is
+// One notification-area icon with its menu. Its messages come through a
+// hidden window of its own; every press, release and double click is
 // reported with its button, and the menu opens at the pointer on a right
 // release (on a left one too where `menu_on_left_click` is set), after the event.
 // At log-on the notification area may not be up yet: the icon is kept and
-// added when the shell says it has started.
+// added when the shell says it has started (its handlers' shown_changed then).
 #include <windows.h>
 #include <shellapi.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "win32/message_window.hpp"
 #include "weft/backend.hpp"
 
 namespace weft::win32 {
@@ -19,31 +19,26 @@ namespace weft::win32 {
 // The shell's notification-area call (Shell_NotifyIconW).
 using NotifyIcon = BOOL(WINAPI*)(DWORD message, PNOTIFYICONDATAW data);
 
-struct TrayHandlers {
-  std::function<void(const TrayIconEvent&)> icon_event;
-  std::function<void(const std::string& item_id)> menu_event;
-};
-
-class TrayIcon {
+class TrayIcon final : public PlatformTray {
  public:
-  TrayIcon(HWND owner, UINT number, const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify);
-  ~TrayIcon();
+  TrayIcon(const TraySpec& spec, TrayHandlers handlers, NotifyIcon notify);
+  ~TrayIcon() override;
   TrayIcon(const TrayIcon&) = delete;
   TrayIcon& operator=(const TrayIcon&) = delete;
 
-  UINT number() const { return number_; }
+  // The icon's window, which its messages and the shell's restarts reach.
+  Result<void> create();
   // Puts the icon into the notification area (again, after the shell restarted).
   Result<void> add();
   // Whether the notification area holds the icon: the last add() went through.
-  bool shown() const { return shown_; }
-  // One of the icon's callback messages (WM_LBUTTONUP, ...).
-  void handle(UINT mouse_message);
+  bool shown() const override { return shown_; }
 
  private:
+  // One of the icon's callback messages (WM_LBUTTONUP, ...).
+  void handle(UINT mouse_message);
   void open_menu();
 
-  HWND owner_;
-  UINT number_;
+  MessageWindow window_;
   TraySpec spec_;
   TrayHandlers handlers_;
   NotifyIcon notify_;

@@ -1,15 +1,17 @@
 #pragma once
-// The window description's keys that this backend cannot carry out. They are
-// named here, and only here, so a description that sets one hears of it.
-#include <string>
-#include <vector>
-
-#include "weft/context.hpp"
+// The window description's keys that the Windows backend does not carry out,
+// in the description's spelling: named here, and only here, so that a
+// description setting one hears of it (the core's rule, weft/window_keys.hpp).
+// The web view's environment is one per process, made before any window, so
+// the keys that would configure it per window (its profile, its browser's
+// arguments and extensions, the local origin's scheme) are among them.
+#include <string_view>
 
 namespace weft::win32 {
 
-// The keys of config that differ from the framework's default and that the
-// Windows backend does not honour, in the description's spelling.
-std::vector<std::string> unhonoured_keys(const WindowConfig& config);
+inline constexpr std::string_view kUnhonouredKeys[] = {
+    "closable", "focusable", "allowLinkPreview", "fullscreen", "transparent", "alwaysOnBottom",
+    "visibleOnAllWorkspaces", "incognito", "useHttpsScheme", "browserExtensionsEnabled", "preventOverflow",
+    "proxyUrl", "additionalBrowserArgs", "dataDirectory", "parent"};
 
 }  // namespace weft::win32

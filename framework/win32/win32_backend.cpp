@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "win32/environment.hpp"
@@ -28,17 +27,13 @@ constexpr int kProgramIcon = 32512;  // the executable's icon group
 Win32Backend::Win32Backend(NotifyIcon notify) : notify_(notify) {}
 
 Win32Backend::~Win32Backend() {
-  detach();  // windows and icons going now report to nobody
-  trays_.clear();
-  windows_.clear();
+  detach();
   downloads_.reset();
   environment_.reset();
   messages_.reset();
   if (window_icon_) ::DestroyIcon(window_icon_);
   if (com_ready_) ::OleUninitialize();
 }
-
-void Win32Backend::detach() { host_ = nullptr; }
 
 std::string Win32Backend::local_origin() const {
   return short_name_.empty() ? "" : "http://" + short_name_ + ".localhost";
@@ -62,9 +57,7 @@ Result<void> Win32Backend::init(BackendHost& host) {
     return fail(version.error());
   }
   messages_ = std::make_unique<MessageWindow>();
-  auto made = messages_->create({[this](UINT icon, UINT mouse) { tray_message(icon, mouse); },
-                                 [this] { taskbar_created(); }});
-  if (!made) return failed(made.error());
+  if (auto made = messages_->create({}); !made) return failed(made.error());
   // A profile that persists, under the application's identifier.
   profile_ = known_folder(FOLDERID_LocalAppData) + L"\\" + to_utf16(host.app_identifier());
   auto environment = make_environment(*loader_, profile_);
@@ -96,134 +89,45 @@ int Win32Backend::run() {
   return exit_code_;
 }
 
-void Win32Backend::post(std::function<void()> task) {
-  if (messages_) messages_->post(std::move(task));
-}
-
 void Win32Backend::quit(int exit_code) {
   exit_code_ = exit_code;
   quit_requested_ = true;
   if (running_) ::PostQuitMessage(exit_code);
 }
 
-Result<void> Win32Backend::create_window(const WindowOptions& options, const std::optional<Image>& icon,
-                                         const WebviewSetup& webview) {
+Result<std::unique_ptr<PlatformWindow>> Win32Backend::create_window(const WindowOptions& options,
+                                                                    const std::optional<Image>& icon,
+                                                                    const WebviewSetup& webview) {
   if (!environment_) return fail("the backend is not initialised");
-  if (find(options.label)) return fail("a window with the label " + options.label + " already exists");
   if (icon && !window_icon_) window_icon_ = icon_from_image(*icon);
   auto window = std::make_unique<AppWindow>(static_cast<WindowOwner&>(*this), options, webview);
   if (auto created = window->create(window_icon_, program_icon_ ? program_icon_ : window_icon_); !created) {
-    return created;
+    return Error{created.error()};
   }
-  AppWindow* raw = window.get();
-  windows_[options.label] = std::move(window);
-  make_web_view(*raw);
-  return {};
+  make_web_view(*window);
+  return std::unique_ptr<PlatformWindow>(std::move(window));
 }
 
 void Win32Backend::make_web_view(AppWindow& window, const std::string& first_html) {
   auto view = std::make_unique<WebView>(static_cast<WebViewOwner&>(*this), environment_.get(), window.hwnd(),
-                                        window.label(), window.web_view_setup(), window.options().web_view);
+                                        window.label(), window.web_view_setup(), web_view_options(window.options()));
   if (!first_html.empty()) view->show_html(first_html);
   if (window.web_view()) window.replace_web_view(std::move(view));
   else window.attach(std::move(view));
 }
 
 AppWindow* Win32Backend::find(std::string_view label) const {
-  auto it = windows_.find(label);
-  return it == windows_.end() ? nullptr : it->second.get();
+  return static_cast<AppWindow*>(host_ ? host_->window(label) : nullptr);
 }
 
-Result<AppWindow*> Win32Backend::live(std::string_view label) const {
-  AppWindow* window = find(label);
-  if (!window || !window->alive()) return fail("no window with the label " + std::string(label));
-  return window;
-}
-
-Result<void> Win32Backend::with_window(std::string_view label, void (AppWindow::*action)()) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  (found.value()->*action)();
-  return {};
-}
-
-Result<void> Win32Backend::show(std::string_view label) { return with_window(label, &AppWindow::show); }
-Result<void> Win32Backend::hide(std::string_view label) {
-  return with_window(label, tray_shown() ? &AppWindow::hide : &AppWindow::minimize);
-}
-Result<void> Win32Backend::minimize(std::string_view label) { return with_window(label, &AppWindow::minimize); }
-Result<void> Win32Backend::unminimize(std::string_view label) { return with_window(label, &AppWindow::unminimize); }
-Result<void> Win32Backend::set_focus(std::string_view label) { return with_window(label, &AppWindow::focus); }
-Result<void> Win32Backend::maximize(std::string_view label) { return with_window(label, &AppWindow::maximize); }
-Result<void> Win32Backend::unmaximize(std::string_view label) { return with_window(label, &AppWindow::unmaximize); }
-Result<void> Win32Backend::close(std::string_view label) { return with_window(label, &AppWindow::request_close); }
-
-Result<void> Win32Backend::start_dragging(std::string_view label) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  return found.value()->start_dragging();
-}
-
-Result<WindowState> Win32Backend::window_state(std::string_view label) const {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  return found.value()->state();
-}
-
-Result<void> Win32Backend::eval(std::string_view label, std::string script) {
-  auto found = live(label);
-  if (!found) return fail(found.error());
-  WebView* view = found.value()->web_view();
-  if (!view) return fail("the window has no web view");
-  return view->eval(script);
-}
-
-Result<void> Win32Backend::create_tray(const TraySpec& spec) {
+Result<std::unique_ptr<PlatformTray>> Win32Backend::create_tray(const TraySpec& spec, TrayHandlers handlers) {
   if (!messages_) return fail("the backend is not initialised");
-  if (trays_.count(spec.id)) return fail("a tray icon with the id " + spec.id + " already exists");
-  const std::string id = spec.id;
-  TrayHandlers handlers{[this, id](const TrayIconEvent& event) {
-                          if (host_) host_->on_tray_event(id, event);
-                        },
-                        [this](const std::string& item) {
-                          if (host_) host_->on_menu_event(item);
-                        }};
-  const UINT number = next_tray_number_++;
-  auto tray = std::make_unique<TrayIcon>(messages_->hwnd(), number, spec, std::move(handlers), notify_);
+  auto tray = std::make_unique<TrayIcon>(spec, std::move(handlers), notify_);
+  if (auto made = tray->create(); !made) return Error{made.error()};
   // Refused while the notification area is not up yet (at log-on): added
   // when the shell says it has started.
   if (auto added = tray->add(); !added) ::OutputDebugStringW(to_utf16(added.error()).c_str());
-  trays_[id] = std::move(tray);
-  return {};
-}
-
-Result<void> Win32Backend::remove_tray(std::string_view id) {
-  auto it = trays_.find(id);
-  if (it == trays_.end()) return fail("no tray icon with the id " + std::string(id));
-  trays_.erase(it);
-  return {};
-}
-
-void Win32Backend::tray_message(UINT icon, UINT mouse_message) {
-  for (auto& [id, tray] : trays_) {
-    if (tray->number() == icon) return tray->handle(mouse_message);
-  }
-}
-
-void Win32Backend::taskbar_created() {
-  for (auto& [id, tray] : trays_) (void)tray->add();
-  if (!tray_shown()) reveal_hidden_windows();
-}
-
-bool Win32Backend::tray_shown() const {
-  return std::any_of(trays_.begin(), trays_.end(), [](const auto& tray) { return tray.second->shown(); });
-}
-
-// Windows hidden in an icon the restarted shell no longer takes.
-void Win32Backend::reveal_hidden_windows() {
-  for (const auto& [label, window] : windows_) {
-    if (window->alive() && window->hidden()) window->minimize();
-  }
+  return std::unique_ptr<PlatformTray>(std::move(tray));
 }
 
 Result<void> Win32Backend::open_external(std::string_view url) {
@@ -233,21 +137,6 @@ Result<void> Win32Backend::open_external(std::string_view url) {
       ::ShellExecuteW(nullptr, L"open", to_utf16(link).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result <= 32) return fail("cannot open " + link + ": " + error_text(static_cast<unsigned long>(result)));
   return {};
-}
-
-HWND Win32Backend::window_handle(std::string_view label) const {
-  AppWindow* window = find(label);
-  return window && window->alive() ? window->hwnd() : nullptr;
-}
-
-void Win32Backend::window_event(const std::string& label, WindowEventData& event) {
-  if (host_) host_->on_window_event(label, event);
-  if (event.kind == WindowEventData::Kind::Destroyed) {
-    // Not from inside the window's own message.
-    post([this, label] {
-      if (AppWindow* window = find(label); window && !window->alive()) windows_.erase(label);
-    });
-  }
 }
 
 void Win32Backend::page_message(const std::string&, PageMessage message, Reply reply) {

@@ -1,11 +1,11 @@
 #pragma once
 // The desktop backend on Windows: top-level windows with the system web view
 // (WebView2) found through its loader beside the program, the local origin
-// answered by the core, and notification-area icons. Until the notification
-// area holds an icon of the program, a window is minimised where it would be
-// hidden, so that its taskbar button still leads back to it.
+// answered by the core, and notification-area icons. Only an icon that the
+// notification area holds leads back to a hidden window.
 #include <windows.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,6 +16,7 @@
 #include "win32/loader.hpp"
 #include "win32/message_window.hpp"
 #include "win32/tray_icon.hpp"
+#include "win32/unhonoured_keys.hpp"
 #include "win32/web_view.hpp"
 #include "weft/backend.hpp"
 
@@ -35,38 +36,25 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   // Finds the web view's runtime and makes its environment; without one the
   // start ends here, said in a message box when there is no error output.
   Result<void> init(BackendHost& host) override;
-  void detach() override;
+  void detach() override { host_ = nullptr; }
   int run() override;
-  void post(std::function<void()> task) override;
+  void post(std::function<void()> task) override {
+    if (messages_) messages_->post(std::move(task));
+  }
   void quit(int exit_code) override;
 
-  Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                             const WebviewSetup& webview) override;
-  // The same, from options already taken out of a window description.
-  Result<void> create_window(const WindowOptions& options, const std::optional<Image>& icon,
-                             const WebviewSetup& webview);
-  Result<void> show(std::string_view label) override;
-  Result<void> hide(std::string_view label) override;
-  Result<void> minimize(std::string_view label) override;
-  Result<void> unminimize(std::string_view label) override;
-  Result<void> set_focus(std::string_view label) override;
-  Result<void> maximize(std::string_view label) override;
-  Result<void> unmaximize(std::string_view label) override;
-  Result<void> close(std::string_view label) override;
-  Result<void> start_dragging(std::string_view label) override;
-  Result<WindowState> window_state(std::string_view label) const override;
-  Result<void> eval(std::string_view label, std::string script) override;
-
-  Result<void> create_tray(const TraySpec& spec) override;
-  Result<void> remove_tray(std::string_view id) override;
+  WindowTraits window_traits() const override { return {kUnhonouredKeys, true}; }
+  void warn(const std::string& message) override { std::fprintf(stderr, "%s\n", message.c_str()); }
+  Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options, const std::optional<Image>& icon,
+                                                        const WebviewSetup& webview) override;
+  Result<std::unique_ptr<PlatformTray>> create_tray(const TraySpec& spec, TrayHandlers handlers) override;
 
   Result<void> open_external(std::string_view url) override;
 
-  // For test drivers: the native window of a label, or nullptr.
-  HWND window_handle(std::string_view label) const;
-
  private:
-  void window_event(const std::string& label, WindowEventData& event) override;
+  void window_event(const std::string& label, WindowEventData& event) override {
+    if (host_) host_->on_window_event(label, event);
+  }
   void page_message(const std::string& label, PageMessage message, Reply reply) override;
   AssetResponse asset_request(const AssetRequest& request) override;
   void page_started(const std::string& label) override;
@@ -80,14 +68,8 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   // The browser process of the environment ended: a new environment, then
   // the windows' web views again.
   void renew_environment(const std::string& label, const std::string& first_html);
-  void tray_message(UINT icon, UINT mouse_message);
-  void taskbar_created();
-  bool tray_shown() const;
-  void reveal_hidden_windows();
-
+  // The core's window of that label, which this backend made; nullptr when it has none.
   AppWindow* find(std::string_view label) const;
-  Result<AppWindow*> live(std::string_view label) const;
-  Result<void> with_window(std::string_view label, void (AppWindow::*action)());
 
   std::string short_name_;
   BackendHost* host_ = nullptr;
@@ -100,10 +82,7 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::unique_ptr<MessageWindow> messages_;
   std::unique_ptr<Downloads> downloads_;
-  std::map<std::string, std::unique_ptr<AppWindow>, std::less<>> windows_;
-  std::map<std::string, std::unique_ptr<TrayIcon>, std::less<>> trays_;
   NotifyIcon notify_;
-  UINT next_tray_number_ = 1;
   HICON window_icon_ = nullptr;
   HICON program_icon_ = nullptr;
   bool com_ready_ = false;

@@ -192,7 +192,7 @@ TEST(WindowCommands, TheTitleBarsCommandsActOnTheCallingWindow) {
     EXPECT_TRUE(b.invoke_from_page("main", "window.toggle_maximize")->ok);
     EXPECT_EQ(b.invoke_from_page("main", "window.is_maximized")->value, false);
     EXPECT_TRUE(b.invoke_from_page("main", "window.minimize")->ok);
-    EXPECT_TRUE(b.window_state("main").value().minimized);
+    EXPECT_TRUE(b.window("main")->state.minimized);
     EXPECT_TRUE(b.invoke_from_page("main", "window.start_dragging")->ok);
     EXPECT_EQ(b.invoke_from_page("main", "window.inner_size")->value, (Json{{"width", 800}, {"height", 600}}));
     EXPECT_EQ(b.invoke_from_page("main", "app.name")->value, "Test App");

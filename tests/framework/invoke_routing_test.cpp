@@ -52,7 +52,7 @@ TEST_F(RoutingTest, OnlyTheWindowsOwnPageWithItsKeyReachesAnything) {
       EXPECT_EQ(answer->value, c.error) << c.what;
     }
     EXPECT_TRUE(handled.empty());
-    EXPECT_FALSE(b.window_state("main").value().minimized);
+    EXPECT_FALSE(b.window("main")->state.minimized);
     EXPECT_TRUE(b.every_call_answered_once());
   });
 }

@@ -1,4 +1,5 @@
-// Menus and tray icons as the core builds them and routes their events.
+// Menus and tray icons as the core builds them and routes their events, and
+// the windows that only a tray icon leads back to once hidden.
 #include <gtest/gtest.h>
 
 #include "harness.hpp"
@@ -100,6 +101,60 @@ TEST(TrayIcon, EventsReachTheHandlersOfTheirTray) {
     b.tray_pointer("a", TrayIconEvent::Kind::Enter);
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"a menu quit", "b menu other", "b click", "a enter"}));
+}
+
+TEST(TrayIcon, AWindowIsHiddenOnlyWhereATrayIconShownLeadsBackToIt) {
+  const struct {
+    const char* what;
+    bool need_tray;  // the backend's word
+    bool tray;       // an icon is built
+    bool shown;      // and the desktop shows it
+    bool hidden;     // hiding hid the window; else it minimised it
+  } cases[] = {
+      {"a backend whose hidden windows need no tray", false, false, false, true},
+      {"an icon the desktop shows", true, true, true, true},
+      {"an icon the desktop does not show", true, true, false, false},
+      {"no icon", true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.backend.set_hidden_windows_need_tray(c.need_tray);
+    std::optional<Window> main;
+    h.builder.setup([&](App& app) -> Result<void> {
+      main = app.get_window("main");
+      return c.tray ? TrayIconBuilder("main").build(app) : Result<void>();
+    });
+    h.play([&](HeadlessBackend& b) {
+      if (c.tray) b.set_tray_shown("main", c.shown);
+      b.clear_records();
+      ASSERT_TRUE(main->hide()) << c.what;
+      EXPECT_EQ(b.window("main")->state.visible, !c.hidden) << c.what;
+      EXPECT_EQ(b.operations(), std::vector<std::string>{c.hidden ? "hide main" : "minimize main"}) << c.what;
+    });
+  }
+}
+
+TEST(TrayIcon, WindowsHiddenInATrayThatGoesAwayComeBackMinimised) {
+  Harness h;
+  h.backend.set_hidden_windows_need_tray(true);
+  h.context.windows.push_back(window_named("second"));
+  std::optional<Window> main;
+  h.builder.setup([&](App& app) -> Result<void> {
+    main = app.get_window("main");
+    return TrayIconBuilder("main").build(app);
+  });
+  h.play([&](HeadlessBackend& b) {
+    ASSERT_TRUE(main->hide());
+    b.clear_records();
+    b.set_tray_shown("main", false);
+    // Only the hidden one; the other is on screen already.
+    EXPECT_EQ(b.operations(), std::vector<std::string>{"show_minimized main"});
+    EXPECT_TRUE(b.window("main")->state.visible);
+    EXPECT_TRUE(b.window("main")->state.minimized);
+    b.set_tray_shown("main", true);
+    ASSERT_TRUE(main->hide());
+    EXPECT_EQ(b.operations(), (std::vector<std::string>{"show_minimized main", "hide main"}));
+  });
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(Start, OpensTheWindowAndShowsTheTrayIcon) {
     const auto* window = b.window("main");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->state.visible);
-    EXPECT_EQ(window->config.title, "Merovin");
+    EXPECT_EQ(window->options.title, "Merovin");
     EXPECT_EQ(window->webview.url, b.local_origin() + "/index.html");
     ASSERT_TRUE(window->icon);
     EXPECT_EQ(window->icon->rgba, merovin::config::default_icon().rgba);

@@ -74,7 +74,19 @@ struct Program {
         backend, arguments, merovin::config::embedded_assets(), describe, std::make_unique<NoAutostart>()});
   }
 
-  HWND window() const { return backend.window_handle("main"); }
+  // The native window of the program's one window.
+  static HWND window() { return ::FindWindowW(L"WeftWindow", nullptr); }
+
+  // The shell has (re)started: as it does, it tells every top-level window, the tray icon's among them.
+  static void taskbar_created() {
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM message) {
+          ::SendMessageW(window, static_cast<UINT>(message), 0, 0);
+          return TRUE;
+        },
+        static_cast<LPARAM>(::RegisterWindowMessageW(L"TaskbarCreated")));
+  }
 
   // The invoke key, as the bridge script hands it to the page (install(transport, key, label)).
   static std::string key() {
@@ -372,7 +384,7 @@ TEST(StandInWebView, OnlyTheLocalPageWithItsKeyReachesTheShell) {
       const std::vector<std::string> answers = Program::answers(1);
       ASSERT_EQ(answers.size(), 1u) << c.name;
       EXPECT_EQ(answers[0] == R"({"ok":true,"value":null})", c.reaches) << c.name << ": " << answers[0];
-      (void)p.backend.close("main");
+      ::SendMessageW(p.window(), WM_CLOSE, 0, 0);
       hidden = p.window() && !::IsWindowVisible(p.window());
       if (hidden) p.backend.quit(7);
     });
@@ -425,7 +437,7 @@ TEST(StandInWebView, ANotificationAreaNotUpGetsTheIconWhenTheShellSaysItStartedA
     EXPECT_TRUE(::IsIconic(p.window()));
     // The shell comes up and tells every top-level window.
     LateNotificationArea::up = true;
-    ::SendMessageW(::FindWindowW(L"WeftMessageWindow", nullptr), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    Program::taskbar_created();
     ASSERT_EQ(LateNotificationArea::taken.size(), 1u);
     EXPECT_EQ(LateNotificationArea::taken[0].first, DWORD{NIM_ADD});
     EXPECT_EQ(LateNotificationArea::taken[0].second, L"Merovin");
@@ -435,7 +447,7 @@ TEST(StandInWebView, ANotificationAreaNotUpGetsTheIconWhenTheShellSaysItStartedA
     EXPECT_FALSE(::IsWindowVisible(p.window()));
     // The shell restarts and this time takes no icon: the hidden window comes back minimised.
     LateNotificationArea::up = false;
-    ::SendMessageW(::FindWindowW(L"WeftMessageWindow", nullptr), ::RegisterWindowMessageW(L"TaskbarCreated"), 0, 0);
+    Program::taskbar_created();
     EXPECT_TRUE(::IsWindowVisible(p.window()));
     EXPECT_TRUE(::IsIconic(p.window()));
     p.backend.quit(0);

@@ -38,8 +38,8 @@ class Window {
   Result<WindowState> state() const;
 
  private:
-  Result<void> live() const;
-  Result<void> call(Result<void> (Backend::*op)(std::string_view));
+  Result<PlatformWindow*> live() const;
+  Result<void> call(Result<void> (PlatformWindow::*op)());
   App* app_;
   std::string label_;
 };

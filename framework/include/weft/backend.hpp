@@ -1,26 +1,31 @@
 #pragma once
 // The one interface between the backend-neutral core and a platform backend
 // (headless/, gtk/, win32/). The core owns every decision (permission
-// checks, routing, event fan-out, asset answers); a backend only turns platform
-// happenings into calls on BackendHost and carries out the operations below.
-// Every BackendHost call and every Backend operation except post() happens on
-// the main thread, the one that called Backend::run().
+// checks, routing, event fan-out, asset answers) and keeps the windows by
+// label and the tray icons by id: it turns a window description into
+// WindowOptions (core/window_options.cpp), finds the live window an
+// operation is for and owns what the backend made. A backend makes a
+// platform window (with its web view) and a platform tray icon, each of which
+// carries out its own operations, and turns platform happenings into calls on
+// BackendHost and TrayHandlers. Every BackendHost call and every Backend,
+// PlatformWindow and PlatformTray operation except post() happens on the main
+// thread, the one that called Backend::run().
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "weft/color.hpp"
 #include "weft/image.hpp"
 #include "weft/json.hpp"
 #include "weft/result.hpp"
 
 namespace weft {
-
-struct WindowConfig;
 
 enum class MouseButton { Left, Right, Middle };
 enum class ButtonState { Down, Up };
@@ -110,6 +115,89 @@ struct WebviewSetup {
   std::string init_script;   // page-side bridge, to inject only into local-origin documents
 };
 
+// What a backend makes a window from: its description as the core reads it
+// (core/window_options.cpp). Sizes and positions are logical pixels.
+struct WindowOptions {
+  std::string label;
+  std::string title;
+  int width = 800, height = 600;      // inner size
+  int min_width = 0, min_height = 0;  // 0: no minimum
+  int max_width = 0, max_height = 0;  // 0: no maximum
+  std::optional<int> x, y;            // outer position, both or neither; unset: centred or the system's choice
+  bool center = false;
+  bool decorations = true;
+  bool resizable = true, maximizable = true, minimizable = true;
+  bool shadow = true;
+  bool visible = true;
+  bool focus = true;
+  bool maximized = false;
+  bool fullscreen = false;
+  bool always_on_top = false;
+  bool skip_taskbar = false;
+  bool content_protected = false;
+  bool drag_drop = true;          // files dropped on the window are taken natively
+  std::optional<Rgb> background;  // until the page paints; unset: the platform's
+  // The web view's.
+  bool devtools = false;
+  bool zoom_hotkeys = false;
+  bool javascript = true;
+  bool autofill = true;
+  std::string user_agent;  // empty: the web view's own
+  std::string theme;       // "light", "dark", or empty: the system's
+};
+
+// One window with its web view, as a backend made it. The core owns it, and
+// lets go of it after it has reported Destroyed (never inside that report).
+class PlatformWindow {
+ public:
+  virtual ~PlatformWindow() = default;
+  virtual Result<void> show() = 0;
+  virtual Result<void> hide() = 0;
+  // Off screen since hide(): only a tray icon leads back to it.
+  virtual bool hidden() const = 0;
+  // A hidden window put on screen minimised, where the taskbar leads back to it.
+  virtual Result<void> show_minimized() = 0;
+  virtual Result<void> minimize() = 0;
+  virtual Result<void> unminimize() = 0;
+  virtual Result<void> focus() = 0;
+  virtual Result<void> maximize() = 0;
+  virtual Result<void> unmaximize() = 0;
+  // Reports CloseRequested and closes unless a listener vetoed it.
+  virtual Result<void> request_close() = 0;
+  virtual Result<void> start_dragging() = 0;
+  virtual WindowState state() const = 0;
+  // Runs script in the window's page (used to deliver events and replies).
+  virtual Result<void> eval(std::string script) = 0;
+};
+
+// One tray icon with its menu, as a backend made it; the core owns it.
+class PlatformTray {
+ public:
+  virtual ~PlatformTray() = default;
+  // Whether the desktop shows the icon now.
+  virtual bool shown() const = 0;
+};
+
+// What a tray icon reports, to handlers the core gives with its spec.
+struct TrayHandlers {
+  std::function<void(const TrayIconEvent&)> icon_event;
+  std::function<void(const std::string& item_id)> menu_event;
+  // The desktop may have taken the icon or let it go: shown() is asked again.
+  std::function<void()> shown_changed;
+};
+
+// What a backend says of its windows, fixed for its life.
+struct WindowTraits {
+  // The window description's keys that the backend does not carry out, in
+  // the description's spelling ("transparent"): its list, as data. The core
+  // warns of those a description sets (weft/window_keys.hpp).
+  std::span<const std::string_view> unhonoured_keys;
+  // Whether only a tray icon that the desktop shows leads back to a hidden
+  // window: while none shows, the core minimises a window where it would hide
+  // it, and minimises the windows hidden in a tray that goes away.
+  bool hidden_windows_need_tray = false;
+};
+
 class BackendHost {
  public:
   virtual ~BackendHost() = default;
@@ -121,13 +209,14 @@ class BackendHost {
   virtual void on_ready() = 0;
   virtual void on_page_message(PageMessage message, Reply reply) = 0;
   virtual AssetResponse on_asset_request(const AssetRequest& request) = 0;
-  // For CloseRequested the backend closes the window only if !event.prevented afterwards.
+  // For CloseRequested the window closes only if !event.prevented afterwards.
   virtual void on_window_event(std::string_view label, WindowEventData& event) = 0;
   // A new document has begun in the window's web view (a reload or a
   // navigation): whatever the previous page registered is forgotten.
   virtual void on_page_started(std::string_view label) = 0;
-  virtual void on_tray_event(std::string_view tray_id, const TrayIconEvent& event) = 0;
-  virtual void on_menu_event(std::string_view item_id) = 0;
+  // The live window of that label, for what reaches a backend by label (a
+  // click on a notification of its page); nullptr when there is none.
+  virtual PlatformWindow* window(std::string_view label) = 0;
 };
 
 class Backend {
@@ -154,28 +243,15 @@ class Backend {
   virtual void post(std::function<void()> task) = 0;
   virtual void quit(int exit_code) = 0;
 
-  // Windows, addressed by label.
-  virtual Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                                     const WebviewSetup& webview) = 0;
-  virtual Result<void> show(std::string_view label) = 0;
-  // Hides the window. Where the desktop shows no tray icon of the program,
-  // nothing would lead back to it: a backend that can tell minimises instead.
-  virtual Result<void> hide(std::string_view label) = 0;
-  virtual Result<void> minimize(std::string_view label) = 0;
-  virtual Result<void> unminimize(std::string_view label) = 0;
-  virtual Result<void> set_focus(std::string_view label) = 0;
-  virtual Result<void> maximize(std::string_view label) = 0;
-  virtual Result<void> unmaximize(std::string_view label) = 0;
-  // Asks to close: the backend reports CloseRequested and closes unless vetoed.
-  virtual Result<void> close(std::string_view label) = 0;
-  virtual Result<void> start_dragging(std::string_view label) = 0;
-  virtual Result<WindowState> window_state(std::string_view label) const = 0;
-  // Runs script in the window's page (used to deliver events and replies).
-  virtual Result<void> eval(std::string_view label, std::string script) = 0;
+  // The same at every call.
+  virtual WindowTraits window_traits() const = 0;
+  // Tells the description's author what the backend leaves undone.
+  virtual void warn(const std::string& message) = 0;
 
-  // Tray icons, addressed by id.
-  virtual Result<void> create_tray(const TraySpec& spec) = 0;
-  virtual Result<void> remove_tray(std::string_view id) = 0;
+  virtual Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options,
+                                                                const std::optional<Image>& icon,
+                                                                const WebviewSetup& webview) = 0;
+  virtual Result<std::unique_ptr<PlatformTray>> create_tray(const TraySpec& spec, TrayHandlers handlers) = 0;
 
   // Hands an http, https or mailto link to the system's default handler.
   virtual Result<void> open_external(std::string_view url) = 0;

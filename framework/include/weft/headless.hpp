@@ -1,7 +1,10 @@
 #pragma once
-// A backend without a display: every platform operation in memory, and a
-// driver through which tests play the user (tray clicks, menu choices, close
-// requests) and the page (invocations from a given window, origin and key).
+// A backend without a display: its windows and tray icons are records in
+// memory that the core reaches through the same PlatformWindow and
+// PlatformTray as the desktop backends', and a driver through which tests
+// play the user (tray clicks, menu choices, close requests, a desktop that
+// shows no tray icon) and the page (invocations from a given window, origin
+// and key).
 // The whole loop runs on the thread that calls run(); plugin answers arrive
 // from the framework's workers through post().
 #include <condition_variable>
@@ -11,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -37,21 +41,11 @@ class HeadlessBackend final : public Backend {
   int run() override;
   void post(std::function<void()> task) override;
   void quit(int exit_code) override;
-  Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                             const WebviewSetup& webview) override;
-  Result<void> show(std::string_view label) override;
-  Result<void> hide(std::string_view label) override;
-  Result<void> minimize(std::string_view label) override;
-  Result<void> unminimize(std::string_view label) override;
-  Result<void> set_focus(std::string_view label) override;
-  Result<void> maximize(std::string_view label) override;
-  Result<void> unmaximize(std::string_view label) override;
-  Result<void> close(std::string_view label) override;
-  Result<void> start_dragging(std::string_view label) override;
-  Result<WindowState> window_state(std::string_view label) const override;
-  Result<void> eval(std::string_view label, std::string script) override;
-  Result<void> create_tray(const TraySpec& spec) override;
-  Result<void> remove_tray(std::string_view id) override;
+  WindowTraits window_traits() const override { return {unhonoured_, hidden_windows_need_tray_}; }
+  void warn(const std::string& message) override { warnings_.push_back(message); }
+  Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options, const std::optional<Image>& icon,
+                                                        const WebviewSetup& webview) override;
+  Result<std::unique_ptr<PlatformTray>> create_tray(const TraySpec& spec, TrayHandlers handlers) override;
   Result<void> open_external(std::string_view url) override;
 
   // ---- the driver: set-up ----
@@ -62,6 +56,11 @@ class HeadlessBackend final : public Backend {
   void fail_tray_creation(std::string error) { tray_error_ = std::move(error); }
   // op: "show", "hide", "minimize", "unminimize", "set_focus", "maximize", "unmaximize", "close", "eval".
   void fail_operation(std::string op, std::string error) { op_errors_[std::move(op)] = std::move(error); }
+  // The description keys this backend is to say it does not carry out (names
+  // that outlive it, such as literals).
+  void set_unhonoured_keys(std::vector<std::string_view> keys) { unhonoured_ = std::move(keys); }
+  // As on a desktop where only a tray icon it shows leads back to a hidden window.
+  void set_hidden_windows_need_tray(bool need) { hidden_windows_need_tray_ = need; }
 
   // ---- the driver: the loop ----
   // Runs posted tasks until none is left.
@@ -95,6 +94,8 @@ class HeadlessBackend final : public Backend {
   // Press, release, press, the double click, release: as a tray reports one.
   void tray_double_click(std::string_view id, MouseButton button);
   void tray_pointer(std::string_view id, TrayIconEvent::Kind kind);  // Enter, Move or Leave
+  // The desktop takes the tray's icon (shown, as every icon is at first) or lets it go.
+  void set_tray_shown(std::string_view id, bool shown);
   void choose_menu_item(std::string_view id);
   // The system's close (Alt+F4): reported, and carried out unless vetoed.
   void request_close(std::string_view label);
@@ -105,29 +106,41 @@ class HeadlessBackend final : public Backend {
 
   // ---- inspection ----
   struct Window {
-    WindowConfig config;
+    WindowOptions options;
     std::optional<Image> icon;
     WebviewSetup webview;
     WindowState state;
     std::vector<std::string> scripts;  // every eval, in order
   };
+  // Kept until the window is closed, also once the application has let go of it.
   const Window* window(std::string_view label) const;
+  // Kept while the application keeps the icon.
   const TraySpec* tray(std::string_view id) const;
   // How often the tray's menu was opened.
   int menu_openings(std::string_view id) const;
   // Every window operation asked of the backend, e.g. "show main", in order.
   const std::vector<std::string>& operations() const { return operations_; }
   const std::vector<std::string>& opened_links() const { return opened_links_; }
+  // Every warning the core gave the description's author, in order.
+  const std::vector<std::string>& warnings() const { return warnings_; }
   // Drops what is kept for inspection (operations, scripts, answered calls), so
   // a long run does not grow without end.
   void clear_records();
 
  private:
+  class WindowHandle;
+  class TrayHandle;
   struct Slot {
     int answers = 0;
     Answer answer;
   };
+  struct Tray {
+    TraySpec spec;
+    TrayHandlers handlers;
+    bool shown = true;
+  };
   std::shared_ptr<Slot> deliver(PageMessage message);
+  // Records op on the window, then finds it unless op is to fail.
   Result<Window*> operate(std::string_view op, std::string_view label);
   void deliver_tray(std::string_view id, const TrayIconEvent& event);
 
@@ -142,11 +155,14 @@ class HeadlessBackend final : public Backend {
   std::deque<std::function<void()>> tasks_;
 
   std::map<std::string, Window, std::less<>> windows_;
-  std::map<std::string, TraySpec, std::less<>> trays_;
+  std::map<std::string, Tray, std::less<>> trays_;
   std::map<std::string, int, std::less<>> menu_openings_;
   std::vector<std::string> operations_;
   std::vector<std::string> opened_links_;
+  std::vector<std::string> warnings_;
   std::vector<std::shared_ptr<Slot>> slots_;
+  std::vector<std::string_view> unhonoured_;
+  bool hidden_windows_need_tray_ = false;
 
   std::optional<std::string> init_error_, window_error_, tray_error_;
   std::map<std::string, std::string, std::less<>> op_errors_;

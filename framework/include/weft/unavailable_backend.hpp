@@ -27,22 +27,13 @@ class UnavailableBackend final : public Backend {
   int run() override { return 0; }
   void post(std::function<void()>) override {}
   void quit(int) override {}
-  Result<void> create_window(const WindowConfig&, const std::optional<Image>&, const WebviewSetup&) override {
+  WindowTraits window_traits() const override { return {}; }
+  void warn(const std::string&) override {}
+  Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions&, const std::optional<Image>&,
+                                                        const WebviewSetup&) override {
     return missing();
   }
-  Result<void> show(std::string_view) override { return missing(); }
-  Result<void> hide(std::string_view) override { return missing(); }
-  Result<void> minimize(std::string_view) override { return missing(); }
-  Result<void> unminimize(std::string_view) override { return missing(); }
-  Result<void> set_focus(std::string_view) override { return missing(); }
-  Result<void> maximize(std::string_view) override { return missing(); }
-  Result<void> unmaximize(std::string_view) override { return missing(); }
-  Result<void> close(std::string_view) override { return missing(); }
-  Result<void> start_dragging(std::string_view) override { return missing(); }
-  Result<WindowState> window_state(std::string_view) const override { return missing(); }
-  Result<void> eval(std::string_view, std::string) override { return missing(); }
-  Result<void> create_tray(const TraySpec&) override { return missing(); }
-  Result<void> remove_tray(std::string_view) override { return missing(); }
+  Result<std::unique_ptr<PlatformTray>> create_tray(const TraySpec&, TrayHandlers) override { return missing(); }
   Result<void> open_external(std::string_view) override { return missing(); }
 
  private:

@@ -9,7 +9,7 @@
 
 int main() {
   weft::testing::ObservedBackend backend;
-  weft::testing::start_page_control([&] { return backend.inner().web_view("main"); },
+  weft::testing::start_page_control([&] { return backend.web_view("main"); },
                                     [&](const std::string& command) {
                                       if (command == "stats") backend.print_invoke_stats();
                                     });

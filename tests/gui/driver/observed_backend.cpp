@@ -58,20 +58,26 @@ Result<void> ObservedBackend::init(BackendHost& host) {
   return inner_.init(*this);
 }
 
-Result<void> ObservedBackend::create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                                            const WebviewSetup& webview) {
-  auto made = inner_.create_window(config, icon, webview);
+Result<std::unique_ptr<PlatformWindow>> ObservedBackend::create_window(const WindowOptions& options,
+                                                                       const std::optional<Image>& icon,
+                                                                       const WebviewSetup& webview) {
+  auto made = inner_.create_window(options, icon, webview);
   if (made) {
-    if (WebKitWebView* view = inner_.web_view(config.label)) {
-      g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
-      // No capture hardware here: WebKit's own mock microphones and cameras.
-      webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
-      WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-      g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_bare_message), this);
-      webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
-    }
+    WebKitWebView* view = static_cast<gtk::AppWindow&>(*made.value()).web_view();
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+    // No capture hardware here: WebKit's own mock microphones and cameras.
+    webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(view), TRUE);
+    WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
+    g_signal_connect(content, "script-message-with-reply-received::bare", G_CALLBACK(on_bare_message), this);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "bare", nullptr);
   }
   return made;
+}
+
+// The core keeps the windows; the inner backend made every one of them.
+WebKitWebView* ObservedBackend::web_view(std::string_view label) {
+  PlatformWindow* window = host_ ? host_->window(label) : nullptr;
+  return window ? static_cast<gtk::AppWindow*>(window)->web_view() : nullptr;
 }
 
 gboolean ObservedBackend::on_bare_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,

@@ -14,7 +14,8 @@ namespace weft::testing {
 class ObservedBackend : public Backend, private BackendHost {
  public:
   ObservedBackend();
-  gtk::GtkBackend& inner() { return inner_; }
+  // The web view of the application's window of that label, or nullptr.
+  WebKitWebView* web_view(std::string_view label);
   // Prints "invoke-stats n N p50 MS p99 MS held-p50 MS bare-n N bare-p50 MS"
   // over the gaps between consecutive invocations received since the last call
   // (a sequential loop of calls gives one round trip per gap), the time the
@@ -34,21 +35,13 @@ class ObservedBackend : public Backend, private BackendHost {
   int run() override { return inner_.run(); }
   void post(std::function<void()> task) override { inner_.post(std::move(task)); }
   void quit(int exit_code) override { inner_.quit(exit_code); }
-  Result<void> create_window(const WindowConfig& config, const std::optional<Image>& icon,
-                             const WebviewSetup& webview) override;
-  Result<void> show(std::string_view l) override { return inner_.show(l); }
-  Result<void> hide(std::string_view l) override { return inner_.hide(l); }
-  Result<void> minimize(std::string_view l) override { return inner_.minimize(l); }
-  Result<void> unminimize(std::string_view l) override { return inner_.unminimize(l); }
-  Result<void> set_focus(std::string_view l) override { return inner_.set_focus(l); }
-  Result<void> maximize(std::string_view l) override { return inner_.maximize(l); }
-  Result<void> unmaximize(std::string_view l) override { return inner_.unmaximize(l); }
-  Result<void> close(std::string_view l) override { return inner_.close(l); }
-  Result<void> start_dragging(std::string_view l) override { return inner_.start_dragging(l); }
-  Result<WindowState> window_state(std::string_view l) const override { return inner_.window_state(l); }
-  Result<void> eval(std::string_view l, std::string script) override { return inner_.eval(l, std::move(script)); }
-  Result<void> create_tray(const TraySpec& spec) override { return inner_.create_tray(spec); }
-  Result<void> remove_tray(std::string_view id) override { return inner_.remove_tray(id); }
+  WindowTraits window_traits() const override { return inner_.window_traits(); }
+  void warn(const std::string& message) override { inner_.warn(message); }
+  Result<std::unique_ptr<PlatformWindow>> create_window(const WindowOptions& options, const std::optional<Image>& icon,
+                                                        const WebviewSetup& webview) override;
+  Result<std::unique_ptr<PlatformTray>> create_tray(const TraySpec& spec, TrayHandlers handlers) override {
+    return inner_.create_tray(spec, std::move(handlers));
+  }
   Result<void> open_external(std::string_view url) override { return inner_.open_external(url); }
 
  private:
@@ -61,8 +54,7 @@ class ObservedBackend : public Backend, private BackendHost {
   AssetResponse on_asset_request(const AssetRequest& request) override { return host_->on_asset_request(request); }
   void on_window_event(std::string_view label, WindowEventData& event) override;
   void on_page_started(std::string_view label) override { host_->on_page_started(label); }
-  void on_tray_event(std::string_view id, const TrayIconEvent& event) override { host_->on_tray_event(id, event); }
-  void on_menu_event(std::string_view id) override { host_->on_menu_event(id); }
+  PlatformWindow* window(std::string_view label) override { return host_->window(label); }
 
   gtk::GtkBackend inner_;
   BackendHost* host_ = nullptr;
