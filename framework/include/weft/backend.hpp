@@ -125,16 +125,11 @@ struct WindowOptions {
   int max_width = 0, max_height = 0;  // 0: no maximum
   std::optional<int> x, y;            // outer position, both or neither; unset: centred or the system's choice
   bool center = false;
-  bool decorations = true;
+  bool decorations = true, shadow = true;
   bool resizable = true, maximizable = true, minimizable = true;
-  bool shadow = true;
-  bool visible = true;
-  bool focus = true;
-  bool maximized = false;
-  bool fullscreen = false;
-  bool always_on_top = false;
-  bool skip_taskbar = false;
-  bool content_protected = false;
+  bool visible = true, focus = true;  // at first
+  bool maximized = false, fullscreen = false;
+  bool always_on_top = false, skip_taskbar = false, content_protected = false;
   bool drag_drop = true;          // files dropped on the window are taken natively
   std::optional<Rgb> background;  // until the page paints; unset: the platform's
   // The web view's.
