@@ -118,7 +118,8 @@ std::string windows_file_name(std::string_view suggested) {
   for (char& c : name) {
     if (std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
   }
-  return windows_device(name) ? "_" + name : name;
+  // Shortened again if need be: the mark keeps the name within its limit too.
+  return windows_device(name) ? safe_file_name("_" + name) : name;
 }
 
 std::string name_variant(std::string_view name, unsigned n) {

@@ -72,8 +72,8 @@ TEST(SafeFileName, DropsEachC1AndBidirectionalControl) {
 // What Windows would take as something else than one plain file.
 TEST(WindowsFileName, MakesEveryNameAPlainFileOnWindows) {
   const struct {
-    const char* suggested;
-    const char* name;
+    std::string suggested;
+    std::string name;
   } cases[] = {
       {"notes.txt", "notes.txt"},
       {"report:secret.txt", "report_secret.txt"},  // not a hidden stream of "report"
@@ -94,6 +94,7 @@ TEST(WindowsFileName, MakesEveryNameAPlainFileOnWindows) {
       {"COM\u2074", "COM\u2074"},  // no other superscript
       {"COM00", "COM00"},
       {"CONIN", "CONIN"},
+      {"nul." + std::string(196, 'x') + ".txt", "_nul." + std::string(191, 'x') + ".txt"},  // within 200 bytes
       {"..\\..\\aux.h", "_aux.h"},
       {"", "download"},
   };
