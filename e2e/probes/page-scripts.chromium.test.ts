@@ -95,6 +95,8 @@ describe.skipIf(!probesRunnable)("page scripts in Chromium", () => {
     expect(r.paste).toEqual({
       taken: true,
       notTaken: false,
+      gone: false,
+      targetLeft: false,
       inFrame: false,
       seen: [
         {

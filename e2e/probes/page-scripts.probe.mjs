@@ -100,7 +100,13 @@ const server = createServer((req, res) => {
   };
   // The slow sound is answered only once the fast one has been: the later address
   // is in place first, whatever the timing.
-  if (path === "/slow.wav") fastServed.then(() => send("audio/wav", slow));
+  // A pasted file's one-time address stands in as bytes given in the address;
+  // one that is gone answers 404.
+  if (path === "/pasted") send("application/octet-stream", Buffer.from(new URL(req.url, "http://127.0.0.1").searchParams.get("b"), "base64"));
+  else if (path === "/pasted-gone") {
+    res.writeHead(404);
+    res.end();
+  } else if (path === "/slow.wav") fastServed.then(() => send("audio/wav", slow));
   else if (path === "/fast.wav") {
     send("audio/wav", fast);
     releaseSlow();
@@ -280,25 +286,32 @@ try {
       document.body.append(field);
       field.addEventListener("paste", (e) => { e.preventDefault(); read(e); });
       field.focus();
+      const at = (bytes) => `/pasted?b=${encodeURIComponent(btoa(bytes))}`;
       // Keys in order of their number, not of the text; names are only text.
       const files = {
-        10: { name: "k.txt", type: "text/plain", data: btoa("k") },
-        1: { name: "<img src=x onerror=alert(1)>.txt", type: "text/plain", data: btoa("1") },
-        0: { name: "image.png", type: "image/png", data: btoa("\x89P\0\xff") },
+        10: { name: "k.txt", type: "text/plain", url: at("k") },
+        1: { name: "<img src=x onerror=alert(1)>.txt", type: "text/plain", url: at("1") },
+        0: { name: "image.png", type: "image/png", url: at("\x89P\0\xff") },
       };
-      const out = { taken: paste(files) };
+      const out = { taken: await paste(files) };
       const other = document.createElement("input");
       other.id = "other";
       document.body.append(other);
       other.addEventListener("paste", read);
       other.focus();
-      out.notTaken = paste({ 0: { name: "a.txt", type: "", data: btoa("a") } });
+      out.notTaken = await paste({ 0: { name: "a.txt", type: "", url: at("a") } });
+      // A file that cannot be fetched (its paste given up): no paste at all.
+      out.gone = await paste({ 0: { name: "c.txt", type: "", url: at("c") }, 1: { name: "d.txt", type: "", url: "/pasted-gone" } });
+      // The element the key went to left while the files came.
+      const leaving = paste({ 0: { name: "e.txt", type: "", url: at("e") } });
+      other.remove();
+      out.targetLeft = await leaving;
       const frame = document.createElement("iframe");
       document.body.append(frame);
       frame.contentWindow.focus();
       frame.focus();
       addEventListener("paste", () => seen.push("reached the frame's parent"), { capture: true });
-      out.inFrame = paste({ 0: { name: "b.txt", type: "", data: btoa("b") } });
+      out.inFrame = await paste({ 0: { name: "b.txt", type: "", url: at("b") } });
       await new Promise((resolve) => setTimeout(resolve, 50));
       out.seen = seen;
       return out;

@@ -41,6 +41,11 @@ PageRecovery::Step PageRecovery::ended(Clock::time_point now) {
   return Step::ShowStopped;
 }
 
+void PageRecovery::page_started() {
+  if (stopped_) ends_.clear();
+  stopped_ = false;
+}
+
 std::string stopped_page_html(std::string_view app_name, std::string_view page_url) {
   const std::string name = html_text(app_name);
   // The window has no frame of its own here: the tray and the keyboard still reach it.

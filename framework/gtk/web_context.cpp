@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "gtk/clipboard_paste.hpp"
+
 namespace weft::gtk {
 namespace {
 
@@ -51,6 +53,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   AssetRequest asset;
   asset.path = raw_path(webkit_uri_scheme_request_get_uri(request), local);
   if (!local) return refuse(request, G_IO_ERROR_NOT_FOUND, "no such host");
+  if (serve_pasted_file(request, asset.path)) return;
   if (const char* method = webkit_uri_scheme_request_get_http_method(request)) asset.method = method;
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
   if (view && target.window_of) asset.window_label = target.window_of(view);

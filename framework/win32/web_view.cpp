@@ -113,7 +113,7 @@ bool WebView::wire_events() {
         BOOL error = FALSE;
         args->get_IsErrorPage(&error);
         error_page_ = error;
-        unresponsive_reports_ = 0;
+        hangs_.page_started();
         owner_.page_started(label_);
         return S_OK;
       });
@@ -156,12 +156,9 @@ void WebView::watch_processes() {
             owner_.web_content_ended(label_, ContentEnd::RenderProcess);
             break;
           // Raised "every few seconds until the renderer process has become
-          // responsive again", also when the system is only busy: the page is
-          // reloaded once it is reported hanging still.
+          // responsive again": reloaded once it is reported hanging still.
           case COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_UNRESPONSIVE:
-            if (++unresponsive_reports_ < 2) break;
-            unresponsive_reports_ = 0;
-            owner_.web_content_ended(label_, ContentEnd::RenderProcess);
+            if (hangs_.reported()) owner_.web_content_ended(label_, ContentEnd::RenderProcess);
             break;
           // A frame's process "does not affect the top-level document", and of
           // the GPU, utility and sandbox helper processes the reference says

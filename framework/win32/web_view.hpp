@@ -12,6 +12,7 @@
 #include <string>
 
 #include "win32/com.hpp"
+#include "win32/hang_reports.hpp"
 #include "win32/sdk.hpp"
 #include "weft/backend.hpp"
 #include "weft/color.hpp"
@@ -101,7 +102,7 @@ class WebView {
   std::shared_ptr<NavigationPolicy> policy_;
   std::string html_;  // the document show_html gave, until it is asked for
   bool error_page_ = false;
-  int unresponsive_reports_ = 0;  // since the document now shown began
+  HangReports hangs_;  // of the document now shown
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

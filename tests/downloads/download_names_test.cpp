@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace weft {
 namespace {
@@ -28,11 +29,51 @@ TEST(SafeFileName, KeepsOnlyAPlainNameOfTheLastComponent) {
   for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested;
 }
 
+// A sender's name cannot show as another (bidirectional controls reorder what
+// follows them) nor hide the file: what does not show goes, whole characters only.
+TEST(SafeFileName, DropsControlsAndWhatIsNoUtf8AndKeepsABaseThatShows) {
+  const struct {
+    std::string suggested;
+    std::string name;
+  } cases[] = {
+      {"invoice\u2066\u0085\u009b\u202Egnp.exe", "invoicegnp.exe"},
+      {"a\u061Cb\u200Ec\u200Fd.txt", "abcd.txt"},
+      {"фото\u00A01 — копия.png", "фото\u00A01 — копия.png"},  // a no-break space shows
+      {"caf\xe9.txt", "caf.txt"},                                 // Latin-1, no UTF-8
+      {"a\xC0\xAF" "b\xED\xA0\x80" "c\xF4\x90\x80\x80" "d", "abcd"},   // overlong, surrogate, past Unicode
+      {"cut\xE2\x80", "cut"},                                     // a character cut short
+      {std::string(300, '\x80') + ".txt", "download.txt"},
+      {"\u202E.txt", "download.txt"},
+      {"\xff\xfe . tar.gz", "download.tar.gz"},
+      {"\u2067\u2069", "download"},
+      {".bashrc", "bashrc"},  // the sender's own dot is dropped as before
+  };
+  for (const auto& c : cases) EXPECT_EQ(safe_file_name(c.suggested), c.name) << c.suggested;
+}
+
+// Every control of C1 and every bidirectional control, each on its own.
+TEST(SafeFileName, DropsEachC1AndBidirectionalControl) {
+  std::vector<char32_t> controls = {0x061C, 0x200E, 0x200F};
+  for (char32_t cp = 0x80; cp <= 0x9F; ++cp) controls.push_back(cp);
+  for (char32_t cp = 0x202A; cp <= 0x202E; ++cp) controls.push_back(cp);
+  for (char32_t cp = 0x2066; cp <= 0x2069; ++cp) controls.push_back(cp);
+  for (const char32_t cp : controls) {
+    std::string utf8;
+    if (cp < 0x800) {
+      utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+    EXPECT_EQ(safe_file_name("a" + utf8 + "b.txt"), "ab.txt") << std::hex << static_cast<unsigned>(cp);
+  }
+}
+
 // What Windows would take as something else than one plain file.
 TEST(WindowsFileName, MakesEveryNameAPlainFileOnWindows) {
   const struct {
-    const char* suggested;
-    const char* name;
+    std::string suggested;
+    std::string name;
   } cases[] = {
       {"notes.txt", "notes.txt"},
       {"report:secret.txt", "report_secret.txt"},  // not a hidden stream of "report"
@@ -43,6 +84,17 @@ TEST(WindowsFileName, MakesEveryNameAPlainFileOnWindows) {
       {"lpt9", "_lpt9"},
       {"COM10.txt", "COM10.txt"},
       {"console.txt", "console.txt"},
+      {"CONIN$", "_CONIN$"},
+      {"conout$.log", "_conout$.log"},
+      {"COM0", "_COM0"},
+      {"lpt0.txt", "_lpt0.txt"},
+      {"COM\u00B9", "_COM\u00B9"},
+      {"com\u00B2.txt", "_com\u00B2.txt"},
+      {"LPT\u00B3 .log", "_LPT\u00B3 .log"},
+      {"COM\u2074", "COM\u2074"},  // no other superscript
+      {"COM00", "COM00"},
+      {"CONIN", "CONIN"},
+      {"nul." + std::string(196, 'x') + ".txt", "_nul." + std::string(191, 'x') + ".txt"},  // within 200 bytes
       {"..\\..\\aux.h", "_aux.h"},
       {"", "download"},
   };

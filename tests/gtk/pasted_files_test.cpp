@@ -1,4 +1,5 @@
-// A paste reads only local regular files, and no more of each than its bound.
+// A paste hands over only the local regular files of real file systems that
+// its list names, each once, and no more of each than its bound.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PastedFiles, OnlyLocalFileAddressesGiveAPath) {
+TEST(PastedPaths, OnlyLocalFileAddressesGiveAPath) {
   const std::pair<const char*, const char*> cases[] = {
       {"file:///tmp/a.png", "/tmp/a.png"},
       {"file://localhost/tmp/a.png", "/tmp/a.png"},
@@ -23,15 +24,56 @@ TEST(PastedFiles, OnlyLocalFileAddressesGiveAPath) {
       {"sftp://host/tmp/a.png", nullptr},
       {"/tmp/a.png", nullptr},
       {"file:relative.png", nullptr},
+      {"file:///tmp/a%2Fb.png", nullptr},  // an escaped separator is no path
+      {"file:///tmp/a%00.png", nullptr},
+      {"# file:///tmp/a.png", nullptr},  // a comment of the list
   };
   for (const auto& [uri, path] : cases) {
-    const auto paths = local_paths({uri});
-    EXPECT_EQ(paths, path ? std::vector<std::string>{path} : std::vector<std::string>{}) << uri;
+    EXPECT_EQ(pasted_paths(uri), path ? std::vector<std::string>{path} : std::vector<std::string>{}) << uri;
   }
-  EXPECT_EQ(local_paths({"file:///a", "http://x/b", "file:///c"}), (std::vector<std::string>{"/a", "/c"}));
 }
 
-class PastedFileRead : public ::testing::Test {
+std::string listing(const std::string& uri, std::size_t times) {
+  std::string list;
+  for (std::size_t i = 0; i < times; ++i) list += uri + "\r\n";
+  return list;
+}
+
+TEST(PastedPaths, AListGivesEachPathOnceInOrderUpToTheBound) {
+  std::string many;
+  for (std::size_t i = 0; i < kMaxPastedFiles + 50; ++i) many += "file:///f/" + std::to_string(i) + "\r\n";
+  std::vector<std::string> first;
+  for (std::size_t i = 0; i < kMaxPastedFiles; ++i) first.push_back("/f/" + std::to_string(i));
+  const struct {
+    const char* name;
+    std::string list;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {"in order, others left out", "file:///a\r\nhttp://x/b\r\nfile:///c\r\n", {"/a", "/c"}},
+      {"lines ended by newlines alone", "file:///a\nfile:///c", {"/a", "/c"}},
+      {"one file named many times", listing("file:///big.bin", 10000), {"/big.bin"}},
+      {"the same path spelt two ways", "file:///a%20b\r\nfile://localhost/a%20b\r\n", {"/a b"}},
+      {"more files than the bound", many, first},
+      {"nothing after a NUL", std::string("file:///a\r\n") + '\0' + "file:///c\r\n", {"/a"}},
+      {"an empty list", "", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pasted_paths(c.list), c.paths) << c.name;
+}
+
+// What the page would get of the file: no more than its size, from where it stands.
+std::string page_gets(const PastedFile& file) {
+  std::string bytes(file.size, '\0');
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = read(file.file.fd(), bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+class PastedFileOpen : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("weft-pasted-" + std::to_string(getpid()));
@@ -46,7 +88,7 @@ class PastedFileRead : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(PastedFileRead, AFileIsReadWholeWithItsNameAndTypeByName) {
+TEST_F(PastedFileOpen, AFileIsOpenedWithItsNameAndTypeByName) {
   const struct {
     const char* name;
     const char* type;
@@ -57,36 +99,78 @@ TEST_F(PastedFileRead, AFileIsReadWholeWithItsNameAndTypeByName) {
       {"no-extension", ""},
   };
   for (const auto& c : cases) {
-    const auto file = read_pasted_file(write(c.name, std::string("a\0b", 3)));
+    const auto file = open_pasted_file(write(c.name, std::string("a\0b", 3)));
     ASSERT_TRUE(file) << c.name;
     EXPECT_EQ(file->name, c.name);
     EXPECT_EQ(file->type, c.type) << c.name;
-    EXPECT_EQ(file->bytes, std::string("a\0b", 3));
+    EXPECT_EQ(page_gets(*file), std::string("a\0b", 3));
   }
 }
 
-TEST_F(PastedFileRead, AFileOverTheBoundIsReadOnlyAsFarAsIt) {
-  EXPECT_EQ(read_pasted_file(write("long.bin", "0123456789"), 4)->bytes, "0123");
-  EXPECT_EQ(read_pasted_file(write("just.bin", "0123"), 4)->bytes, "0123");
-  EXPECT_EQ(read_pasted_file(write("empty.bin", ""), 4)->bytes, "");
+TEST_F(PastedFileOpen, AFileOverTheBoundGivesOnlyAsMuchAsIt) {
+  const struct {
+    const char* name;
+    const char* bytes;
+    const char* gets;
+  } cases[] = {
+      {"long.bin", "0123456789", "0123"},
+      {"just.bin", "0123", "0123"},
+      {"short.bin", "01", "01"},
+      {"empty.bin", "", ""},
+  };
+  for (const auto& c : cases) {
+    const auto file = open_pasted_file(write(c.name, c.bytes), 4);
+    ASSERT_TRUE(file) << c.name;
+    EXPECT_EQ(file->size, std::string(c.gets).size()) << c.name;
+    EXPECT_EQ(page_gets(*file), c.gets) << c.name;
+  }
 }
 
-TEST_F(PastedFileRead, WhatIsNoRegularFileGivesNothing) {
+// Whatever kind it reports, what is no regular file of a real file system is
+// never read: procfs says its files are regular and empty, and yields a
+// process's environment from them.
+TEST_F(PastedFileOpen, WhatIsNoRegularFileOfARealFileSystemGivesNothing) {
   const std::string pipe = (dir_ / "pipe").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  // A pipe without a writer would block a plain open: this must not hang.
-  EXPECT_FALSE(read_pasted_file(pipe));
-  EXPECT_FALSE(read_pasted_file(dir_.string()));
-  EXPECT_FALSE(read_pasted_file((dir_ / "missing.png").string()));
-  EXPECT_FALSE(read_pasted_file("/dev/zero"));
+  fs::create_symlink("/proc/self/environ", dir_ / "environ");
+  const std::string cases[] = {
+      pipe,  // a pipe without a writer would block a plain open: this must not hang
+      dir_.string(),
+      (dir_ / "missing.png").string(),
+      "/dev/zero",
+      "/dev/null",
+      "/dev/tty",
+      "/proc/self/environ",
+      "/proc/self/maps",
+      "/proc/self/status",
+      (dir_ / "environ").string(),  // a link to it
+      "/sys/kernel/mm/transparent_hugepage/enabled",
+      "/sys/devices/system/cpu/online",
+  };
+  for (const std::string& path : cases) EXPECT_FALSE(open_pasted_file(path)) << path;
+}
+
+TEST_F(PastedFileOpen, EachFileIsHandedOnceWhateverPathLeadsToIt) {
+  const std::string a = write("a.txt", "a"), b = write("b.txt", "b");
+  fs::create_symlink(a, dir_ / "link to a");
+  fs::create_hard_link(a, dir_ / "hard link to a");
+  const auto files = open_pasted_files(
+      {a, (dir_ / "link to a").string(), b, (dir_ / "hard link to a").string(), "/proc/self/environ", a});
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].name, "a.txt");
+  EXPECT_EQ(files[1].name, "b.txt");
 }
 
 TEST(PastedPng, IsNamedAsABrowserNamesAPastedPictureAndBounded) {
-  const PastedFile whole = pasted_png("\x89PNG....", 16);
-  EXPECT_EQ(whole.name, "image.png");
-  EXPECT_EQ(whole.type, "image/png");
-  EXPECT_EQ(whole.bytes, "\x89PNG....");
-  EXPECT_EQ(pasted_png("0123456789", 4).bytes, "0123");
+  const auto whole = pasted_png("\x89PNG....", 16);
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->name, "image.png");
+  EXPECT_EQ(whole->type, "image/png");
+  EXPECT_EQ(page_gets(*whole), "\x89PNG....");
+  const auto cut = pasted_png("0123456789", 4);
+  ASSERT_TRUE(cut);
+  EXPECT_EQ(cut->size, 4u);
+  EXPECT_EQ(page_gets(*cut), "0123");
 }
 
 }  // namespace

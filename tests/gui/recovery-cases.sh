@@ -54,5 +54,9 @@ test_a_web_process_that_keeps_ending_is_given_up_and_tried_again() {
   # The user tries again, with a real click: the page boots, signed in.
   click_element '#retry'
   main_screen_back
+  # A try again counts anew: one more end is recovered from by itself.
+  page_js 'window.__before_the_end = true; return true' >/dev/null
+  kill_web_process
+  main_screen_back
   program_running
 }

@@ -3,6 +3,7 @@
 
 export FAKE_NOTIFICATIONS=${FAKE_NOTIFICATIONS:-$(dirname "$DRIVER")/merovin-gui-fake-notifications}
 export SLOW_WRITES=${SLOW_WRITES:-$(dirname "$DRIVER")/libmerovin-gui-slow-writes.so}
+export STALLED_CLIPBOARD=${STALLED_CLIPBOARD:-$(dirname "$DRIVER")/merovin-gui-stalled-clipboard}
 
 # A session bus of the test's own (the session has none), with a notification
 # service on it that records what it is asked: see notified and notify_click.
@@ -498,13 +499,21 @@ sent_file_bytes() {
   curl -sf -H "Authorization: Bearer $TOKEN" "$TEST_SERVER/api/files/$id" -o "$2"
 }
 
-test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
-  session_start
-  messenger_start
+# The file: address of PATH, as a file manager writes it.
+file_uri() { printf 'file://%s' "$(jq -rn --arg p "$1" '$p | @uri' | sed 's/%2F/\//g')"; }
+
+# Opens the chat with Борис and puts the focus into its composer.
+composer_focused() {
   click_element "[data-friend-id=\"$BORIS\"]"
   eventually_eq true "the chat is open" page_js 'return !!document.querySelector(".composer textarea")'
   click_element '.composer textarea'
   eventually_eq true "the composer has the focus" page_js 'return document.activeElement?.matches(".composer textarea")'
+}
+
+test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
+  session_start
+  messenger_start
+  composer_focused
 
   # A screenshot tool's picture: image/png and nothing else.
   clipboard_offer image/png <"$GUI_LIB/../../../icons/64x64.png"
@@ -515,14 +524,16 @@ test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
   eventually_eq 64 "the picture drawn in the chat" page_js 'return document.querySelector("img.att-image")?.naturalWidth'
 
   # A file manager's copy: a file list, one name in it looking like markup, and
-  # an address of another host and one of no file among them, which are not read.
+  # an address of another host and one of no file among them, which are not
+  # read. Any program that owns the clipboard may name files: the kernel's
+  # pseudo files (a process's environment) and devices are never read either.
   mkdir -p "$SESSION_DIR/files"
   cp "$GUI_LIB/../../../icons/32x32.png" "$SESSION_DIR/files/фото 1.png"
   local note='<img src=x onerror=alert(1)> заметка.txt'
   printf 'заметка\n' >"$SESSION_DIR/files/$note"
-  printf 'file://%s\r\nfile://elsewhere.example/etc/hostname\r\nhttps://127.0.0.1/x.png\r\nfile://%s\r\n' \
-    "$(jq -rn --arg p "$SESSION_DIR/files/фото 1.png" '$p | @uri' | sed 's/%2F/\//g')" \
-    "$(jq -rn --arg p "$SESSION_DIR/files/$note" '$p | @uri' | sed 's/%2F/\//g')" | clipboard_offer text/uri-list
+  printf '%s\r\n' "$(file_uri "$SESSION_DIR/files/фото 1.png")" file://elsewhere.example/etc/hostname \
+    https://127.0.0.1/x.png file:///proc/self/environ file:///proc/self/maps file:///dev/zero \
+    "$(file_uri "$SESSION_DIR/files/$note")" | clipboard_offer text/uri-list
   xdotool key shift+Insert
   eventually_eq "$(printf 'image image.png image/png\nimage фото 1.png image/png\nfile %s text/plain' "$note")" \
     "the pasted files sent, in order" sent_attachments
@@ -543,6 +554,60 @@ test_pasted_picture_and_files_are_sent_and_text_pastes_as_before() {
   clipboard_offer image/png <"$GUI_LIB/../../../icons/48x48.png"
   xdotool key ctrl+Cyrillic_em
   eventually_eq 4 "the picture pasted in the Russian layout sent" sent_count
+}
+
+# The program's peak resident memory (VmHWM), in KiB.
+peak_memory() { awk '/^VmHWM:/ {print $2}' "/proc/$PROGRAM_PID/status"; }
+
+# A list naming one large file many times: the page gets it once, streamed, so
+# the program's memory stays where it was (reading every entry at once took it
+# from 200 MB to 1.8 GB and left the page without answer for long).
+test_pasted_list_naming_one_large_file_many_times_keeps_memory_flat() {
+  session_start
+  # A sanitized program's runtime would hold back what it frees (its quarantine).
+  export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0:thread_local_quarantine_size_kb=0
+  messenger_start
+  composer_focused
+  mkdir -p "$SESSION_DIR/files"
+  truncate -s 40M "$SESSION_DIR/files/big.bin"  # sparse: made at once
+  local uri list=
+  uri=$(file_uri "$SESSION_DIR/files/big.bin")
+  for _ in $(seq 12); do list+="$uri"$'\r\n'; done
+  printf '%s' "$list" | clipboard_offer text/uri-list
+  local before
+  before=$(peak_memory)
+  xdotool key ctrl+v
+  eventually_eq '["«big.bin» больше 30 МБ — этот файл сервер не примет"]' "the composer refuses the one file" \
+    page_js 'return [...document.querySelectorAll(".toasts .toast[data-kind=error] .toast-text")].map(t => t.textContent)'
+  echo "peak memory ${before} KiB before the paste, $(peak_memory) KiB after"
+  expect_le $(($(peak_memory) - before)) $((64 * 1024)) "the program's peak memory's growth in KiB"
+  expect_eq "$(page_js 'return document.querySelector(".composer textarea").value')" '""' "text put into the composer"
+  expect_eq "$(sent_count)" 0 "attachments sent"
+}
+
+# A clipboard that never hands its list over (a hung program, a stalled mount)
+# holds the paste for a few seconds only: then its key goes on to the web
+# view, which pastes what the clipboard holds by then, and a paste key pressed
+# meanwhile pastes after it.
+test_a_paste_that_gets_no_answer_is_given_up_and_keys_pressed_meanwhile_follow() {
+  session_start
+  messenger_start
+  composer_focused
+  local stalled
+  "$STALLED_CLIPBOARD" >"$SESSION_DIR/stalled.out" &
+  stalled=$!
+  SESSION_PIDS+=($stalled)
+  wait_for "the clipboard to offer a file list" bash -c "xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qxF text/uri-list"
+  xdotool key ctrl+v
+  wait_for "the program to ask for the list" grep -q '^asked' "$SESSION_DIR/stalled.out"
+  # Gone, it answers no one, the program least of all; nor does it hold up
+  # the next program that takes the clipboard.
+  kill "$stalled"
+  wait "$stalled" || true
+  printf 'после' | clipboard_offer UTF8_STRING
+  xdotool key ctrl+v
+  eventually_eq '"послепосле"' "both keys pasted, in order" page_js 'return document.querySelector(".composer textarea").value'
+  expect_eq "$(sent_count)" 0 "attachments sent"
 }
 
 # Notifications against a real notification server.

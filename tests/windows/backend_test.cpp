@@ -537,10 +537,11 @@ std::vector<std::wstring> history_since(int web_views, size_t from) {
   return {all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end()};
 }
 
-// The page answers as at start: its bridge reaches the shell.
-void expect_page_reaches_the_shell(const char* name) {
-  page().post_message(kPage, Program::invocation(41, Program::key(), "show_main_window", "{}"));
-  EXPECT_EQ(Program::answers(41), std::vector<std::string>{R"({"ok":true,"value":null})"}) << name;
+// The page answers as at start: its bridge reaches the shell. A web view
+// keeps what it received: each call of one web view takes an id of its own.
+void expect_page_reaches_the_shell(const char* name, int id = 41) {
+  page().post_message(kPage, Program::invocation(id, Program::key(), "show_main_window", "{}"));
+  EXPECT_EQ(Program::answers(id), std::vector<std::string>{R"({"ok":true,"value":null})"}) << name;
 }
 
 // A case waiting for loads that never come fails, and its program ends, after
@@ -622,11 +623,12 @@ TEST(StandInWebView, EachProcessFailureGetsWhatTheWebViewsReferenceSaysItNeeds) 
 }
 
 // The third end within a minute, whichever process it was: the window shows
-// the page that says so; its button (here its navigation) loads the page again.
+// the page that says so; its button (here its navigation) loads the page
+// again, and an end after that is counted afresh: the page is loaded again.
 TEST(StandInWebView, APageThatKeepsEndingIsGivenUpForAPageThatSaysSoAndCanBeTriedAgain) {
   Program program;
   Deadline deadline(program);
-  bool tried_again = false;
+  bool tried_again = false, reloaded = false;
   program.run([&](Program& p) {
     page().after_load([&] {
       page().after_load([&] {
@@ -643,7 +645,15 @@ TEST(StandInWebView, APageThatKeepsEndingIsGivenUpForAPageThatSaysSoAndCanBeTrie
             tried_again = true;
             EXPECT_EQ(page().source(), kPage);
             expect_page_reaches_the_shell("tried again");
-            p.backend.quit(0);
+            const size_t from = page().history().size();
+            page().after_load([&, from] {
+              reloaded = true;
+              const std::vector<std::wstring> reload = {L"error page", L"reload", std::wstring(L"loaded ") + kPage};
+              EXPECT_EQ(history_since(2, from), reload);
+              expect_page_reaches_the_shell("ended once after trying again", 42);
+              p.backend.quit(0);
+            });
+            page().process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
           });
           page().navigate(kPage);
         });
@@ -654,6 +664,7 @@ TEST(StandInWebView, APageThatKeepsEndingIsGivenUpForAPageThatSaysSoAndCanBeTrie
     page().process_failed(COREWEBVIEW2_PROCESS_FAILED_KIND_RENDER_PROCESS_EXITED);
   });
   EXPECT_TRUE(tried_again);
+  EXPECT_TRUE(reloaded);
 }
 
 std::string read(const fs::path& path) {

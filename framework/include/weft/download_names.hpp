@@ -9,14 +9,16 @@
 namespace weft {
 
 // The last component of a suggested name ("/" and "\" both separate), without
-// control characters and surrounding blanks or dots; "download" when nothing
-// usable is left ("", "..", "a/").
+// control characters (C0, DEL, C1 and the bidirectional ones), bytes that are
+// no UTF-8 and surrounding blanks or dots, within 200 bytes; "download" when
+// nothing usable is left ("", "..", "a/"), and "download" before the extension
+// when that is all that cleaning left ("\u202E.txt" -> "download.txt").
 std::string safe_file_name(std::string_view suggested);
 
 // safe_file_name, and also a name that Windows takes as a plain file: the
 // characters it refuses (<>:"|?*) become "_" (a ":" would write into a hidden
-// stream of another file), and a device's name ("CON", "nul.txt", "COM1.log")
-// gets a "_" in front.
+// stream of another file), and a device's name ("CON", "CONIN$", "nul.txt",
+// "COM1.log", "LPT0", "COM\u00B9") gets a "_" in front.
 std::string windows_file_name(std::string_view suggested);
 
 // The n-th variant of a file name: 0 is the name itself, then "name (1).ext",

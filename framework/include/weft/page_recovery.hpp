@@ -25,9 +25,9 @@ class PageRecovery {
   };
   // The window's content ended at now.
   Step ended(Clock::time_point now = Clock::now());
-  // A document of the window's own page has begun: after a try again, an
-  // end is answered afresh.
-  void page_started() { stopped_ = false; }
+  // A document of the window's own page has begun: after a try again, ends
+  // are counted afresh, as the user asked for another go.
+  void page_started();
 
  private:
   std::deque<Clock::time_point> ends_;

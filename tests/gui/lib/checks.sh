@@ -14,6 +14,13 @@ expect_ge() {
   return 1
 }
 
+expect_le() {
+  local actual=$1 most=$2 what=$3
+  [ "$actual" -le "$most" ] 2>/dev/null && return 0
+  echo "$what: expected at most $most, got [$actual]" >&2
+  return 1
+}
+
 expect_match() {
   local actual=$1 pattern=$2 what=$3
   [[ $actual =~ $pattern ]] && return 0
