@@ -157,9 +157,11 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
   }, [list, chatId, loading, empty, toBottom]);
 
   // Chat change: start on the bottom. A first-load glide that has just begun
-  // ends there by itself, so it is not cut short by a jump.
+  // ends there by itself, so it is not cut short by a jump; a chat that opens
+  // loading is positioned once its rows are in, and reading its height now
+  // would only lay its placeholders out ahead of the frame.
   useEffect(() => {
-    if (animating.current) settle();
+    if (animating.current || loading) settle();
     else stick();
   }, [chatId, settle, stick]);
 
