@@ -76,14 +76,15 @@ describe.skipIf(!probesRunnable)("chat view laid out in Chromium", () => {
     expect(settled.jump).toBeNull();
   });
 
-  test("bubble corners: the small one on the sender's side, 10 px when grouped; soft style rounds only the large ones", () => {
+  test("bubble corners: the small one on the sender's side, 10 px when grouped; soft style rounds only the large ones; the actions show on hover", () => {
     const { wide, hovered, soft } = r.looks;
     expect(wide.classes[6]).toBe("msg-row mine grouped fresh");
     expect(wide.peerFirst).toEqual(["18px", "6px", "18px"]);
     expect(wide.peerGrouped).toEqual(["18px", "10px", "18px"]);
     expect(wide.ownGrouped).toEqual(["18px", "18px", "10px"]);
     expect(soft).toEqual(["11px", "10px"]);
-    expect([wide.actions, hovered]).toEqual(["0", "1"]);
+    // the bar's icons are drawn once the pointer is over the row
+    expect([wide.actions, wide.actionIcons, hovered]).toEqual(["0", 0, ["1", 1]]);
   });
 
   test("the welcome hero's glow shows after its entrance, and with the animations off", () => {

@@ -162,6 +162,7 @@ try {
       ownGrouped: corners(rows[6]),
       classes: rows.map((row) => row.className),
       actions: getComputedStyle(rows[0].querySelector(".msg-actions")).opacity,
+      actionIcons: rows[0].querySelectorAll(".msg-actions svg").length,
       back: getComputedStyle(document.querySelector(".back-btn")).display,
       actionsShown: getComputedStyle(rows[0].querySelector(".msg-actions")).display,
       bubbleMax: getComputedStyle(rows[0].querySelector(".bubble")).maxWidth,
@@ -173,7 +174,10 @@ try {
     // read once the row has the pointer and the actions' fade has run
     await run((h) => h.frameWhen(() => document.querySelector(".msg-row .msg-actions").matches(".msg-row:hover .msg-actions")));
     await animationsDone(page.locator(".msg-row .msg-actions").first());
-    const hovered = await run(() => getComputedStyle(document.querySelector(".msg-row .msg-actions")).opacity);
+    const hovered = await run(() => {
+      const bar = document.querySelector(".msg-row .msg-actions");
+      return [getComputedStyle(bar).opacity, bar.querySelectorAll("svg").length];
+    });
     const soft = await run((h) => {
       h.setPref("bubbleStyle", "soft");
       const style = getComputedStyle(document.querySelectorAll(".msg-row .bubble")[6]);

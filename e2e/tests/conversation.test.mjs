@@ -73,6 +73,68 @@ describe("a long conversation", () => {
   });
 });
 
+describe("a list at its bottom", () => {
+  /** Boris's chat open at Anna's, on its bottom once its glide is over. */
+  async function onItsBottom() {
+    const { anna, boris } = await twoUsers(browser);
+    await history(anna, boris, 80);
+    await openChat(anna.page, boris);
+    await waitAtBottom(anna.page);
+    await anna.page.waitForTimeout(1000); // past the glide's time-out
+    return { anna, boris, page: anna.page };
+  }
+  const sizeOf = (page) => page.locator(".chat .messages").evaluate((el) => [el.clientHeight, el.scrollHeight]);
+  /** Runs `change`, then waits until the list's height or its content's is another; then for the frames that follow a layout. */
+  async function laidOutAfter(page, change) {
+    const [height, content] = await sizeOf(page);
+    await change();
+    await page.waitForFunction(
+      ([height, content]) => {
+        const el = document.querySelector(".chat .messages");
+        return el.clientHeight !== height || el.scrollHeight !== content;
+      },
+      [height, content],
+    );
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  }
+  const windowOf = (page, height) => () => page.setViewportSize({ width: 1180, height });
+  const fontScale = (page, scale) => () =>
+    page.evaluate((scale) => document.documentElement.style.setProperty("--font-scale", scale), String(scale));
+
+  // Changes of the list's own size, its rows' and the composer's: none of them is the reader's.
+  const changes = [
+    ["a window made lower", ({ page }) => laidOutAfter(page, windowOf(page, 620))],
+    ["a window made taller", ({ page }) => laidOutAfter(page, windowOf(page, 960))],
+    ["a window made taller, then lower again (maximised and restored)", async ({ page }) => {
+      await laidOutAfter(page, windowOf(page, 960));
+      await laidOutAfter(page, windowOf(page, 700));
+    }],
+    ["a composer grown by the lines typed into it", ({ page, boris }) =>
+      laidOutAfter(page, () => page.getByLabel(`Сообщение для ${boris.user.display_name}`).fill("раз\nдва\nтри\nчетыре\nпять\nшесть"))],
+    ["a larger font", ({ page }) => laidOutAfter(page, fontScale(page, 1.3))],
+    ["a smaller font", ({ page }) => laidOutAfter(page, fontScale(page, 0.85))],
+  ];
+  for (const [name, change] of changes) {
+    it(`stays there through ${name}, with no jump button`, async () => {
+      const chat = await onItsBottom();
+      await change(chat);
+      const state = await listState(chat.page);
+      assert.deepEqual([state.fromBottom < 2, state.jump], [true, null], JSON.stringify(state));
+    });
+  }
+
+  it("left by the reader's own scroll stays where the reader left it through a window made lower", async () => {
+    const { page } = await onItsBottom();
+    await page.locator(".chat .messages").hover();
+    await page.mouse.wheel(0, -1500);
+    await page.locator(".jump-btn", { hasText: "Вниз" }).waitFor();
+    const reading = await listState(page);
+    await laidOutAfter(page, windowOf(page, 620));
+    const state = await listState(page);
+    assert.deepEqual([state.scrollTop, state.jump], [reading.scrollTop, "Вниз"]);
+  });
+});
+
 describe("a burst during the glide that opens a chat", () => {
   // Each opening sends the burst once the glide is seen on its way; a list that lost
   // its bottom in one of them did so through a race, so there are several.

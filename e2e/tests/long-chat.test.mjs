@@ -1,10 +1,11 @@
 // Long chats through the whole client: a body of a megabyte of one mark, and a
 // chat that received thousands of messages while open, keep the window working
-// and the list's scrolling rules as a short chat has them; a chat spread over
-// many days scrolls as far as its content reaches.
+// and the list's scrolling rules as a short chat has them; one long word wraps
+// inside its bubble and copies whole; a chat spread over many days scrolls as
+// far as its content reaches.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
-import { control, openSignedIn, useBrowser } from "./browser.mjs";
+import { APP, control, openSignedIn, useBrowser } from "./browser.mjs";
 import { listState, openChat, twoUsers, waitAtBottom } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
@@ -40,6 +41,66 @@ describe("a body of a megabyte of one mark", () => {
       assert.equal((await bubble.getAttribute("data-body")).length, LENGTH);
     });
   }
+});
+
+describe("a message of one long word", () => {
+  // letters of two widths, so that the lines end anywhere in the word
+  const WORD = "жи".repeat(225_000);
+  const clipboardText = (page) => page.evaluate(() => navigator.clipboard.readText());
+
+  it("of 450,000 Cyrillic letters wraps inside its bubble in full lines, and is copied whole by a selection, the copy action and the menu", async () => {
+    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: APP });
+    const { anna, boris } = await twoUsers(browser);
+    const page = anna.page;
+    await openChat(page, boris);
+    const message = await control.createMessage({ from: boris.user.id, to: anna.user.id, body: WORD });
+    await control.push(anna.user.id, { type: "message", message });
+    const bubble = page.locator(`[data-message-id="${message.id}"]`);
+    const body = bubble.locator(".bubble-body");
+    await body.waitFor();
+    const drawn = await body.evaluate((el) => {
+      // the lines that the first 3,000 letters stand on, and how far each reaches
+      const walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      const reach = new Map();
+      let letters = 0;
+      for (let node = walker.nextNode(); node && letters < 3000; node = walker.nextNode()) {
+        for (let i = 0; i < node.length && letters < 3000; i++, letters++) {
+          const range = document.createRange();
+          range.setStart(node, i);
+          range.setEnd(node, i + 1);
+          const { top, right } = range.getBoundingClientRect();
+          reach.set(top, Math.max(reach.get(top) ?? 0, right));
+        }
+      }
+      const edge = el.getBoundingClientRect().right;
+      return {
+        text: el.textContent.length,
+        overflows: el.scrollWidth > el.clientWidth,
+        narrower: el.closest(".bubble").getBoundingClientRect().width <= el.closest(".msg-row").getBoundingClientRect().width * 0.72 + 1,
+        lines: reach.size,
+        // what each line but the last of them leaves free at its end
+        free: [...reach.values()].slice(0, -1).map((right) => Math.round(edge - right)),
+      };
+    });
+    assert.deepEqual([drawn.text, drawn.overflows, drawn.narrower], [WORD.length, false, true], JSON.stringify(drawn));
+    // every line full, as the one word wraps: less room left at its end than a letter takes
+    assert.ok(drawn.lines > 20 && drawn.free.every((px) => px < 12), JSON.stringify(drawn));
+
+    await body.evaluate((el) => getSelection().selectAllChildren(el));
+    await page.keyboard.press("Control+C");
+    assert.equal(await clipboardText(page), WORD);
+
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await bubble.hover();
+    await page.locator(".msg-row", { has: bubble }).getByTitle("Копировать текст").click();
+    await page.locator(".msg-row", { has: bubble }).getByTitle("Скопировано").waitFor();
+    assert.equal(await clipboardText(page), WORD);
+
+    await page.evaluate(() => navigator.clipboard.writeText(""));
+    await bubble.click({ button: "right" });
+    await page.getByRole("menuitem", { name: "Копировать текст" }).click();
+    assert.equal(await clipboardText(page), WORD);
+  });
 });
 
 describe("a chat that received 5,000 messages while open", () => {

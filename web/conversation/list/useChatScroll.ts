@@ -133,9 +133,11 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
     glide.current = release;
   }, [list, chatId, loading, messages.length, animations, toBottom, stick, place]);
 
-  // Media: a picture or video that comes in after its row was laid out grows the
-  // list under a user who is at the bottom; keep them there (or retarget the glide).
-  // The growth is watched, not the load events: a renderer may show the picture
+  // A change of size keeps a user who is at the bottom there (or retargets the
+  // glide): of what the list holds (a picture or video that comes in after its
+  // row was laid out, a font that loads late), or of the list's own box (the
+  // window, the composer's height). Neither sends a scroll event of its own.
+  // The sizes are watched, not the load events: a renderer may show the picture
   // only in a later render, after its load event has passed.
   const empty = messages.length === 0;
   useEffect(() => {
@@ -149,14 +151,17 @@ export function useChatScroll({ list, chatId, messages, loading, typing, animati
       else if (stuck.current) toBottom();
     };
     const observer = new ResizeObserver(follow);
+    observer.observe(el);
     for (const child of Array.from(el.children)) observer.observe(child);
     return () => observer.disconnect();
   }, [list, chatId, loading, empty, toBottom]);
 
   // Chat change: start on the bottom. A first-load glide that has just begun
-  // ends there by itself, so it is not cut short by a jump.
+  // ends there by itself, so it is not cut short by a jump; a chat that opens
+  // loading is positioned once its rows are in, and reading its height now
+  // would only lay its placeholders out ahead of the frame.
   useEffect(() => {
-    if (animating.current) settle();
+    if (animating.current || loading) settle();
     else stick();
   }, [chatId, settle, stick]);
 

@@ -92,6 +92,28 @@ describe("states of an own message", () => {
   });
 });
 
+describe("the action bar", () => {
+  const icons = () => document.querySelectorAll(".msg-actions svg").length;
+  it.each([
+    ["the pointer enters the row", () => fireEvent.pointerEnter($(".msg-row")!)],
+    ["the focus comes to one of its buttons", () => act(() => $(".msg-actions button")!.focus())],
+  ])("has its buttons, named, from the start, and draws their icons once %s", (_, show) => {
+    bubble({ failed: true });
+    // what a keyboard or a screen reader reaches is there before the bar is ever shown
+    expect(Array.from(document.querySelectorAll<HTMLButtonElement>(".msg-actions button")).map((b) => [b.title, b.tabIndex])).toEqual([
+      ["Отправить ещё раз", 0],
+      ["Копировать текст", 0],
+      ["Удалить сообщение", 0],
+    ]);
+    expect(icons()).toBe(0);
+    show();
+    expect(icons()).toBe(3);
+    fireEvent.pointerLeave($(".msg-row")!);
+    act(() => $(".msg-actions button")!.blur());
+    expect(icons()).toBe(3);
+  });
+});
+
 describe("rows of the peer", () => {
   it("draw no tick and no delete, and the avatar only when asked", () => {
     bubble({}, { mine: false, showAvatar: true, grouped: true, fresh: true });

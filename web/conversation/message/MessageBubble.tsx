@@ -1,14 +1,12 @@
-import { memo } from "react";
+import { memo, useReducer } from "react";
 import { Avatar } from "../../foundation/widgets/Avatar";
-import { IconCheck, IconCheckDouble, IconCopy, IconRetry, IconTrash } from "../../foundation/widgets/icons";
+import { IconCheck, IconCheckDouble } from "../../foundation/widgets/icons";
 import type { MessageRecord } from "../../foundation/types";
 import { Attachment } from "../attachments/Attachment";
 import { messageTime } from "../list/dates";
 import { isJumboEmoji } from "./jumbo";
+import { MessageActions } from "./MessageActions";
 import { MessageBody } from "./MessageBody";
-import { useCopied } from "./useCopied";
-
-const COPIED_MS = 1300;
 
 /** The fields of an own or a Telegram message that a row reads. */
 export type BubbleMessage = Pick<
@@ -36,7 +34,8 @@ const classes = (...names: (string | false)[]) => names.filter(Boolean).join(" "
 
 function Bubble<M extends BubbleMessage>(props: MessageBubbleProps<M>) {
   const { message, mine, grouped, fresh, timeFormat, showAvatar, onDelete, onRetry, onOpenImage } = props;
-  const [copied, copy] = useCopied(COPIED_MS);
+  // the action bar is drawn in full once the row first shows it: under the pointer or holding the focus
+  const [drawn, draw] = useReducer(() => true, false);
   const rowClass = classes("msg-row", mine && "mine", grouped ? "grouped" : "first", fresh && "fresh");
   const dataMine = mine ? "true" : "false";
 
@@ -55,7 +54,7 @@ function Bubble<M extends BubbleMessage>(props: MessageBubbleProps<M>) {
   const jumbo = kind === "text" && isJumboEmoji(body);
   const bare = (kind === "sticker" || kind === "round") && body === "";
   return (
-    <div className={rowClass}>
+    <div className={rowClass} onPointerEnter={drawn ? undefined : draw} onFocus={drawn ? undefined : draw}>
       <span className="msg-avatar-slot">
         {showAvatar && <Avatar name={props.peerName} color={props.peerColor} avatarId={props.peerAvatarId} size={28} />}
       </span>
@@ -79,23 +78,7 @@ function Bubble<M extends BubbleMessage>(props: MessageBubbleProps<M>) {
             (message.read_at ? <IconCheckDouble size={13} className="read-tick" /> : <IconCheck size={13} />)}
         </span>
       </div>
-      <div className="msg-actions">
-        {failed && (
-          <button type="button" className="icon-btn" title="Отправить ещё раз" onClick={() => onRetry(message)}>
-            <IconRetry size={15} />
-          </button>
-        )}
-        {body !== "" && (
-          <button type="button" className="icon-btn" title={copied ? "Скопировано" : "Копировать текст"} onClick={() => copy(body)}>
-            {copied ? <IconCheck size={15} /> : <IconCopy size={15} />}
-          </button>
-        )}
-        {mine && !pending && onDelete && (
-          <button type="button" className="icon-btn danger" title="Удалить сообщение" onClick={() => onDelete(message.id)}>
-            <IconTrash size={15} />
-          </button>
-        )}
-      </div>
+      <MessageActions message={message} mine={mine} drawn={drawn} onDelete={onDelete} onRetry={onRetry} />
     </div>
   );
 }

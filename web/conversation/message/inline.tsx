@@ -1,6 +1,7 @@
 // Inline code and links inside a run of message text. Every piece becomes a
 // React text node or element: the text is never read as markup.
 import type { ReactNode } from "react";
+import { withWordBreaks } from "./wordBreaks";
 
 const INLINE_RE = /(`[^`\n]+`)|(https?:\/\/[^\s<>"'`]+)/g;
 // The punctuation that ends a sentence rather than an address.
@@ -43,24 +44,24 @@ export function renderInline(text: string, budget = inlineBudget()): ReactNode[]
     if (budget.left === 0) break;
     budget.left--;
     const start = match.index ?? 0;
-    if (start > last) nodes.push(text.slice(last, start));
+    if (start > last) nodes.push(withWordBreaks(text.slice(last, start)));
     if (match[1]) {
       nodes.push(
         <code key={start} className="md-code-inline">
-          {match[1].slice(1, -1)}
+          {withWordBreaks(match[1].slice(1, -1))}
         </code>,
       );
     } else {
       const [link, tail] = cutLink(match[2]);
       nodes.push(
         <a key={start} className="md-link" href={link} target="_blank" rel="noreferrer noopener">
-          {link}
+          {withWordBreaks(link)}
         </a>,
       );
-      if (tail) nodes.push(tail);
+      if (tail) nodes.push(withWordBreaks(tail));
     }
     last = start + match[0].length;
   }
-  if (last < text.length) nodes.push(text.slice(last));
+  if (last < text.length) nodes.push(withWordBreaks(text.slice(last)));
   return nodes;
 }
