@@ -3,9 +3,10 @@
 # from the same scheme (tools/bare-webview), each run in a private desktop:
 # start to first paint, resident memory of the whole process tree at rest,
 # page->native round trip (timed natively) beside a bare script message with
-# reply in the same page, and the stripped program size.
+# reply in the same page, opening a chat beside the same page in the bare
+# window, and the stripped program size.
 # Prints the figures and the budgets; exits 0 even when a budget is missed,
-# but says so.   bash bench/gui/run.sh [round-trip]   (only the round trips)
+# but says so.   bash bench/gui/run.sh [round-trip | chat]   (only those)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -97,11 +98,103 @@ round_trips() {
   echo "round trip p50, 2,000 calls each in alternating blocks (median of $RUNS runs): merovin ${rt_ours} ms (${ours_p50[*]}), bare script message ${rt_bare} ms (${bare_p50[*]}), ratio ${rt_ratio}; the core holds a call ${held} ms"
 }
 
+# Opening a chat of 60 messages (animations off) in the client's page of BIN
+# [ARGS...] (the program, or the bare web view showing the same page): from the
+# click on the friend until the chat's last row is on screen, checked once per
+# frame as bench/web/main-screen.mjs does in Chromium, and the frames drawn
+# meanwhile. Prints "MS FRAMES" per opening, the two chats opened in turn,
+# after a few to warm up.
+CHAT_WARM_UP=3
+CHAT_OPENINGS=${BENCH_OPENINGS:-8}
+CHAT_BLOCKS=3
+# SETUP is chat-setup.mjs's answer, OPENING the opening's number.
+OPEN_CHAT='const peer = SETUP.peers[OPENING % 2];
+  const onScreen = () => {
+    const row = document.querySelector(`.chat [data-message-id="${peer.lastId}"]`);
+    if (!row) return false;
+    const r = row.getBoundingClientRect();
+    return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight;
+  };
+  return await new Promise((resolve) => {
+    let frames = 0;
+    const check = () => {
+      if (onScreen()) return resolve(`${performance.now() - start} ${frames}`);
+      frames += 1;
+      requestAnimationFrame(check);
+    };
+    const start = performance.now();
+    document.querySelector(`.sidebar [data-friend-id="${peer.id}"]`).click();
+    requestAnimationFrame(check);
+  })'
+chat_openings() {
+  session_start >/dev/null || return 1
+  local log=$SESSION_DIR/test-server.log server setup n i body line
+  node "$root/test-server/main.mjs" --port 0 >"$log" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for "the test server" grep -q '^listening on ' "$log" || { session_stop; return 1; }
+  server=$(sed -n 's/^listening on //p' "$log")
+  setup=$(node "$here/chat-setup.mjs" "$server") || { session_stop; return 1; }
+  program_start "$@"
+  for ((n = 0; n < 400; n++)); do
+    [ "$(page_js 'return document.readyState' 2>/dev/null)" = '"complete"' ] && break
+    nap 0.05
+  done
+  page_js "localStorage.setItem('merovin_api', '$server'); localStorage.setItem('merovin_token', ($setup).token);
+    localStorage.setItem('merovin_prefs', JSON.stringify({ animations: false }));
+    setTimeout(() => location.reload(), 0); return true" >/dev/null
+  for ((n = 0; n < 400; n++)); do
+    [ "$(page_js 'return document.querySelectorAll(".sidebar [data-friend-id]").length' 2>/dev/null)" = 2 ] && break
+    nap 0.05
+  done
+  for ((i = 0; i < CHAT_WARM_UP + CHAT_OPENINGS; i++)); do
+    body=${OPEN_CHAT//SETUP/($setup)}
+    line=$(page_js "${body//OPENING/$i}") || break
+    ((i >= CHAT_WARM_UP)) && echo "${line//\"/}"
+  done
+  session_stop
+}
+
+# The program's chat opening beside the bare web view's, drawing as WebKit does
+# by default and as the program draws here (page_drawing.hpp in framework/gtk:
+# rasterized on the CPU where there is no GPU). The three take turns, a few
+# openings at a time, so that the machine's load falls on all alike.
+chat_openings_side_by_side() {
+  local drawn_here=default block kind figures=()
+  compgen -G "/dev/dri/renderD*" >/dev/null || drawn_here=cpu
+  local -A times=()
+  for ((block = 0; block < CHAT_BLOCKS; block++)); do
+    times[ours]+=$(chat_openings "$DRIVER")$'\n'
+    times[bare]+=$(chat_openings "$BARE")$'\n'
+    times[cpu]+=$(export WEBKIT_SKIA_ENABLE_CPU_RENDERING=1; chat_openings "$BARE")$'\n'
+  done
+  for kind in ours bare cpu; do
+    figures+=("$(awk 'NF {print $1}' <<<"${times[$kind]}" | median) $(awk 'NF {print $2}' <<<"${times[$kind]}" | median)")
+  done
+  read -r chat_ms chat_frames <<<"${figures[0]}"
+  read -r bare_chat_ms bare_chat_frames <<<"${figures[1]}"
+  read -r cpu_chat_ms cpu_chat_frames <<<"${figures[2]}"
+  same_chat_ms=$bare_chat_ms
+  [ $drawn_here = cpu ] && same_chat_ms=$cpu_chat_ms
+  echo "opening a chat of 60 messages until its last row is on screen (animations off; medians of" \
+    "$((CHAT_BLOCKS * CHAT_OPENINGS)) each, frames drawn before the rows in brackets): merovin ${chat_ms} ms (${chat_frames})," \
+    "bare web view ${bare_chat_ms} ms (${bare_chat_frames}) as WebKit draws by default, ${cpu_chat_ms} ms (${cpu_chat_frames})" \
+    "rasterizing on the CPU (as merovin does without a GPU; here: $([ $drawn_here = cpu ] && echo "no GPU" || echo "a GPU"))"
+}
+
 verdict() {  # verdict LABEL VALUE OP LIMIT
   if awk -v v="$2" -v l="$4" "BEGIN {exit !(v $3 l)}"; then echo "  within budget: $1"; else echo "  OVER BUDGET:   $1"; missed=1; fi
 }
+chat_verdict() {
+  verdict "chat opening <= 1.2 x the bare web view drawing as merovin does ($(awk -v a="$chat_ms" -v b="$same_chat_ms" 'BEGIN {printf "%.2f", a / b}') x)" \
+    "$chat_ms" "<=" "$(awk -v b="$same_chat_ms" 'BEGIN {print b * 1.2}')"
+}
 
 missed=0
+if [ "${1:-}" = chat ]; then
+  chat_openings_side_by_side
+  chat_verdict
+  exit 0
+fi
 if [ "${1:-}" = round-trip ]; then
   round_trips
   verdict "round trip <= 1.2 x bare (${rt_ratio} x)" "$rt_ours" "<=" "$(awk -v b="$rt_bare" 'BEGIN {print b * 1.2}')"
@@ -117,6 +210,7 @@ echo "resident memory at rest (process tree): merovin ${ours_mem} MiB, bare ${ba
 read -r _ _ n _ p50 _ p99 <<<"$(invoke_stats)"
 echo "invoke round trip over ${n:-0} calls: p50 ${p50:-?} ms, p99 ${p99:-?} ms"
 round_trips
+chat_openings_side_by_side
 stripped=$(mktemp)
 strip -o "$stripped" "$MEROVIN"
 size=$(stat -c %s "$stripped")
@@ -127,6 +221,7 @@ echo "budgets:"
 verdict "start <= 1.15 x bare ($(awk -v a="$ours" -v b="$bare" 'BEGIN {printf "%.2f", a / b}') x)" "$ours" "<=" "$(awk -v b="$bare" 'BEGIN {print b * 1.15}')"
 verdict "memory <= 1.1 x bare ($(awk -v a="$ours_mem" -v b="$bare_mem" 'BEGIN {printf "%.2f", a / b}') x)" "$ours_mem" "<=" "$(awk -v b="$bare_mem" 'BEGIN {print b * 1.1}')"
 verdict "round trip <= 1.2 x bare (${rt_ratio} x)" "$rt_ours" "<=" "$(awk -v b="$rt_bare" 'BEGIN {print b * 1.2}')"
+chat_verdict
 verdict "invoke p50 <= 0.3 ms" "${p50:-999}" "<=" 0.3
 verdict "invoke p99 <= 1 ms" "${p99:-999}" "<=" 1
 verdict "stripped size <= 2 MiB" "$size" "<=" 2097152

@@ -9,6 +9,7 @@
 import { launchChromium } from "../../e2e/chromium.mjs";
 import { SERVER, control, openSignedIn } from "../../e2e/tests/browser.mjs";
 import { barePage } from "./bare-page.mjs";
+import { twoChats } from "./two-chats.mjs";
 
 const MESSAGES = Number(process.env.BENCH_MESSAGES ?? 1000);
 const OPENS = Number(process.env.BENCH_OPENS ?? 40);
@@ -107,19 +108,7 @@ async function messageLatency(browser) {
 
 /** `animations` false: the preference that skips the list's first-load glide. */
 async function openConversation(browser, animations) {
-  const me = await control.createUser({ username: "bench_reader", display_name: "Читатель" });
-  const peers = [];
-  for (const name of ["bench_vera", "bench_gleb"]) {
-    const { user } = await control.createUser({ username: name, display_name: name });
-    await control.befriend(me.user.id, user.id);
-    let last;
-    for (let i = 0; i < 60; i++) {
-      const from = i % 3 ? user.id : me.user.id;
-      const to = from === me.user.id ? user.id : me.user.id;
-      last = await control.createMessage({ from, to, body: `${name} ${i}`, read: true });
-    }
-    peers.push({ id: user.id, lastId: last.id });
-  }
+  const { me, peers } = await twoChats(control);
   const page = await openSignedIn(await (await browser.newContext()).newPage(), me.token, {
     merovin_prefs: JSON.stringify({ animations }),
   });

@@ -2,7 +2,8 @@
 // find what is worth cutting: builds the client in memory (vite.config.ts as it
 // stands, nothing written) and prints each module's share, raw and brotli, as
 // the bundler renders it before the minifier runs (so a ranking, not the shipped
-// figures: bench/web/asset-sizes.mjs prints those). Run from the repository:
+// figures: bench/web/asset-sizes.mjs prints those). A module of a part loaded on
+// demand is marked with that part's name. Run from the repository:
 //   node bench/web/module-sizes.mjs [how many rows, 40 by default]
 import { build } from "vite";
 import { brotliCompressSync, constants } from "node:zlib";
@@ -23,7 +24,8 @@ await build({
         for (const chunk of Object.values(bundle)) {
           if (chunk.type !== "chunk") continue;
           for (const [id, module] of Object.entries(chunk.modules)) {
-            rows.push({ id: id.replace(cwd, ""), raw: module.renderedLength, brotli: brotli(module.code ?? "") });
+            const name = id.replace(cwd, "") + (chunk.isEntry ? "" : `  (on demand: ${chunk.name})`);
+            rows.push({ id: name, raw: module.renderedLength, brotli: brotli(module.code ?? "") });
           }
         }
       },

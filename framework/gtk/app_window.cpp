@@ -2,6 +2,7 @@
 
 #include "gtk/edge_zones.hpp"
 #include "gtk/media_settings.hpp"
+#include "gtk/page_drawing.hpp"
 #include "gtk/uri_origin.hpp"
 #include "gtk/window_background.hpp"
 
@@ -16,6 +17,7 @@ WebKitSettings* make_settings() {
   webkit_settings_set_enable_webrtc(settings, TRUE);
   webkit_settings_set_enable_media_stream(settings, TRUE);
   webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  set_drawing_policy(settings);
   return settings;
 }
 
@@ -66,6 +68,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
   gtk_container_add(GTK_CONTAINER(window_), overlay);
   apply_options(icon);
   if (options_.background) paint_background(window_, view_, *options_.background);
+  redraw_when_exposed(window_);
 
   g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "gtk/clipboard_paste.hpp"
+#include "gtk/page_drawing.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -70,6 +71,7 @@ std::string profile_dir(const char* base, const std::string& name) {
 }  // namespace
 
 WebKitWebContext* make_web_context(const WebContextSetup& setup) {
+  choose_rasterization();
   const std::string data = profile_dir(g_get_user_data_dir(), setup.profile_name);
   const std::string cache = profile_dir(g_get_user_cache_dir(), setup.profile_name);
   WebKitWebsiteDataManager* store = webkit_website_data_manager_new("base-data-directory", data.c_str(),

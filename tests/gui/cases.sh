@@ -287,6 +287,10 @@ test_page_fetches_its_own_files() {
     const answer = await fetch(script.match(/\/assets\/emojiLists-[\w-]+\.json/)[0]);
     return [answer.status, answer.headers.get("Content-Type"), Object.keys(await answer.json()).length]')" \
     '[200,"application/json",9]' "the emoji lists' answer"
+  # The settings dialog's code, a script beside it that the page imports when the dialog first opens.
+  expect_eq "$(page_js 'const script = await (await fetch(document.querySelector("script[src]").src)).text();
+    const settings = await import("/assets/" + script.match(/SettingsScreen-[\w-]+\.js/)[0]);
+    return typeof settings.SettingsScreen')" '"function"' "the settings dialog's code"
 }
 
 test_local_storage_survives_restart() {

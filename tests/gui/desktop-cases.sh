@@ -24,6 +24,43 @@ test_emoji_drawn_in_colour() {
   expect_ge "$share" 10 "coloured share of the emoji's square (%)"
 }
 
+# Differing pixels between two pictures of one size (a tenth of a channel's
+# range is no difference).
+differing_pixels() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1; }
+
+# A window of another program laid over part of the program's and taken away
+# again (a desktop notification: override-redirect, so no window manager is
+# told): without a compositor nothing keeps what it covered, and the region is
+# drawn again from the page's last picture. The page is made still first (a
+# pattern, nothing focused, no caret), so no frame of its own draws it again.
+test_uncovered_region_is_drawn_again() {
+  session_start
+  start_driver
+  page_js 'const still = document.createElement("div");
+    still.style = "position:fixed;inset:0;background:repeating-linear-gradient(45deg,#f00 0 20px,#0f0 20px 40px,#00f 40px 60px)";
+    document.activeElement?.blur(); document.head.replaceChildren(); document.body.replaceChildren(still); return true' >/dev/null
+  local w x y width height left top=40 before=$SESSION_DIR/before.png after=$SESSION_DIR/after.png
+  w=$(main_window)
+  read -r x y width height <<<"$(geometry "$w")"
+  left=$((width - 420))
+  region_shot() { import -window "$w" -crop "400x200+$left+$top" +repage "$1" 2>/dev/null; }
+  eventually_eq 100 "the pattern drawn (coloured share, %)" saturated_share "$w" "$left" "$top" 400 200
+  region_shot "$before"
+
+  mkfifo "$SESSION_DIR/cover.in"
+  "$COVER" $((x + left)) $((y + top)) 400 200 <"$SESSION_DIR/cover.in" >"$SESSION_DIR/cover.out" 2>&1 &
+  SESSION_PIDS+=($!)
+  local cover=$! control
+  exec {control}>"$SESSION_DIR/cover.in"
+  wait_for "the cover to map" grep -q '^mapped$' "$SESSION_DIR/cover.out"
+  eventually_eq 0 "the grey cover over the region (coloured share, %)" saturated_share "$w" "$left" "$top" 400 200
+  exec {control}>&-
+  wait_for "the cover to go" grep -q '^unmapped$' "$SESSION_DIR/cover.out"
+  wait "$cover"
+  region_redrawn() { region_shot "$after" && differing_pixels "$before" "$after"; }
+  eventually_eq 0 "pixels of the uncovered region unlike before" region_redrawn
+}
+
 # Widths of one text set in each family: the page's own text (the body's and a
 # heading's font) measures as Inter (and Inter Display) measure, and those differ
 # from both generic families that an absent font would fall back to.

@@ -16,8 +16,9 @@ build=${GUI_BUILD:-$root/build}
 export MEROVIN=$build/merovin
 export DRIVER=$build/tests/gui/merovin-gui-driver
 export DRAG_SOURCE=$build/tests/gui/merovin-gui-drag-source
+export COVER=$build/tests/gui/merovin-gui-cover
 export GUI_LIB=$here/lib
-for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE"; do
+for bin in "$MEROVIN" "$DRIVER" "$DRAG_SOURCE" "$COVER"; do
   [ -x "$bin" ] || { echo "missing $bin: build first (make build)" >&2; exit 1; }
 done
 

@@ -277,6 +277,9 @@ TEST(StandInWebView, TheLocalOriginIsAnsweredFromTheEmbeddedTable) {
     const standin::Answer code = page().request(kOrigin + to_utf16(script[1].str()));
     std::smatch lists;
     ASSERT_TRUE(std::regex_search(code.body, lists, std::regex(R"re(/assets/emojiLists-[\w-]+\.json)re")));
+    // and the settings dialog's code, which it loads when the dialog first opens
+    std::smatch settings;
+    ASSERT_TRUE(std::regex_search(code.body, settings, std::regex(R"re(SettingsScreen-[\w-]+\.js)re")));
     const struct {
       std::wstring path;
       const wchar_t* type;
@@ -284,6 +287,7 @@ TEST(StandInWebView, TheLocalOriginIsAnsweredFromTheEmbeddedTable) {
     } cases[] = {
         {to_utf16(script[1].str()), L"text/javascript", false},
         {to_utf16(lists[0].str()), L"application/json", false},
+        {L"/assets/" + to_utf16(settings[0].str()), L"text/javascript", false},
         {L"/sounds/message.wav", L"audio/x-wav", false},
         {L"/sounds/message.mp3", L"text/html", true},  // the sound lookup's probe: the page
         {L"/", L"text/html", true},

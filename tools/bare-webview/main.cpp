@@ -1,7 +1,8 @@
 // The bare WebKitGTK window that the GUI benchmark sets beside the program:
 // the same page from the same scheme ("merovin://localhost", the embedded
 // assets, a persistent profile), in a plain window, and nothing else. It
-// prints "first-paint <ms since the epoch>" once the page has painted.
+// prints "first-paint <ms since the epoch>" once the page has painted, and runs
+// JS lines of its standard input in the page as the test driver does.
 #include <brotli/decode.h>
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "embedded_assets.hpp"
+#include "page_control.hpp"
 
 namespace {
 
@@ -114,6 +116,7 @@ int main(int argc, char** argv) {
   g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_container_add(GTK_CONTAINER(window), view);
+  weft::testing::start_page_control([view] { return WEBKIT_WEB_VIEW(view); }, [](const std::string&) {});
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "merovin://localhost/index.html");
   gtk_widget_show_all(window);
   gtk_main();

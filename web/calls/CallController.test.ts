@@ -198,6 +198,14 @@ describe("placing a call", () => {
     expect(c.view.error).toBeNull();
   });
 
+  test("the ICE servers are asked for alongside the devices", async () => {
+    devices.getUserMedia.mockImplementationOnce(() => new Promise(() => {}));
+    c.startCall(BORIS, false);
+    await settle();
+    expect(devices.getUserMedia).toHaveBeenCalledTimes(1);
+    expect(api.ice).toHaveBeenCalledTimes(1);
+  });
+
   test("a rejection while the ICE servers are fetched: no connection is made for the ended call", async () => {
     let answer!: (value: { ice_servers: typeof TURN }) => void;
     vi.mocked(api.ice).mockImplementationOnce(() => new Promise((resolve) => (answer = resolve)));
@@ -332,6 +340,124 @@ describe("an incoming call", () => {
     expect(c.view).toMatchObject({ phase: "idle", error: CALL_ERRORS.noWebRtc });
     expect(sent()).toEqual([{ type: "call_reject", to: "u2" }]);
     expect(devices.getUserMedia).not.toHaveBeenCalled();
+  });
+});
+
+describe("while the callee rings", () => {
+  /** An ICE-server fetch that answers when the test says. */
+  function heldIce() {
+    let answer!: (value: { ice_servers: typeof TURN }) => void;
+    let fail!: (failure: Error) => void;
+    vi.mocked(api.ice).mockImplementationOnce(() => new Promise((resolve, reject) => ((answer = resolve), (fail = reject))));
+    return { answer: () => answer({ ice_servers: TURN }), fail: (failure: Error) => fail(failure) };
+  }
+
+  test("the connection is made and the offer applied before the accept; nothing is captured or sent", async () => {
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: true });
+    receive({ type: "call_ice", from: "u2", candidate: { candidate: "c1" } });
+    await settle();
+    expect(api.ice).toHaveBeenCalledTimes(1);
+    expect(pc().config).toEqual({ iceServers: TURN, bundlePolicy: "max-bundle", iceTransportPolicy: "relay" });
+    expect(pc().setRemoteDescription).toHaveBeenCalledWith(OFFER);
+    receive({ type: "call_ice", from: "u2", candidate: { candidate: "c2" } });
+    expect(pc().addIceCandidate.mock.calls.map(([x]) => x.candidate)).toEqual(["c1", "c2"]);
+    // the remote tracks the offer brings wait in the stream the call screen gets at the accept
+    const audio = new FakeTrack("audio");
+    pc().ontrack!({ track: audio, streams: [] });
+    expect(c.view).toMatchObject({ phase: "ringing-in", remoteStream: null, localStream: null });
+    expect(devices.getUserMedia).not.toHaveBeenCalled();
+    expect(sent()).toEqual([]);
+
+    c.acceptCall();
+    await settle();
+    expect(FakePeerConnection.made).toHaveLength(1);
+    expect(api.ice).toHaveBeenCalledTimes(1);
+    expect((c.view.remoteStream as unknown as FakeStream).getTracks()).toEqual([audio]);
+    expect(pc().getSenders().map((s) => s.track?.kind)).toEqual(["audio", "video"]);
+    expect(sent()).toEqual([{ type: "call_answer", to: "u2", sdp: { type: "answer", sdp: "answer-sdp" } }]);
+  });
+
+  test("an accept before the ICE servers have come answers once they come", async () => {
+    const ice = heldIce();
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    c.acceptCall();
+    await settle();
+    expect(devices.getUserMedia).toHaveBeenCalledTimes(1);
+    expect(sent()).toEqual([]);
+    ice.answer();
+    await settle();
+    expect(sentTypes()).toEqual(["call_answer"]);
+  });
+
+  test.each([
+    ["the caller ends", () => receive({ type: "call_end", from: "u2" }), []],
+    ["the callee declines", () => c.rejectCall(), ["call_reject"]],
+  ])("%s while the ICE servers are fetched: no connection is made, a new call is not touched", async (_title, end, sends) => {
+    const ice = heldIce();
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    await settle();
+    end();
+    receive({ type: "call_offer", from: "u3", sdp: OFFER, video: false });
+    await settle();
+    const current = pc();
+    ice.answer();
+    await settle();
+    expect(FakePeerConnection.made).toEqual([current]);
+    expect(current.closed).toBe(false);
+    expect(c.view).toMatchObject({ phase: "ringing-in", error: null });
+    expect(c.peerId).toBe("u3");
+    expect(sentTypes()).toEqual(sends);
+  });
+
+  test("a decline after the connection was made closes it", async () => {
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    await settle();
+    c.rejectCall();
+    expect(pc().closed).toBe(true);
+    expect(sentTypes()).toEqual(["call_reject"]);
+  });
+
+  test.each([
+    ["a failed ICE-server fetch", () => vi.mocked(api.ice).mockRejectedValueOnce(new Error("Нет связи с сервером")), "Нет связи с сервером"],
+    ["forced relay with no TURN entry", () => vi.mocked(api.ice).mockResolvedValueOnce({ ice_servers: [] }), CALL_ERRORS.noRelay],
+    ["an offer that cannot be applied", () => (FakePeerConnection.offerFails = true), "bad offer"],
+  ])("%s keeps ringing and fails the accept: its error, call_reject, devices released", async (_title, arrange, error) => {
+    arrange();
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: true });
+    await settle();
+    expect(c.view).toMatchObject({ phase: "ringing-in", error: null });
+    c.acceptCall();
+    await settle();
+    expect(c.view).toMatchObject({ phase: "idle", error, localStream: null });
+    expect(sentTypes()).toEqual(["call_reject"]);
+    for (const capture of devices.captures) for (const t of capture.getTracks()) expect(t.readyState).toBe("ended");
+    for (const made of FakePeerConnection.made) expect(made.closed).toBe(true);
+  });
+
+  test("an ICE fetch that fails while the devices are still asked for releases them when they come", async () => {
+    const ice = heldIce();
+    let grant!: (stream: FakeStream) => void;
+    devices.getUserMedia.mockImplementationOnce(() => new Promise((resolve) => (grant = resolve)));
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    c.acceptCall();
+    ice.fail(new Error("Нет связи с сервером"));
+    await settle();
+    expect(c.view).toMatchObject({ phase: "idle", error: "Нет связи с сервером" });
+    const late = new FakeStream([new FakeTrack("audio")]);
+    grant(late);
+    await settle();
+    expect(late.getTracks()[0].readyState).toBe("ended");
+    expect(c.localStream).toBeNull();
+    expect(sentTypes()).toEqual(["call_reject"]);
+  });
+
+  test("an answer that reaches the ringing callee's connection is not applied", async () => {
+    receive({ type: "call_offer", from: "u2", sdp: OFFER, video: false });
+    await settle();
+    receive({ type: "call_answer", from: "u2", sdp: { type: "answer", sdp: "a" } });
+    await settle();
+    expect(pc().setRemoteDescription).toHaveBeenCalledTimes(1);
+    expect(c.phase).toBe("ringing-in");
   });
 });
 

@@ -82,6 +82,10 @@ export class CallController {
   peerId: string | null = null;
   candidateQueue: RTCIceCandidateInit[] = [];
   #pendingOffer: RTCSessionDescriptionInit | null = null;
+  /** While the callee rings: its connection, with the offer applied, made ready for the answer. */
+  #prepared: Promise<RTCPeerConnection> | null = null;
+  /** The call's remote stream; shown from the answer on (the callee's connection fills it while ringing). */
+  #remoteStream: MediaStream | null = null;
   /** The caller has applied the callee's answer. */
   #answered = false;
   /** A camera capture under way (`toggleCamera` without a camera); `wanted` follows later presses. */
@@ -121,7 +125,12 @@ export class CallController {
     void playSound("outgoing", { loop: true });
     void (async () => {
       try {
-        const pc = await this.#setupConnection(video, false, call);
+        // The devices and the ICE servers are asked for at once.
+        const [stream, servers] = await Promise.all([this.#capture(video, call), this.#iceServers()]);
+        if (this.#call !== call) throw new CallOver();
+        const pc = this.#connect(servers);
+        this.#addLocalMedia(pc, stream, false);
+        this.#update({ remoteStream: this.#remoteStream });
         const offer = await pc.createOffer();
         await pc.setLocalDescription(offer);
         if (this.#call !== call) return;
@@ -149,11 +158,15 @@ export class CallController {
       return;
     }
     const call = this.#call;
+    const prepared = this.#prepared ?? this.#prepareAnswer(offer, call);
+    this.#prepared = null;
     this.#setPhase("connecting");
     void (async () => {
       try {
-        const pc = await this.#setupConnection(this.view.withVideo, true, call);
-        await pc.setRemoteDescription(offer);
+        const [stream, pc] = await Promise.all([this.#capture(this.view.withVideo, call), prepared]);
+        if (this.#call !== call) throw new CallOver();
+        this.#addLocalMedia(pc, stream, true);
+        this.#update({ remoteStream: this.#remoteStream });
         for (const transceiver of pc.getTransceivers()) {
           const video = transceiver.receiver.track?.kind === "video" || transceiver.sender.track?.kind === "video";
           if (video && transceiver.direction === "recvonly") transceiver.direction = "sendrecv";
@@ -300,11 +313,19 @@ export class CallController {
     this.#update({ peer: this.lookupFriend(from) ?? null, withVideo: video });
     this.#setPhase("ringing-in");
     if (getPrefs().ringWhenFocused || !document.hasFocus()) void playSound("ringtone", { loop: true });
+    // While it rings, what waits for no answer of the user: the ICE servers, the
+    // connection and the applied offer. Nothing is captured before the accept.
+    if (typeof RTCPeerConnection === "function") {
+      this.#prepared = this.#prepareAnswer(sdp, this.#call);
+      // a failure is the accept's, reported when the user answers
+      this.#prepared.catch(noop);
+    }
   }
 
   async #onAnswer(sdp: RTCSessionDescriptionInit) {
     const pc = this.#peerConnection;
-    if (!pc) return;
+    // A ringing callee's connection holds the offer and takes no answer.
+    if (!pc || this.phase === "ringing-in") return;
     stopSound("outgoing");
     try {
       await pc.setRemoteDescription(sdp);
@@ -337,7 +358,8 @@ export class CallController {
 
   // Connection
 
-  async #setupConnection(video: boolean, answering: boolean, call: number): Promise<RTCPeerConnection> {
+  /** The microphone, and the camera for a video call; a capture that comes after its call ended is released. */
+  async #capture(video: boolean, call: number): Promise<MediaStream> {
     const prefs = getPrefs();
     const stream = await navigator.mediaDevices.getUserMedia({
       audio: audioConstraints(prefs),
@@ -352,7 +374,11 @@ export class CallController {
     const cameraOff = this.cameraTrack !== null && !getPrefs().startWithVideo;
     if (cameraOff) this.cameraTrack!.enabled = false;
     this.#update({ localStream: stream, cameraOff });
+    return stream;
+  }
 
+  /** Fetched afresh for every call. */
+  async #iceServers(): Promise<RTCIceServer[]> {
     const iceServers = await api.ice().then(
       (answer) => answer?.ice_servers,
       (failure: unknown) => {
@@ -360,28 +386,34 @@ export class CallController {
         throw failure instanceof Error && failure.message === BAD_ANSWER ? new Error(CALL_ERRORS.noIceServers) : failure;
       },
     );
-    if (this.#call !== call) throw new CallOver();
     if (!Array.isArray(iceServers) || !iceServers.every((entry) => typeof entry === "object" && entry !== null)) {
       throw new Error(CALL_ERRORS.noIceServers);
     }
-    const relay = getPrefs().relayCalls;
-    if (relay && !hasRelay(iceServers)) throw new Error(CALL_ERRORS.noRelay);
+    if (getPrefs().relayCalls && !hasRelay(iceServers)) throw new Error(CALL_ERRORS.noRelay);
+    return iceServers as RTCIceServer[];
+  }
+
+  /** The callee's connection up to the applied offer and its queued candidates. */
+  async #prepareAnswer(offer: RTCSessionDescriptionInit, call: number): Promise<RTCPeerConnection> {
+    const servers = await this.#iceServers();
+    if (this.#call !== call) throw new CallOver();
+    const pc = this.#connect(servers);
+    await pc.setRemoteDescription(offer);
+    if (this.#call !== call) throw new CallOver();
+    this.#drainCandidates(pc);
+    return pc;
+  }
+
+  /** The call's peer connection, with its remote stream and its event handlers. */
+  #connect(iceServers: RTCIceServer[]): RTCPeerConnection {
     const pc = new RTCPeerConnection({
-      iceServers: iceServers as RTCIceServer[],
+      iceServers,
       bundlePolicy: "max-bundle",
-      iceTransportPolicy: relay ? "relay" : "all",
+      iceTransportPolicy: getPrefs().relayCalls ? "relay" : "all",
     });
     this.#peerConnection = pc;
-
-    const audio = stream.getAudioTracks()[0];
-    if (audio) pc.addTrack(audio, stream);
-    if (this.cameraTrack) pc.addTrack(this.cameraTrack, stream);
-    // The answerer takes the video transceiver the offer brings; one of its own
-    // would stay outside the negotiation and its camera would never arrive.
-    else if (!answering) pc.addTransceiver("video", { direction: "sendrecv" });
-
     const remote = new MediaStream();
-    this.#update({ remoteStream: remote });
+    this.#remoteStream = remote;
     pc.ontrack = (event) => {
       if (this.#peerConnection !== pc) return;
       const add = (track: MediaStreamTrack) => {
@@ -389,7 +421,7 @@ export class CallController {
       };
       add(event.track);
       for (const track of event.streams[0]?.getTracks() ?? []) add(track);
-      this.#update({ remoteStream: remote });
+      if (this.view.remoteStream === remote) this.#update({ remoteStream: remote });
     };
     pc.onicecandidate = (event) => {
       if (event.candidate && this.#peerConnection === pc && this.peerId) {
@@ -400,6 +432,18 @@ export class CallController {
       if (this.#peerConnection === pc) this.#connectionChanged(pc.connectionState);
     };
     return pc;
+  }
+
+  /**
+   * The microphone, and the camera or a track-less video transceiver. The
+   * callee's tracks take the transceivers its applied offer made; one of its own
+   * would stay outside the negotiation and its camera would never arrive.
+   */
+  #addLocalMedia(pc: RTCPeerConnection, stream: MediaStream, answering: boolean) {
+    const audio = stream.getAudioTracks()[0];
+    if (audio) pc.addTrack(audio, stream);
+    if (this.cameraTrack) pc.addTrack(this.cameraTrack, stream);
+    else if (!answering) pc.addTransceiver("video", { direction: "sendrecv" });
   }
 
   #connectionChanged(state: RTCPeerConnectionState) {
@@ -437,6 +481,8 @@ export class CallController {
     this.cameraTrack = null;
     this.candidateQueue = [];
     this.#pendingOffer = null;
+    this.#prepared = null;
+    this.#remoteStream = null;
     this.peerId = null;
     this.#answered = false;
     this.#cameraStart = null;

@@ -97,6 +97,8 @@ export class FakePeerConnection {
   static made: FakePeerConnection[] = [];
   /** The next answer fails with a value that is no error object. */
   static answerFails = false;
+  /** Applying a remote offer fails. */
+  static offerFails = false;
   transceivers: FakeTransceiver[] = [];
   remoteDescription: RTCSessionDescriptionInit | null = null;
   localDescription: RTCSessionDescriptionInit | null = null;
@@ -120,10 +122,12 @@ export class FakePeerConnection {
   });
   setRemoteDescription = vi.fn(async (d: RTCSessionDescriptionInit) => {
     if (this.closed || this.remoteFails) throw new DOMException("cannot apply", "InvalidStateError");
+    if (d.type === "offer" && FakePeerConnection.offerFails) throw new DOMException("bad offer", "OperationError");
     this.remoteDescription = d;
     if (d.type !== "offer") return;
     // A browser reuses tracks added before the offer for its m-lines, and makes
-    // a receive-only transceiver for a kind nothing was added for.
+    // a receive-only transceiver for a kind nothing was added for (which a
+    // track added afterwards takes).
     for (const kind of ["audio", "video"] as const) {
       if (!this.transceivers.some((t) => t.receiver.track.kind === kind)) {
         this.transceivers.push(new FakeTransceiver(kind, null, "recvonly", true));
@@ -139,7 +143,16 @@ export class FakePeerConnection {
   constructor(readonly config: RTCConfiguration) {
     FakePeerConnection.made.push(this);
   }
+  /** As a browser's: a transceiver of the track's kind that has never sent (an applied offer's) takes it. */
   addTrack(track: FakeTrack, _stream: FakeStream) {
+    const free = this.transceivers.find(
+      (t) => t.receiver.track.kind === track.kind && t.sender.track === null && t.currentDirection === null,
+    );
+    if (free) {
+      free.sender.track = track;
+      if (free.direction === "recvonly") free.direction = "sendrecv";
+      return free.sender;
+    }
     const transceiver = new FakeTransceiver(track.kind, track, "sendrecv");
     this.transceivers.push(transceiver);
     return transceiver.sender;
@@ -196,6 +209,7 @@ export function fakeDevices() {
 export function installFakeRtc() {
   FakePeerConnection.made = [];
   FakePeerConnection.answerFails = false;
+  FakePeerConnection.offerFails = false;
   const devices = fakeDevices();
   vi.stubGlobal("RTCPeerConnection", FakePeerConnection);
   vi.stubGlobal("MediaStream", FakeStream);

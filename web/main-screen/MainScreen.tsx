@@ -8,7 +8,7 @@ import { inShellAnyPlatform, onTrayOpenSettings } from "../foundation/services/s
 import type { Source } from "../foundation/widgets/SourceTabs";
 import { Toasts } from "../foundation/widgets/Toasts";
 import { useNarrow } from "../foundation/widgets/useNarrow";
-import { SettingsScreen } from "../settings/SettingsScreen";
+import { SettingsDialog } from "../settings/SettingsDialog";
 import { TelegramSidebar } from "../telegram/TelegramSidebar";
 import { useTelegram } from "../telegram/useTelegram";
 import { friendConversation } from "./friendConversation";
@@ -161,7 +161,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
       />
       {lightboxUrl !== null && <Lightbox url={lightboxUrl} onClose={() => setLightboxUrl(null)} />}
       {settingsOpen && (
-        <SettingsScreen
+        <SettingsDialog
           me={me}
           onMe={onMe}
           onClose={() => setSettingsOpen(false)}

@@ -28,7 +28,6 @@ import { useMediaDevices } from "./useMediaDevices";
 import { useNotifyPermission } from "./useNotifyPermission";
 import { usePasswordChange } from "./usePasswordChange";
 import { useProfileEditor } from "./useProfileEditor";
-import "./settings.css";
 
 export interface SettingsScreenProps {
   me: UserRecord;

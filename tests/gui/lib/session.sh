@@ -83,7 +83,7 @@ session_stop() {
 session_helpers() {
   local pid
   for pid in $(pgrep -f 'webkit2gtk-4\.1/WebKit'); do
-    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "HOME=$SESSION_DIR/home" && echo "$pid"
+    tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qxF "HOME=$SESSION_DIR/home" && echo "$pid"
   done
   return 0
 }

@@ -194,6 +194,25 @@ describe("realtime socket (driven)", () => {
     expect([container.textContent, renders]).toEqual(["typing read friend_removed read read", 3]);
   });
 
+  test("a call's signalling goes on at once, within a frame too, after what waited before it", () => {
+    const seen: string[] = [];
+    rt.on((m) => seen.push(m.type));
+    rt.connect("t");
+    latest().open();
+    vi.spyOn(window, "requestAnimationFrame").mockReturnValue(1);
+    for (const frame of [
+      { type: "call_answer", from: "u2", sdp: { type: "answer", sdp: "a" } },
+      { type: "read" },
+      { type: "call_ice", from: "u2", candidate: { candidate: "c1" } },
+      { type: "call_ice", from: "u2", candidate: { candidate: "c2" } },
+    ]) {
+      latest().receive(JSON.stringify(frame));
+    }
+    expect(seen).toEqual(["call_answer", "read", "call_ice", "call_ice"]);
+    latest().receive('{"type":"friend_removed"}');
+    expect(seen).toHaveLength(4);
+  });
+
   test("a view that draws no frames still gets what waits, after a tenth of a second", () => {
     const seen: string[] = [];
     rt.on((m) => seen.push(m.type));

@@ -224,7 +224,12 @@ export class RealtimeSocket {
       } catch {
         return;
       }
-      if (message !== null) this.#received.push(message);
+      if (message === null) return;
+      this.#received.push(message);
+      // A call's signalling waits for no frame: a held candidate or answer holds up
+      // the connection (by a tenth of a second where no frame is drawn). What came
+      // before it goes on first.
+      if (message.type.startsWith("call_")) this.#received.flush();
     };
     ws.onclose = () => {
       if (this.#socket === ws) {
