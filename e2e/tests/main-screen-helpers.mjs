@@ -1,6 +1,6 @@
 // What the main screen's browser tests share: two signed-in users in two
-// browser contexts, and the lookups of rows and bubbles.
-import { control, extraPage, openSignedIn } from "./browser.mjs";
+// browser contexts, the lookups of rows and bubbles, and the notifications a page raised.
+import { APP, control, extraPage, openSignedIn } from "./browser.mjs";
 
 /**
  * Anna and Boris, friends unless `friends` is false, each signed in in a context of their own;
@@ -57,3 +57,20 @@ export async function waitAtBottom(page) {
     return list && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
   });
 }
+
+/** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
+export async function recordNotifications(page) {
+  await page.context().grantPermissions(["notifications"], { origin: APP });
+  await page.addInitScript(() => {
+    const Real = window.Notification;
+    window.__notes = [];
+    window.Notification = class extends Real {
+      constructor(title, options) {
+        super(title, options);
+        window.__notes.push({ title, body: options?.body, tag: options?.tag, silent: options?.silent, note: this });
+      }
+    };
+  });
+}
+
+export const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));

@@ -4,30 +4,14 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { animationsDone } from "../chromium.mjs";
-import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
-import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
+import { friendRow, notes, openChat, recordNotifications, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
 
 // a green picture of 160 × 100
 const PICTURE_PNG =
   "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
-
-/** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
-async function recordNotifications(page) {
-  await page.context().grantPermissions(["notifications"], { origin: APP });
-  await page.addInitScript(() => {
-    const Real = window.Notification;
-    window.__notes = [];
-    window.Notification = class extends Real {
-      constructor(title, options) {
-        super(title, options);
-        window.__notes.push({ title, body: options?.body, tag: options?.tag, silent: options?.silent, note: this });
-      }
-    };
-  });
-}
-const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));
 
 const prefs = (fields) => ({ merovin_prefs: JSON.stringify(fields) });
 

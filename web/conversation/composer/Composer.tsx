@@ -1,4 +1,5 @@
 import {
+  useEffect,
   useLayoutEffect,
   useRef,
   useState,
@@ -9,6 +10,7 @@ import {
 import { createPortal } from "react-dom";
 import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/widgets/icons";
 import { getPrefs, usePrefs } from "../../foundation/services/prefs";
+import { whenUncovered } from "../../foundation/widgets/useLayer";
 import { EmojiPicker } from "./EmojiPicker";
 import { recordingTime } from "./recordingTime";
 import { RecMeter } from "./RecMeter";
@@ -39,12 +41,14 @@ export interface ComposerProps {
   onTyping?: () => void;
   /** A user-facing error text. */
   onError: (text: string) => void;
+  /** Each new value (the user opened a chat) puts the caret into the text field. */
+  caretRequest?: number;
 }
 
 const TYPING_THROTTLE_MS = 1200;
 const TEXT_MAX_HEIGHT = 160;
 
-export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onError }: ComposerProps) {
+export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onError, caretRequest }: ComposerProps) {
   const { spellcheck } = usePrefs();
   const [text, setText] = useState("");
   const [emojiOpen, setEmojiOpen] = useState(false);
@@ -56,6 +60,12 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
   const openAtPress = useRef<boolean | null>(null);
   const { chips, view } = useUploadChips(onError);
   const recorder = useVoiceRecorder(onError);
+
+  // A dialog, the lightbox, the call screen or a menu over the window keeps the
+  // keyboard until it closes; the caret comes here then.
+  useEffect(() => {
+    if (caretRequest) return whenUncovered(() => area.current?.focus());
+  }, [caretRequest]);
 
   const sendFiles = (files: File[]) => void uploadFiles(files, onSendAttachment, view);
   const dragOver = usePageFileDrop(sendFiles);
