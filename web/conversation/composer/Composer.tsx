@@ -55,9 +55,7 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
   const area = useRef<HTMLTextAreaElement>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const lastTyping = useRef(0);
-  // whether the panel was open when the emoji button was pressed: the press
-  // itself closes it as an outside press, and the click must not reopen it
-  const openAtPress = useRef<boolean | null>(null);
+  const emojiButton = useRef<HTMLButtonElement>(null);
   const { chips, view } = useUploadChips(onError);
   const recorder = useVoiceRecorder(onError);
 
@@ -129,11 +127,6 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
     placeCaret(el, caret);
   };
 
-  const toggleEmoji = () => {
-    const wasOpen = openAtPress.current ?? emojiOpen;
-    openAtPress.current = null;
-    setEmojiOpen(!wasOpen);
-  };
 
   const startRecording = () => {
     const send = onSendAttachment;
@@ -158,7 +151,7 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
       {chips.map((chip) => (
         <UploadChip key={chip.id} chip={chip} />
       ))}
-      {emojiOpen && <EmojiPicker onPick={insertEmoji} onClose={() => setEmojiOpen(false)} />}
+      {emojiOpen && <EmojiPicker onPick={insertEmoji} onClose={() => setEmojiOpen(false)} toggle={emojiButton} />}
       <div className={recorder.isRecording ? "composer-inner is-recording" : "composer-inner"}>
         {recorder.isRecording ? (
           <>
@@ -192,11 +185,11 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
               onPaste={onPaste}
             />
             <TitledButton
+              ref={emojiButton}
               className={emojiOpen ? "icon-btn on" : "icon-btn"}
               label="Эмодзи"
               aria-expanded={emojiOpen}
-              onMouseDown={() => (openAtPress.current = emojiOpen)}
-              onClick={toggleEmoji}
+              onClick={() => setEmojiOpen((open) => !open)}
             >
               <IconSmile size={19} />
             </TitledButton>

@@ -40,7 +40,7 @@ export function ContextMenu(props: ContextMenuProps) {
       const items = target ? menuItems(target, window.getSelection()?.toString() ?? "", actions.current) : [];
       setMenu(items.length > 0 ? { x: event.clientX, y: event.clientY, items } : null);
     };
-    const onPress = (event: MouseEvent) => {
+    const onPress = (event: PointerEvent) => {
       if (!element.current?.contains(event.target as Node)) close();
     };
     // captured on the window, so the menu, the topmost view, takes its keys first
@@ -67,7 +67,8 @@ export function ContextMenu(props: ContextMenuProps) {
     };
     const listeners: [EventTarget, string, (event: never) => void, boolean?][] = [
       [document, "contextmenu", onContextMenu],
-      [document, "mousedown", onPress],
+      // captured, so that no element that takes the press for itself keeps the menu open
+      [document, "pointerdown", onPress, true],
       [document, "scroll", close, true],
       [window, "blur", close],
       [window, "keydown", onKey, true],
@@ -95,7 +96,6 @@ export function ContextMenu(props: ContextMenuProps) {
       className="ctx-menu"
       role="menu"
       style={{ left: menu.x, top: menu.y }}
-      onMouseDown={(event) => event.stopPropagation()}
     >
       {menu.items.map((item) => (
         <MenuEntry key={item.label} item={item} onDone={() => setMenu(null)} />
