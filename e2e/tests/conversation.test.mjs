@@ -226,4 +226,30 @@ describe("attachments", () => {
     for await (const chunk of body) text += chunk;
     assert.equal(text, "%PDF-1.4 не совсем");
   });
+
+  it("a file name with bidirectional and C1 controls reads as it is, its controls shown, its bytes kept", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    // an isolate, two C1 controls and an override that would turn "gnp.exe" round into "exe.png"
+    const name = "invoice\u2066\u0085\u009b\u202Egnp.exe";
+    const file = await control.createFile({ user: boris.user.id, filename: name, mime: "application/octet-stream", text: "MZ" });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "file", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const shown = anna.page.locator(".att-file strong");
+    // the characters in the order they are drawn, left to right
+    const drawn = await shown.evaluate((el) => {
+      const text = el.firstChild;
+      const boxes = [...text.data].map((char, i) => {
+        const range = document.createRange();
+        range.setStart(text, i);
+        range.setEnd(text, i + 1);
+        return { char, box: range.getBoundingClientRect() };
+      });
+      return boxes.filter(({ box }) => box.width > 0).sort((a, b) => a.box.left - b.box.left).map(({ char }) => char).join("");
+    });
+    assert.equal(drawn, "invoice\ufffd\ufffd\ufffd\ufffdgnp.exe");
+    assert.equal(await anna.page.locator(".att-ext").textContent(), "exe");
+    assert.equal(await anna.page.locator(".att-file a").getAttribute("aria-label"), "Скачать invoice\ufffd\ufffd\ufffd\ufffdgnp.exe");
+    // saved under the sender's name, which the program's own saving rule makes safe
+    assert.equal(await anna.page.locator(".att-file a").getAttribute("download"), name);
+  });
 });
