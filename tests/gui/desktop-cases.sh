@@ -189,15 +189,6 @@ TABLE
   eventually_eq "" "tooltips after the window hid" tooltips
 }
 
-# The middle of the page's element SELECTOR on the screen, "X Y".
-element_center() {
-  local at x y
-  at=$(page_js "const r = document.querySelector('$1').getBoundingClientRect();
-    return Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2)" | tr -d '"')
-  read -r x y _ _ <<<"$(geometry "$(main_window)")"
-  echo "$((x + ${at% *})) $((y + ${at#* }))"
-}
-
 # What the controls of the tooltip case open, and how each is closed again.
 emoji_panel_open() { [ "$(page_js 'return !!document.querySelector(".emoji-pop")')" = true ]; }
 emoji_panel_close() { xdotool key Escape; }
