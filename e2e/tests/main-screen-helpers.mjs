@@ -1,5 +1,6 @@
 // What the main screen's browser tests share: two signed-in users in two
 // browser contexts, the lookups of rows and bubbles, and the notifications a page raised.
+import { animationsDone } from "../chromium.mjs";
 import { APP, control, extraPage, openSignedIn } from "./browser.mjs";
 
 /**
@@ -28,6 +29,18 @@ export const bubbles = (page) => page.locator(".chat [data-message-id]");
 export async function openChat(page, friend) {
   await friendRow(page, friend.user.id).click();
   await page.getByLabel(`Сообщение для ${friend.user.display_name}`).waitFor();
+}
+
+/**
+ * Presses the profile card's close button once the card has risen into place: Playwright
+ * takes a dialog whose entrance has not begun (two frames alike while the engine starts it)
+ * for one at rest, and the card then rose by more than half the button's height between the
+ * press and the release, which ended beside the button and made no click.
+ */
+export async function closeProfileCard(page) {
+  const card = page.getByRole("dialog", { name: "Профиль" });
+  await animationsDone(card, { subtree: true });
+  await card.getByRole("button", { name: "Закрыть" }).click();
 }
 
 export async function sendText(page, friend, text) {
