@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, as root on Debian 12, every package the build and the tests need.
-# Idempotent: when everything is present it changes nothing.
+# Idempotent: when everything is present it changes nothing and says nothing.
+# Each step it takes it names in one line first, and its tool shows how it
+# gets on as it can (apt a line per package, npm and dotnet their own).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
@@ -37,23 +39,26 @@ if ((${#missing[@]})); then
     echo "setup: missing packages (${missing[*]}); run as root to install them" >&2
     exit 1
   fi
-  echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
-  apt_get update -qq
-  apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  echo "setup: updating the package lists (apt-get update)"
+  apt_get update -q
+  echo "setup: installing ${#missing[@]} Debian packages: ${missing[*]}"
+  apt_get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
   if [ "$(id -u)" != 0 ]; then echo "setup: Node.js 20 and npm are needed" >&2; exit 1; fi
   export DEBIAN_FRONTEND=noninteractive
-  apt_get update -qq && apt_get install -y -qq nodejs npm >/dev/null
+  echo "setup: installing Node.js and npm"
+  apt_get update -q && apt_get install -y -q nodejs npm
 fi
 
 # The one npm project at the repository root; the lock file pins every version.
 if [ -f "$root/package-lock.json" ]; then
   stamp="$root/node_modules/.setup-stamp"
   if [ ! -f "$stamp" ] || [ "$root/package-lock.json" -nt "$stamp" ]; then
-    (cd "$root" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    echo "setup: installing the npm packages of package-lock.json (npm ci)"
+    (cd "$root" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
     touch "$stamp"
   fi
 fi

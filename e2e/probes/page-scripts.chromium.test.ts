@@ -2,8 +2,9 @@
 // The framework's page scripts in a real Chromium, as a backend injects them:
 // what the page sees of the bridge (framework/core/page_bridge.js) around a
 // stand-in transport, the GTK transport and relay around a stand-in message
-// handler, the GTK silent-notification and local-media shims, and the GTK
-// hand-over of pasted files. Runs in a network namespace with only loopback.
+// handler, the GTK silent-notification and local-media shims, the GTK
+// hand-over of pasted files and the GTK tooltip follower. Runs in a network
+// namespace with only loopback.
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { beforeAll, describe, expect, test } from "vitest";
@@ -111,5 +112,9 @@ describe.skipIf(!probesRunnable)("page scripts in Chromium", () => {
         { target: "other", bubbles: true, files: [["a.txt", "", [0x61]]] },
       ],
     });
+  });
+
+  test("GTK: a press holds the tooltips back until the pointer is over another title; a title gone from under it has the view look", () => {
+    expect(r.tooltips).toEqual({ press: ["hold"], sameTitle: [], otherTitle: ["free"], goneFromUnderPointer: ["look"] });
   });
 });

@@ -2,8 +2,8 @@
 // a backend injects them before the page's own code: the bridge around a
 // stand-in transport, the GTK transport and relay around a stand-in message
 // handler, the GTK silent-notification shim around a stand-in Notification,
-// the GTK local-media shim against a loopback server, and the GTK hand-over of
-// pasted files. Prints one
+// the GTK local-media shim against a loopback server, the GTK hand-over of
+// pasted files and the GTK tooltip follower. Prints one
 // JSON line with what each case saw. Run by e2e/probes/page-scripts.chromium.test.ts
 // inside a network namespace with only loopback.
 import { readFileSync } from "node:fs";
@@ -316,6 +316,39 @@ try {
       out.seen = seen;
       return out;
     }, script("gtk/paste_event.js"));
+    await page.close();
+  }
+
+  // ---- GTK: what page_tooltips.js tells the native side, under a real pointer ----
+  {
+    const { page } = await open(
+      "window.__told = []; window.webkit = { messageHandlers: { weftTooltip: { postMessage: (m) => window.__told.push(m) } } };",
+      script("gtk/page_tooltips.js"),
+    );
+    await page.evaluate(() => {
+      document.body.insertAdjacentHTML(
+        "beforeend",
+        '<button id="a" title="A" style="position:fixed;left:100px;top:100px;width:100px;height:60px;padding:20px"><span style="display:block;width:40px;height:20px"></span></button>' +
+          '<button id="b" title="B" style="position:fixed;left:300px;top:100px;width:100px;height:60px"></button>',
+      );
+    });
+    const told = () => page.evaluate(() => window.__told.splice(0));
+    const steps = {};
+    // over A's inner part, then its own edge (the inner part's mouseleave is no leaving of the page)
+    await page.mouse.move(140, 130);
+    await page.mouse.move(105, 105);
+    await page.mouse.down();
+    await page.mouse.up();
+    steps.press = await told();
+    await page.mouse.move(140, 130);
+    await page.mouse.move(195, 155);
+    steps.sameTitle = await told();
+    await page.mouse.move(350, 130);
+    steps.otherTitle = await told();
+    await page.evaluate(() => document.getElementById("b").remove());
+    await page.waitForFunction(() => window.__told.length > 0);
+    steps.goneFromUnderPointer = await told();
+    results.tooltips = steps;
     await page.close();
   }
 } finally {

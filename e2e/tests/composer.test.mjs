@@ -436,6 +436,26 @@ describe("emoji panel", () => {
   });
 });
 
+describe("a press on the sidebar's width handle", () => {
+  // The handle takes its press for the drag (its pointerdown's default is
+  // prevented, so no mousedown follows): the panel and the menu close all the same.
+  for (const [view, open, shown] of [
+    ["the emoji panel", (page) => page.getByLabel("Эмодзи", { exact: true }).click(), ".emoji-pop"],
+    ["the context menu", (page) => page.locator(".chat .bubble-body").first().click({ button: "right" }), ".ctx-menu"],
+  ]) {
+    it(`closes ${view}`, async () => {
+      const { anna, boris } = await twoUsers(browser);
+      await control.createMessage({ from: boris.user.id, to: anna.user.id, body: "привет" });
+      await openChat(anna.page, boris);
+      await bubbles(anna.page).first().waitFor();
+      await open(anna.page);
+      await anna.page.locator(shown).waitFor();
+      await anna.page.locator(".sidebar-resizer").click();
+      await anna.page.locator(shown).waitFor({ state: "detached" });
+    });
+  }
+});
+
 describe("narrow window", () => {
   it("spreads the emoji panel over the composer's width with 7 columns, and 8 in a wide window", async () => {
     const { anna, boris } = await twoUsers(browser);

@@ -288,4 +288,89 @@ describe("attachments", () => {
     for await (const chunk of body) text += chunk;
     assert.equal(text, "%PDF-1.4 не совсем");
   });
+
+  it("a file name with bidirectional and C1 controls reads as it is, its controls shown, its bytes kept", async () => {
+    const { anna, boris } = await twoUsers(browser);
+    // an isolate, two C1 controls and an override that would turn "gnp.exe" round into "exe.png"
+    const name = "invoice\u2066\u0085\u009b\u202Egnp.exe";
+    const file = await control.createFile({ user: boris.user.id, filename: name, mime: "application/octet-stream", text: "MZ" });
+    await control.createMessage({ from: boris.user.id, to: anna.user.id, kind: "file", attachment_id: file.id });
+    await openChat(anna.page, boris);
+    const shown = anna.page.locator(".att-file strong");
+    // the characters in the order they are drawn, left to right
+    const drawn = await shown.evaluate((el) => {
+      const text = el.firstChild;
+      const boxes = [...text.data].map((char, i) => {
+        const range = document.createRange();
+        range.setStart(text, i);
+        range.setEnd(text, i + 1);
+        return { char, box: range.getBoundingClientRect() };
+      });
+      return boxes.filter(({ box }) => box.width > 0).sort((a, b) => a.box.left - b.box.left).map(({ char }) => char).join("");
+    });
+    assert.equal(drawn, "invoice\ufffd\ufffd\ufffd\ufffdgnp.exe");
+    assert.equal(await anna.page.locator(".att-ext").textContent(), "exe");
+    assert.equal(await anna.page.locator(".att-file a").getAttribute("aria-label"), "Скачать invoice\ufffd\ufffd\ufffd\ufffdgnp.exe");
+    // saved under the sender's name, which the program's own saving rule makes safe
+    assert.equal(await anna.page.locator(".att-file a").getAttribute("download"), name);
+  });
+});
+
+describe("day labels", () => {
+  const DAYS = 3;
+  const PER_DAY = 14;
+
+  /** The labels over the list's top strip, where they stick, and their edges below the list's top. */
+  const labelsAtTop = (page) =>
+    page.evaluate(() => {
+      const top = document.querySelector(".chat .messages").getBoundingClientRect().top;
+      return [...document.querySelectorAll(".chat .day-sep")]
+        .map((label) => ({ text: label.textContent, box: label.getBoundingClientRect() }))
+        .filter(({ box }) => box.bottom > top && box.top < top + 64)
+        .map(({ text, box }) => ({ text, top: box.top - top, bottom: box.bottom - top }));
+    });
+
+  it("stick over their own day only: the next day's label pushes the stuck one away, none stays behind it", async () => {
+    // no glide on opening, which would take the list back to its bottom
+    const { anna, boris } = await twoUsers(browser, { annaStorage: { merovin_prefs: JSON.stringify({ animations: false }) } });
+    const start = new Date();
+    start.setHours(9, 0, 0, 0);
+    for (let day = DAYS - 1; day >= 0; day--) {
+      for (let i = 0; i < PER_DAY; i++) {
+        const [from, to] = i % 2 ? [anna, boris] : [boris, anna];
+        const at = new Date(start.getTime() - day * 86_400_000 + i * 600_000);
+        const message = await control.createMessage({ from: from.user.id, to: to.user.id, body: `день ${day}, ${i}`, created_at: at.toISOString() });
+        // each day opens with a deleted message, the row seen crowded under its stuck label
+        if (i === 0) await fetch(`${SERVER}/api/messages/id/${message.id}`, { method: "DELETE", headers: { Authorization: `Bearer ${boris.token}` } });
+      }
+    }
+    await openChat(anna.page, boris);
+    await bubbles(anna.page).last().locator(".bubble-body", { hasText: "день 0, 13" }).waitFor();
+    await waitAtBottom(anna.page);
+    const labels = await anna.page.locator(".chat .day-sep").allTextContents();
+    assert.equal(labels.length, DAYS);
+
+    // the list scrolled so that a row, or the rows of a day after its label (sticky, so not
+    // itself a measure of the scroll), start this far below the list's top
+    const positions = [
+      ["a row of the second day", "день 1, 6", 60, [labels[1]]],
+      ["a row of the last day", "день 0, 6", 60, [labels[2]]],
+      ["the last day's label, coming up to the stuck one", labels[2], 80, [labels[1], labels[2]]],
+    ];
+    for (const [name, text, below, expected] of positions) {
+      await anna.page.evaluate(
+        ([text, below]) => {
+          const list = document.querySelector(".chat .messages");
+          const row = [...list.querySelectorAll(".bubble-body")].find((b) => b.textContent === text);
+          const label = [...list.querySelectorAll(".day-sep")].find((l) => l.textContent === text);
+          const target = row ?? label.nextElementSibling;
+          list.scrollTop += target.getBoundingClientRect().top - list.getBoundingClientRect().top - below;
+        },
+        [text, below],
+      );
+      const shown = await labelsAtTop(anna.page);
+      assert.deepEqual(shown.map((l) => l.text), expected, `${name}: ${JSON.stringify(shown)}`);
+      for (let k = 1; k < shown.length; k++) assert.ok(shown[k].top >= shown[k - 1].bottom, `${name}: labels over each other ${JSON.stringify(shown)}`);
+    }
+  });
 });

@@ -1,6 +1,7 @@
 // What the main screen's browser tests share: two signed-in users in two
-// browser contexts, and the lookups of rows and bubbles.
-import { control, extraPage, openSignedIn } from "./browser.mjs";
+// browser contexts, the lookups of rows and bubbles, and the notifications a page raised.
+import { animationsDone } from "../chromium.mjs";
+import { APP, control, extraPage, openSignedIn } from "./browser.mjs";
 
 /**
  * Anna and Boris, friends unless `friends` is false, each signed in in a context of their own;
@@ -30,6 +31,18 @@ export async function openChat(page, friend) {
   await page.getByLabel(`Сообщение для ${friend.user.display_name}`).waitFor();
 }
 
+/**
+ * Presses the profile card's close button once the card has risen into place: Playwright
+ * takes a dialog whose entrance has not begun (two frames alike while the engine starts it)
+ * for one at rest, and the card then rose by more than half the button's height between the
+ * press and the release, which ended beside the button and made no click.
+ */
+export async function closeProfileCard(page) {
+  const card = page.getByRole("dialog", { name: "Профиль" });
+  await animationsDone(card, { subtree: true });
+  await card.getByRole("button", { name: "Закрыть" }).click();
+}
+
 export async function sendText(page, friend, text) {
   const field = page.getByLabel(`Сообщение для ${friend.user.display_name}`);
   await field.fill(text);
@@ -57,3 +70,20 @@ export async function waitAtBottom(page) {
     return list && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
   });
 }
+
+/** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
+export async function recordNotifications(page) {
+  await page.context().grantPermissions(["notifications"], { origin: APP });
+  await page.addInitScript(() => {
+    const Real = window.Notification;
+    window.__notes = [];
+    window.Notification = class extends Real {
+      constructor(title, options) {
+        super(title, options);
+        window.__notes.push({ title, body: options?.body, tag: options?.tag, silent: options?.silent, note: this });
+      }
+    };
+  });
+}
+
+export const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));

@@ -4,30 +4,14 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { animationsDone } from "../chromium.mjs";
-import { APP, control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
-import { friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { control, openApp, openSignedIn, useBrowser } from "./browser.mjs";
+import { closeProfileCard, friendRow, notes, openChat, recordNotifications, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
 
 // a green picture of 160 × 100
 const PICTURE_PNG =
   "iVBORw0KGgoAAAANSUhEUgAAAKAAAABkCAIAAACO1KzYAAAAsUlEQVR42u3RAQkAAAgEsc9qDQsayxoig0twS0/pcbEAsAALsAALsAALMGABFmABFmABFmDAAizAAizAAizAAgxYgAVYgAVYgAUYsAALsAALsAALMGABFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAUYsAuABViABViABViAAQuwAAuwAAuwAAMWYAEWYAEWYAEWYMACLMACLMACLMCABViABViABViAAQuwAOteC8joznsM9HE3AAAAAElFTkSuQmCC";
-
-/** Keeps every notification the page creates (the platform's own still runs) in window.__notes. */
-async function recordNotifications(page) {
-  await page.context().grantPermissions(["notifications"], { origin: APP });
-  await page.addInitScript(() => {
-    const Real = window.Notification;
-    window.__notes = [];
-    window.Notification = class extends Real {
-      constructor(title, options) {
-        super(title, options);
-        window.__notes.push({ title, body: options?.body, tag: options?.tag, silent: options?.silent, note: this });
-      }
-    };
-  });
-}
-const notes = (page) => page.evaluate(() => window.__notes.map(({ note: _n, ...fields }) => fields));
 
 const prefs = (fields) => ({ merovin_prefs: JSON.stringify(fields) });
 
@@ -157,7 +141,7 @@ describe("overlays", () => {
     const page = anna.page;
     const overlays = [
       ["settings", () => page.keyboard.press("Control+Comma"), ".modal", () => page.keyboard.press("Escape")],
-      ["profile card", () => page.getByLabel("О собеседнике").click(), ".profile", () => page.getByRole("button", { name: "Закрыть" }).click()],
+      ["profile card", () => page.getByLabel("О собеседнике").click(), ".profile", () => closeProfileCard(page)],
       ["lightbox", () => page.locator("img.att-image").click(), ".lightbox", () => page.keyboard.press("Escape")],
     ];
     for (const [name, open, shown, close] of overlays) {
@@ -191,17 +175,13 @@ describe("overlays stacked", () => {
   it("Ctrl+comma opens no settings under the lightbox or a dialog", async () => {
     const page = await chatWithPicture();
     for (const [open, shown, close] of [
-      [() => page.locator("img.att-image").click(), ".lightbox", page.locator(".lightbox-close")],
-      [
-        () => page.getByLabel("О собеседнике").click(),
-        ".profile",
-        page.getByRole("dialog", { name: "Профиль" }).getByRole("button", { name: "Закрыть" }),
-      ],
+      [() => page.locator("img.att-image").click(), ".lightbox", () => page.locator(".lightbox-close").click()],
+      [() => page.getByLabel("О собеседнике").click(), ".profile", () => closeProfileCard(page)],
     ]) {
       await open();
       await page.locator(shown).waitFor();
       await page.keyboard.press("Control+Comma");
-      await close.click();
+      await close();
       await page.locator(shown).waitFor({ state: "detached" });
       assert.equal(await page.getByRole("dialog").count(), 0, shown);
     }
@@ -338,7 +318,7 @@ describe("context menu", () => {
     await friendRow(page, boris.user.id).click({ button: "right" });
     await page.getByRole("menuitem", { name: "Открыть профиль" }).click();
     await page.locator(".profile-name", { hasText: "Борис" }).waitFor();
-    await page.getByRole("button", { name: "Закрыть" }).click();
+    await closeProfileCard(page);
     await page.locator(".profile").waitFor({ state: "detached" });
 
     await openChat(page, boris);

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { SERVER, control, useBrowser } from "./browser.mjs";
-import { bubbleTexts, bubbles, friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { bubbleTexts, bubbles, closeProfileCard, friendRow, openChat, sendText, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
 
@@ -127,7 +127,7 @@ describe("chat", () => {
     await friendRow(anna.page, boris.user.id).getByText("Борис Б.").waitFor();
     await anna.page.getByLabel("О собеседнике").click();
     await anna.page.locator(".profile-bio", { hasText: "новое о себе" }).waitFor();
-    await anna.page.getByRole("button", { name: "Закрыть" }).click();
+    await closeProfileCard(anna.page);
     await anna.page.locator(".profile").waitFor({ state: "detached" });
 
     await anna.page.locator(".bubble.mine").hover();

@@ -1,7 +1,10 @@
 // The stored token across starts: kept while the server accepts it or cannot
-// be reached, dropped when it refuses; and no title bar in a plain browser.
+// be reached, dropped when it refuses; a session that a restarted server no
+// longer knows ends on the sign-in screen; and no title bar in a plain browser.
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
+import { controlClient } from "../../test-server/control-client.mjs";
+import { spawnServer } from "../../test-server/harness.mjs";
 import { SERVER, control, openApp, signIn, storageOf, useBrowser, waitSignInScreen, waitSignedIn } from "./browser.mjs";
 
 const browser = useBrowser();
@@ -76,6 +79,66 @@ describe("stored token", () => {
     assert.equal(await storageOf(page, "merovin_api"), api);
     await control.waitFor(async () => (await control.sockets(user.id)) === 0);
   });
+});
+
+describe("a session the server no longer knows", () => {
+  // A test server of this test's own, stopped and started again on its port
+  // (the namespace is private, so a fixed one is free): it forgets every session.
+  const PORT = String(Number(new URL(SERVER).port) + 10);
+  const start = () => spawnServer({ args: ["--port", PORT] });
+
+  it("ends on the sign-in screen with its word, the token gone, after the server restarted", async () => {
+    let server = await start();
+    try {
+      const own = controlClient(server.url);
+      const { user, token } = await own.createUser({ username: "dorin", display_name: "Дорин" });
+      const page = await openApp(browser, { merovin_token: token, merovin_api: server.url });
+      await waitSignedIn(page);
+      await own.waitForSockets(user.id);
+      await server.stop();
+      // the main screen waits for the server as long as it is down
+      await page.locator(".conn.off").waitFor();
+      assert.equal(await storageOf(page, "merovin_token"), token);
+      server = await start();
+      await waitSignInScreen(page);
+      await page.getByRole("status").filter({ hasText: "Сеанс завершён — войдите снова" }).waitFor();
+      assert.equal(await storageOf(page, "merovin_token"), null);
+      assert.equal(await storageOf(page, "merovin_api"), server.url);
+    } finally {
+      await server.stop();
+    }
+  });
+
+  // [what the check of the user answers after a history request was refused, whether the session ends]
+  for (const [check, ends] of [
+    [401, true],
+    [403, true],
+    [200, false],
+  ]) {
+    it(`a refused request, with the check of the user answering ${check}, ${ends ? "ends" : "keeps"} the session`, async () => {
+      const anna = await control.createUser({ username: "anna" });
+      const boris = await control.createUser({ username: "boris" });
+      await control.befriend(anna.user.id, boris.user.id);
+      const page = await openApp(browser, { merovin_token: anna.token });
+      await waitSignedIn(page);
+      const refused = { status: 401, error: "Сессия недействительна, войдите снова" };
+      await control.fail("/api/messages/*", { ...refused, method: "GET" });
+      if (ends) await control.fail("/api/me", { ...refused, status: check });
+      await page.locator(`.sidebar [data-friend-id="${boris.user.id}"]`).click();
+      if (ends) {
+        await waitSignInScreen(page);
+        await page.getByRole("status").filter({ hasText: "Сеанс завершён — войдите снова" }).waitFor();
+        assert.equal(await storageOf(page, "merovin_token"), null);
+        return;
+      }
+      // the check was answered before the history asked for again is: the user stays
+      await page.getByText("Не удалось загрузить сообщения.").waitFor();
+      await control.waitFor(async () => (await control.requests({ path: "/api/me" })).length === 2);
+      await page.getByRole("button", { name: "Повторить" }).click();
+      await page.locator(".chat-empty").waitFor();
+      assert.equal(await storageOf(page, "merovin_token"), anna.token);
+    });
+  }
 });
 
 describe("plain browser", () => {

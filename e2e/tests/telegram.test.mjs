@@ -87,6 +87,44 @@ describe("linking an account", () => {
     assert.equal(await rows(page).count(), 0);
   });
 
+  it("draws the caret of an empty field beside its centred hint, not through it", async () => {
+    const { page } = await openTelegram({ awaiting: "code" });
+    const field = page.getByLabel("Код из Telegram");
+    await field.waitFor();
+    // the hint in pure green and the caret in pure red, so that each shows by its colour
+    await page.addStyleTag({ content: ".tg-login .text-input { caret-color: #f00 } .tg-login .text-input::placeholder { color: #0f0; opacity: 1 }" });
+    await field.focus();
+    // the columns of each colour in a shot of the field; the caret blinks, so shots are taken until it shows
+    const columnsOf = (shot) =>
+      page.evaluate(async (png) => {
+        const image = new Image();
+        image.src = "data:image/png;base64," + png;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const context = canvas.getContext("2d");
+        context.drawImage(image, 0, 0);
+        const { data, width } = context.getImageData(0, 0, image.width, image.height);
+        const red = new Set();
+        const green = new Set();
+        for (let i = 0; i < data.length; i += 4) {
+          const [r, g, b] = data.slice(i, i + 3);
+          if (r > 200 && g < 80 && b < 80) red.add((i / 4) % width);
+          if (g > 160 && r < 100 && b < 100) green.add((i / 4) % width);
+        }
+        return { red: [...red], green: [...green] };
+      }, shot.toString("base64"));
+    let seen;
+    await control.waitFor(async () => {
+      seen = await columnsOf(await field.screenshot({ caret: "initial" }));
+      return seen.red.length > 0 && seen.green.length > 0;
+    });
+    const hint = [Math.min(...seen.green), Math.max(...seen.green)];
+    assert.ok(seen.red.every((x) => x < hint[0] || x > hint[1]), `caret at ${seen.red}, hint over ${hint}`);
+    // the code typed stands centred, as the field's text does
+    await field.fill("12345");
+    assert.equal(await field.evaluate((el) => getComputedStyle(el).textAlign), "center");
+  });
+
   it("a server without Telegram keys shows the set-up note", async () => {
     const { page } = await openTelegram({ configured: false });
     await sidebar(page).locator(".sb-empty code", { hasText: "TELEGRAM_API_ID" }).waitFor();

@@ -5,7 +5,7 @@ interface Window {
   webkit: {
     messageHandlers: {
       weft: { postMessage(text: string): Promise<unknown> };
-      weftTooltip?: { postMessage(message: null): void };
+      weftTooltip?: { postMessage(message: "look" | "hold" | "free"): void };
     };
   };
 }

@@ -395,13 +395,20 @@ test_drag_region_moves_and_maximizes() {
   eventually_eq false "restored by a double click" page_js 'return await __WEFT__.invoke("window.is_maximized")'
 }
 
-# Clicks the middle of the page's element SELECTOR for real.
-click_element() {
+# The middle of the page's element SELECTOR on the screen, "X Y".
+element_center() {
   local at x y _
   at=$(page_js "const r = document.querySelector('$1').getBoundingClientRect();
     return Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2)" | tr -d '"')
   read -r x y _ _ <<<"$(geometry "$(main_window)")"
-  xdotool mousemove $((x + ${at% *})) $((y + ${at#* })) click 1
+  echo "$((x + ${at% *})) $((y + ${at#* }))"
+}
+
+# Clicks the middle of the page's element SELECTOR for real.
+click_element() {
+  local at
+  at=$(element_center "$1")
+  xdotool mousemove ${at% *} ${at#* } click 1
 }
 
 test_title_bar_drags_and_its_buttons_work() {

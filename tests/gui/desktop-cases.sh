@@ -225,3 +225,52 @@ TABLE
   wait_for "the window to hide" window_hidden
   eventually_eq "" "tooltips after the window hid" tooltips
 }
+
+# What the controls of the tooltip case open, and how each is closed again.
+emoji_panel_open() { [ "$(page_js 'return !!document.querySelector(".emoji-pop")')" = true ]; }
+emoji_panel_close() { xdotool key Escape; }
+file_chooser_close() {
+  xdotool windowactivate --sync "$chooser" key Escape
+  wait_for "the file chooser to close" file_chooser_gone
+}
+window_maximized() { [ "$(page_js 'return await __WEFT__.invoke("window.is_maximized")')" = true ]; }
+window_restore() { page_js 'await __WEFT__.invoke("window.toggle_maximize"); return true' >/dev/null; }
+
+# No tooltip comes while the pointer stirs over the spot for a good while (the
+# view's tooltip delay is half a second).
+no_tooltip_while_stirring() {
+  local n
+  for n in 1 2 3 4 5 6; do
+    xdotool mousemove_relative 1 1 sleep 0.1 mousemove_relative -- -1 -1
+    nap 0.4
+    expect_eq "$(tooltips)" "" "$1: a tooltip after ${n} stirs of the pointer" || return 1
+  done
+}
+
+# A press on a control takes its tooltip away, and the tooltip stays away over
+# what the control opened however the pointer stirs, until it is over another
+# title, as in a browser.
+test_tooltip_goes_with_what_its_control_opened() {
+  session_start
+  messenger_start
+  click_element "[data-friend-id=\"$BORIS\"]"
+  eventually_eq true "the chat's composer" page_js 'return !!document.querySelector(".composer textarea")'
+  local control opened close at
+  while IFS='|' read -r control opened close; do
+    at=$(element_center "button[title=\"$control\"]")
+    xdotool mousemove ${at% *} ${at#* } sleep 0.2 mousemove_relative 2 2
+    wait_for "the tooltip of $control" tooltip_shown
+    xdotool click 1
+    wait_for "what $control opened" "$opened"
+    no_tooltip_while_stirring "$control" || return 1
+    "$close"
+  done <<'TABLE'
+Эмодзи|emoji_panel_open|emoji_panel_close
+Прикрепить файл|file_chooser_found|file_chooser_close
+Развернуть|window_maximized|window_restore
+TABLE
+  # another title under the pointer brings tooltips back
+  at=$(element_center 'button[title="Прикрепить файл"]')
+  xdotool mousemove ${at% *} ${at#* } sleep 0.2 mousemove_relative 2 2
+  wait_for "the tooltip of another control" tooltip_shown
+}

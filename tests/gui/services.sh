@@ -413,6 +413,22 @@ messenger_start() {
   eventually_eq '"в сети"' "the connection line" page_js 'return document.querySelector(".me-card .conn")?.textContent'
 }
 
+# What is typed right after a click on a chat's row goes into its composer and
+# is sent with Enter, with no click on the composer in between.
+test_a_click_on_a_chat_row_puts_the_caret_into_its_composer() {
+  session_start
+  messenger_start
+  click_element "[data-friend-id=\"$BORIS\"]"
+  eventually_eq true "the composer has the focus" page_js 'return document.activeElement?.matches(".composer textarea")'
+  xdotool type --delay 50 'privet'
+  eventually_eq '"privet"' "the typed text in the composer" page_js 'return document.querySelector(".composer textarea").value'
+  xdotool key Return
+  eventually_eq privet "the message sent to Борис" sent_texts
+}
+
+# The texts Анна sent, one a line.
+sent_texts() { control GET state | jq -r ".messages[] | select(.sender_id == \"$ANNA\") | .body"; }
+
 # A notification against the clock: alone.
 SOLO_CASES+=(test_message_while_hidden_notifies_and_click_opens_the_chat)
 test_message_while_hidden_notifies_and_click_opens_the_chat() {

@@ -44,11 +44,12 @@ test_window_dark_from_its_first_frame() {
 # Lines of the kinds GLib and GTK write when something is wrong.
 program_warnings() { grep -E 'CRITICAL|WARNING' "$SESSION_DIR/program.err" || true; }
 
-file_chooser_gone() { ! xdotool search --onlyvisible --name '^Select File$' >/dev/null 2>&1; }
-# Sets chooser to the shown chooser's window. A search fails now and then when a
-# window it walks past goes away meanwhile, so it is only one try of wait_for.
+file_chooser_gone() { ! xdotool search --onlyvisible --name '^Select Files?$' >/dev/null 2>&1; }
+# Sets chooser to the shown chooser's window ("Select Files" for an input that
+# takes several). A search fails now and then when a window it walks past goes
+# away meanwhile, so it is only one try of wait_for.
 chooser=
-file_chooser_found() { chooser=$(xdotool search --onlyvisible --name '^Select File$' 2>/dev/null | head -1); [ -n "$chooser" ]; }
+file_chooser_found() { chooser=$(xdotool search --onlyvisible --name '^Select Files?$' 2>/dev/null | head -1); [ -n "$chooser" ]; }
 
 test_start_and_the_file_chooser_write_no_warnings() {
   session_start

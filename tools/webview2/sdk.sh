@@ -17,9 +17,9 @@ case "${1:-}" in
       echo "setup: the .NET SDK (dotnet) is needed to restore the web view's SDK for the Windows build" >&2
       exit 1
     fi
-    echo "setup: restoring Microsoft.Web.WebView2 $version"
+    echo "setup: restoring the web view's SDK for the Windows build, Microsoft.Web.WebView2 $version (dotnet restore)"
     DOTNET_CLI_TELEMETRY_OPTOUT=1 DOTNET_NOLOGO=1 DOTNET_SKIP_FIRST_TIME_EXPERIENCE=1 \
-      dotnet restore "$here/webview2.csproj" --packages "$packages" --verbosity quiet >/dev/null
+      dotnet restore "$here/webview2.csproj" --packages "$packages" --verbosity minimal
     [ -f "$native/include/WebView2.h" ] || { echo "setup: the restore left no $native/include/WebView2.h" >&2; exit 1; }
     ;;
   *) echo "usage: $0 restore|dir" >&2; exit 2 ;;

@@ -249,6 +249,28 @@ describe("the list", () => {
     expect($$(".typing-dots i")).toHaveLength(3);
   });
 
+  it("puts each day in a box of its own with its label first, kept through a relabel, and always draws the newest three runs", () => {
+    vi.useFakeTimers({ now: new Date(2025, 2, 5, 23, 59, 30), toFake: ["setTimeout", "clearTimeout", "Date"] });
+    try {
+      const at = (day: number) => new Date(2025, 2, day, 12).toISOString();
+      view({ messages: [1, 2, 3, 4, 5].map((day) => msg(day, "u-anna", { created_at: at(day) })) });
+      const days = $$(".msg-day");
+      expect(days.map((day) => [day.firstElementChild!.className, day.firstElementChild!.textContent, day.querySelectorAll(".bubble").length])).toEqual([
+        ["day-sep", "1 марта", 1],
+        ["day-sep", "2 марта", 1],
+        ["day-sep", "3 марта", 1],
+        ["day-sep", "Вчера", 1],
+        ["day-sep", "Сегодня", 1],
+      ]);
+      expect($$(".msg-run").map((run) => run.classList.contains("kept"))).toEqual([false, false, true, true, true]);
+      act(() => vi.advanceTimersByTime(31_000));
+      expect(texts(".day-sep")).toEqual(["1 марта", "2 марта", "3 марта", "4 марта", "Вчера"]);
+      expect($$(".msg-day").filter((day, i) => day === days[i])).toHaveLength(days.length);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it("relabels its days at midnight while the chat stays open, also after a sleep", () => {
     vi.useFakeTimers({ now: new Date(2025, 2, 4, 23, 59, 30), toFake: ["setTimeout", "clearTimeout", "Date"] });
     try {

@@ -27,6 +27,8 @@ export interface ChatViewProps {
   onOpenImage: (url: string) => void;
   /** A call is under way: the head's call buttons are off. */
   callBusy: boolean;
+  /** Each new value (the user opened a chat) puts the caret into the composer. */
+  caretRequest?: number;
 }
 
 const NO_MESSAGES: readonly ChatMessage[] = [];
@@ -150,6 +152,7 @@ export function ChatView(props: ChatViewProps) {
         onSendAttachment={conversation.sendAttachment}
         onTyping={conversation.typed}
         onError={props.onError}
+        caretRequest={props.caretRequest}
       />
     </main>
   );

@@ -16,6 +16,7 @@ import { FriendsSidebar } from "./FriendsSidebar";
 import { Lightbox } from "./Lightbox";
 import { ProfileModal } from "./ProfileModal";
 import type { KeyAction } from "./shortcuts";
+import { useCaretRequests } from "./useCaretRequests";
 import { useDropGuard } from "./useDropGuard";
 import { useMainState } from "./useMainState";
 import { useSidebarWidth } from "./useSidebarWidth";
@@ -30,7 +31,9 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
   const [source, setSource] = useState<Source>("merovin");
   // A chat under an overlay is not on screen: what arrives meanwhile is seen when it closes.
   const [covered, setCovered] = useState(false);
-  const main = useMainState(me, source === "merovin" && !covered);
+  const caret = useCaretRequests(source);
+  const { ask: askCaret, askForOwn: askCaretForOwn } = caret;
+  const main = useMainState(me, source === "merovin" && !covered, askCaretForOwn);
   const { friends, chat, setActiveId, pushToast } = main;
   const call = useCall(main.lookupFriend);
   const showError = useCallback((text: string) => pushToast(text, "error"), [pushToast]);
@@ -73,6 +76,22 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
         close: () => setActiveId(null),
       });
 
+  const openOwnChat = useCallback(
+    (id: string) => {
+      setActiveId(id);
+      askCaretForOwn();
+    },
+    [setActiveId, askCaretForOwn],
+  );
+  const tgSelect = tg.setActiveId;
+  const openTelegramChat = useCallback(
+    (id: string) => {
+      tgSelect(id);
+      askCaret();
+    },
+    [tgSelect, askCaret],
+  );
+
   const openSettings = useCallback(() => setSettingsOpen(true), []);
   // The tray menu's "Настройки": the shell shows the window, this opens the dialog.
   useEffect(() => onTrayOpenSettings(openSettings), [openSettings]);
@@ -88,7 +107,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           setSettingsOpen(true);
           break;
         case "select":
-          setActiveId(action.id);
+          openOwnChat(action.id);
           break;
         case "close-lightbox":
           setLightboxUrl(null);
@@ -98,7 +117,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           break;
       }
     },
-    [setActiveId],
+    [setActiveId, openOwnChat],
   );
   useWindowKeys(
     { friends, activeId: chat.activeId, lightboxOpen: lightboxUrl !== null, dialogOpen, overlayOpen, narrow, inShell: inShellAnyPlatform },
@@ -118,7 +137,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           onRetryDialogs={() => void tg.refreshDialogs()}
           activeId={tg.activeId}
           merovinUnread={ownUnread}
-          onSelect={tg.setActiveId}
+          onSelect={openTelegramChat}
           onSource={setSource}
           onLinked={() => {
             void tg.refreshStatus();
@@ -135,7 +154,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
           connected={main.connected}
           typingIds={main.typingIds}
           searchRef={searchRef}
-          onSelect={setActiveId}
+          onSelect={openOwnChat}
           onAddFriend={main.onAddFriend}
           onAccept={main.onAccept}
           onDecline={main.onDecline}
@@ -151,7 +170,7 @@ export function MainScreen({ me, onMe, onLogout }: MainScreenProps) {
       )}
       </ErrorBoundary>
       <ErrorBoundary notice={SCREEN_FAULT} className="chat" retry resetKey={conversation?.id ?? null}>
-        <ChatView me={me} conversation={conversation} onError={showError} onOpenImage={setLightboxUrl} callBusy={!callIdle} />
+        <ChatView me={me} conversation={conversation} onError={showError} onOpenImage={setLightboxUrl} callBusy={!callIdle} caretRequest={caret.request} />
       </ErrorBoundary>
       <CallScreen call={call} me={me} />
       <ContextMenu

@@ -49,6 +49,8 @@ describe("notification text", () => {
     [{ kind: "voice" }, "Голосовое сообщение"],
     [{ kind: "file", attachment: att }, "отчёт.pdf"],
     [{ kind: "file", attachment: { ...att, filename: "" } }, "Файл"],
+    // the sender's controls act in no notification: "exe" stays the end of the name
+    [{ kind: "file", attachment: { ...att, filename: "invoice\u2066\u0085\u009b\u202Egnp.exe" } }, "invoice\ufffd\ufffd\ufffd\ufffdgnp.exe"],
     [{ kind: "file", attachment: null }, "Файл"],
     [{ kind: "text", body: "привет" }, "привет"],
     [{ kind: "sticker", body: "🙂" }, "🙂"],

@@ -1,6 +1,7 @@
 // Sound and system notification for an incoming message, judged by the
 // preferences of the moment and by whether the user can see the chat.
 import { getPrefs } from "../foundation/services/prefs";
+import { shownName } from "../foundation/shownName";
 import { showMainWindow } from "../foundation/services/shell";
 import { playSound } from "../foundation/services/sounds";
 import type { FriendRecord, MessageRecord } from "../foundation/types";
@@ -12,7 +13,7 @@ export function notificationText(message: MessageRecord): string {
     case "voice":
       return "Голосовое сообщение";
     case "file":
-      return message.attachment?.filename || "Файл";
+      return message.attachment?.filename ? shownName(message.attachment.filename) : "Файл";
     default:
       return message.body;
   }

@@ -19,9 +19,9 @@ import { useTypingMarks } from "./useTypingMarks";
  * The main screen's state: friends, the open chat, connection, typing marks,
  * toasts, and the realtime handler that keeps them current. `ownShown`: the own
  * chats are on screen (their source shown, not the Telegram chats, and no
- * overlay over them).
+ * overlay over them). `onNoticeOpened`: a click on a notification opened its chat.
  */
-export function useMainState(me: UserRecord, ownShown: boolean) {
+export function useMainState(me: UserRecord, ownShown: boolean, onNoticeOpened?: () => void) {
   const [friends, setFriends] = useState<FriendRecord[]>([]);
   const friendsRef = useRef(friends);
   friendsRef.current = friends;
@@ -31,6 +31,8 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
   const { toasts, pushToast, dismissToast } = useToasts();
   const ownShownRef = useRef(ownShown);
   ownShownRef.current = ownShown;
+  const noticeOpened = useRef(onNoticeOpened);
+  noticeOpened.current = onNoticeOpened;
 
   const updateFriends = useCallback((change: (list: FriendRecord[]) => FriendRecord[]) => {
     setFriends((list) => {
@@ -144,7 +146,13 @@ export function useMainState(me: UserRecord, ownShown: boolean) {
         pushToast,
         reloadFriends,
         alertIncoming: (m, seen) =>
-          alertIncoming(m, seen, { friends: friendsRef.current, onOpen: (id) => setActiveId(id) }),
+          alertIncoming(m, seen, {
+            friends: friendsRef.current,
+            onOpen: (id) => {
+              setActiveId(id);
+              noticeOpened.current?.();
+            },
+          }),
       }),
     );
     return () => {

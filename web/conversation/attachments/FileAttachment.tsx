@@ -1,4 +1,5 @@
 import { IconDownload, IconFile } from "../../foundation/widgets/icons";
+import { shownName } from "../../foundation/shownName";
 import type { AttachmentRecord } from "../../foundation/types";
 import { fileExt, formatSize } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
@@ -8,6 +9,7 @@ const INACTIVE = { pointerEvents: "none", opacity: 0.4 } as const;
 export function FileAttachment({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);
   const ext = fileExt(att.filename);
+  const name = shownName(att.filename);
   return (
     <div className="att-file">
       <span className="att-icon">
@@ -15,7 +17,7 @@ export function FileAttachment({ att }: { att: AttachmentRecord }) {
         {ext && <span className="att-ext">{ext}</span>}
       </span>
       <span className="att-file-text">
-        <strong>{att.filename}</strong>
+        <strong dir="auto">{name}</strong>
         <span>{formatSize(att.size)}</span>
       </span>
       <a
@@ -23,9 +25,10 @@ export function FileAttachment({ att }: { att: AttachmentRecord }) {
         href={url ?? undefined}
         // Without an address an anchor is no link at all, and its label would go unread.
         role={url ? undefined : "link"}
+        // the sender's name: the program's saving rule makes a safe file name of it
         download={att.filename}
         title="Скачать"
-        aria-label={`Скачать ${att.filename}`}
+        aria-label={`Скачать ${name}`}
         aria-disabled={url ? undefined : true}
         style={url ? undefined : INACTIVE}
       >

@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { getPrefs } from "../../foundation/services/prefs";
 import { IconImage } from "../../foundation/widgets/icons";
+import { shownName } from "../../foundation/shownName";
 import type { AttachmentRecord } from "../../foundation/types";
 import { useFileUrl } from "./useFileUrl";
 import { LoadingPlaceholder } from "./LoadingPlaceholder";
@@ -34,7 +35,7 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
       <img
         className="att-image"
         src={url}
-        alt={att.filename}
+        alt={shownName(att.filename)}
         loading="lazy"
         onClick={() => onOpen(url)}
         onError={() => setUndrawn(url)}

@@ -1,3 +1,4 @@
+import { shownName } from "../../foundation/shownName";
 import type { AttachmentRecord } from "../../foundation/types";
 import { fitMediaBox } from "./attachmentFormat";
 import { useFileUrl } from "./useFileUrl";
@@ -14,7 +15,7 @@ export function StickerAttachment({ att }: { att: AttachmentRecord }) {
 
   if (!isVideo && !isImage) {
     return (
-      <div className="att-sticker fallback" title={att.filename}>
+      <div className="att-sticker fallback" title={shownName(att.filename)}>
         <span className="sticker-emoji">{att.emoji || "🙂"}</span>
       </div>
     );

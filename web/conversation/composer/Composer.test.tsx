@@ -131,8 +131,8 @@ describe("emoji in the composer", () => {
     renderComposer();
     fireEvent.click(emojiButton());
     vi.advanceTimersByTime(0);
-    // a real press: mousedown (an outside press for the panel), then click
-    fireEvent.mouseDown(emojiButton());
+    // a real press: pointerdown (not one outside the panel), then click
+    fireEvent.pointerDown(emojiButton());
     fireEvent.click(emojiButton());
     expect(panel()).toBeNull();
     expect(emojiButton().getAttribute("aria-expanded")).toBe("false");

@@ -1,4 +1,5 @@
 import {
+  useEffect,
   useLayoutEffect,
   useRef,
   useState,
@@ -9,6 +10,7 @@ import {
 import { createPortal } from "react-dom";
 import { IconClose, IconMic, IconPaperclip, IconSend, IconSmile, IconStopCircle } from "../../foundation/widgets/icons";
 import { getPrefs, usePrefs } from "../../foundation/services/prefs";
+import { whenUncovered } from "../../foundation/widgets/useLayer";
 import { EmojiPicker } from "./EmojiPicker";
 import { recordingTime } from "./recordingTime";
 import { RecMeter } from "./RecMeter";
@@ -39,23 +41,29 @@ export interface ComposerProps {
   onTyping?: () => void;
   /** A user-facing error text. */
   onError: (text: string) => void;
+  /** Each new value (the user opened a chat) puts the caret into the text field. */
+  caretRequest?: number;
 }
 
 const TYPING_THROTTLE_MS = 1200;
 const TEXT_MAX_HEIGHT = 160;
 
-export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onError }: ComposerProps) {
+export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onError, caretRequest }: ComposerProps) {
   const { spellcheck } = usePrefs();
   const [text, setText] = useState("");
   const [emojiOpen, setEmojiOpen] = useState(false);
   const area = useRef<HTMLTextAreaElement>(null);
   const fileInput = useRef<HTMLInputElement>(null);
   const lastTyping = useRef(0);
-  // whether the panel was open when the emoji button was pressed: the press
-  // itself closes it as an outside press, and the click must not reopen it
-  const openAtPress = useRef<boolean | null>(null);
+  const emojiButton = useRef<HTMLButtonElement>(null);
   const { chips, view } = useUploadChips(onError);
   const recorder = useVoiceRecorder(onError);
+
+  // A dialog, the lightbox, the call screen or a menu over the window keeps the
+  // keyboard until it closes; the caret comes here then.
+  useEffect(() => {
+    if (caretRequest) return whenUncovered(() => area.current?.focus());
+  }, [caretRequest]);
 
   const sendFiles = (files: File[]) => void uploadFiles(files, onSendAttachment, view);
   const dragOver = usePageFileDrop(sendFiles);
@@ -119,11 +127,6 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
     placeCaret(el, caret);
   };
 
-  const toggleEmoji = () => {
-    const wasOpen = openAtPress.current ?? emojiOpen;
-    openAtPress.current = null;
-    setEmojiOpen(!wasOpen);
-  };
 
   const startRecording = () => {
     const send = onSendAttachment;
@@ -148,7 +151,7 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
       {chips.map((chip) => (
         <UploadChip key={chip.id} chip={chip} />
       ))}
-      {emojiOpen && <EmojiPicker onPick={insertEmoji} onClose={() => setEmojiOpen(false)} />}
+      {emojiOpen && <EmojiPicker onPick={insertEmoji} onClose={() => setEmojiOpen(false)} toggle={emojiButton} />}
       <div className={recorder.isRecording ? "composer-inner is-recording" : "composer-inner"}>
         {recorder.isRecording ? (
           <>
@@ -182,11 +185,11 @@ export function Composer({ peerName, onSendText, onSendAttachment, onTyping, onE
               onPaste={onPaste}
             />
             <TitledButton
+              ref={emojiButton}
               className={emojiOpen ? "icon-btn on" : "icon-btn"}
               label="Эмодзи"
               aria-expanded={emojiOpen}
-              onMouseDown={() => (openAtPress.current = emojiOpen)}
-              onClick={toggleEmoji}
+              onClick={() => setEmojiOpen((open) => !open)}
             >
               <IconSmile size={19} />
             </TitledButton>

@@ -139,13 +139,13 @@ describe("closing the emoji panel", () => {
 
   it("closes on a press outside once the opening press has passed, never on one inside", async () => {
     const { onClose } = await renderPicker();
-    fireEvent.mouseDown(document.body);
+    fireEvent.pointerDown(document.body);
     expect(onClose).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(0));
-    fireEvent.mouseDown(cell("😀"));
-    fireEvent.mouseDown(tabs()[2]);
+    fireEvent.pointerDown(cell("😀"));
+    fireEvent.pointerDown(tabs()[2]);
     expect(onClose).not.toHaveBeenCalled();
-    fireEvent.mouseDown(document.body);
+    fireEvent.pointerDown(document.body);
     expect(onClose).toHaveBeenCalledTimes(1);
   });
 });

@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type RefObject } from "react";
 import { EMOJI_CATEGORIES } from "./emojiCategories";
 import { loadEmojiLists, loadedEmojiLists } from "./emojiLists";
 import { pushRecentEmoji, readRecentEmoji } from "./recentEmoji";
@@ -7,11 +7,13 @@ import "./emoji.css";
 interface EmojiPickerProps {
   onPick: (emoji: string) => void;
   onClose: () => void;
+  /** The button that opens and closes the panel: a press on it is its own, not one outside. */
+  toggle?: RefObject<HTMLElement>;
 }
 
 const RECENT = "recent";
 
-export function EmojiPicker({ onPick, onClose }: EmojiPickerProps) {
+export function EmojiPicker({ onPick, onClose, toggle }: EmojiPickerProps) {
   const [recent, setRecent] = useState(readRecentEmoji);
   const [tab, setTab] = useState(() => (recent.length > 0 ? RECENT : EMOJI_CATEGORIES[0].id));
   // until the lists have loaded the panel shows its frame; the recent emoji need none
@@ -32,16 +34,19 @@ export function EmojiPicker({ onPick, onClose }: EmojiPickerProps) {
       event.preventDefault();
       close.current();
     };
-    const onPress = (event: MouseEvent) => {
-      if (!panel.current?.contains(event.target as Node)) close.current();
+    const onPress = (event: PointerEvent) => {
+      const target = event.target as Node;
+      if (!panel.current?.contains(target) && !toggle?.current?.contains(target)) close.current();
     };
     document.addEventListener("keydown", onKey);
-    // attached after the press that opened the panel has passed
-    const timer = setTimeout(() => document.addEventListener("mousedown", onPress), 0);
+    // Captured: an element that takes the press for itself (a drag handle's
+    // preventDefault stops the mouse events) still closes the panel. Attached
+    // after the press that opened the panel has passed.
+    const timer = setTimeout(() => document.addEventListener("pointerdown", onPress, true), 0);
     return () => {
       clearTimeout(timer);
       document.removeEventListener("keydown", onKey);
-      document.removeEventListener("mousedown", onPress);
+      document.removeEventListener("pointerdown", onPress, true);
     };
   }, []);
 

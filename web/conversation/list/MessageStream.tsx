@@ -3,6 +3,10 @@ import type { ChatMessage } from "../chatTypes";
 import type { RowInfo } from "./rows";
 import { newChunkMemory, streamChunks } from "./streamChunks";
 import { StreamChunk, type RowContext } from "./StreamChunk";
+import { streamDays } from "./streamDays";
+
+/** The newest runs, always drawn (see `.msg-run.kept`). */
+const KEPT_RUNS = 3;
 
 interface MessageStreamProps {
   messages: readonly ChatMessage[];
@@ -17,10 +21,23 @@ interface MessageStreamProps {
 export const MessageStream = memo(function MessageStream({ messages, rows, context }: MessageStreamProps) {
   const memory = useRef(newChunkMemory());
   const chunks = streamChunks(rows, memory.current);
+  const keptFrom = chunks[Math.max(0, chunks.length - KEPT_RUNS)].start;
   return (
     <div className="msg-stream">
-      {chunks.map((chunk) => (
-        <StreamChunk key={chunk.id} messages={messages} rows={rows} start={chunk.start} end={chunk.end} context={context} />
+      {streamDays(chunks, rows, messages).map((day) => (
+        <div key={day.key} className="msg-day">
+          {day.chunks.map((chunk) => (
+            <StreamChunk
+              key={chunk.id}
+              messages={messages}
+              rows={rows}
+              start={chunk.start}
+              end={chunk.end}
+              kept={chunk.start >= keptFrom}
+              context={context}
+            />
+          ))}
+        </div>
       ))}
     </div>
   );

@@ -25,10 +25,12 @@ interface StreamChunkProps {
   rows: readonly RowInfo[];
   start: number;
   end: number;
+  /** Among the newest runs, which are always drawn. */
+  kept: boolean;
   context: RowContext;
 }
 
-function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
+function Rows({ messages, rows, start, end, kept, context }: StreamChunkProps) {
   const opening = rows[start].separator;
   const drawn = [];
   for (let i = start; i < end; i++) {
@@ -60,7 +62,7 @@ function Rows({ messages, rows, start, end, context }: StreamChunkProps) {
   return (
     <>
       {opening && <div className="day-sep">{opening}</div>}
-      <div className="msg-run" style={{ "--run-rows": end - start } as CSSProperties}>
+      <div className={kept ? "msg-run kept" : "msg-run"} style={{ "--run-rows": end - start } as CSSProperties}>
         {drawn}
       </div>
     </>
@@ -76,7 +78,7 @@ const sameRow = (a: RowInfo, b: RowInfo) =>
   a.fresh === b.fresh;
 
 function sameRun(a: StreamChunkProps, b: StreamChunkProps): boolean {
-  if (a.context !== b.context || a.end - a.start !== b.end - b.start) return false;
+  if (a.context !== b.context || a.kept !== b.kept || a.end - a.start !== b.end - b.start) return false;
   for (let k = 0; k < a.end - a.start; k++) {
     if (a.messages[a.start + k] !== b.messages[b.start + k] || !sameRow(a.rows[a.start + k], b.rows[b.start + k])) return false;
   }

@@ -38,7 +38,7 @@ interface RowOptions {
 }
 
 /** The local calendar day of a time, as one comparable number; NaN for no time. */
-function dayKey(ms: number): number {
+export function dayKey(ms: number): number {
   if (Number.isNaN(ms)) return NaN;
   const d = new Date(ms);
   return d.getFullYear() * 10_000 + d.getMonth() * 100 + d.getDate();

@@ -3,11 +3,11 @@
 // dozen runs instead of every row. A row stays in the run it first joined, so it
 // never moves to another run (which would re-create it) when messages arrive or
 // go. A new row that opens a day opens a run, so the day separator can stand
-// outside the runs, where it stays sticky over the whole stream.
+// outside the runs, where it stays sticky over all of its day (streamDays.ts).
 
 const CHUNK_ROWS = 40;
 
-interface Chunk {
+export interface Chunk {
   id: number;
   start: number;
   end: number;

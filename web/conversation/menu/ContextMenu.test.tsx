@@ -92,7 +92,7 @@ describe("opening the context menu", () => {
 
 describe("closing the context menu", () => {
   it.each([
-    ["a press outside", () => fireEvent.mouseDown(document.body)],
+    ["a press outside", () => fireEvent.pointerDown(document.body)],
     ["a scroll anywhere", () => fireEvent.scroll(screen.getByTestId("list"))],
     ["the window losing focus", () => fireEvent.blur(window)],
     ["Escape", () => fireEvent.keyDown(document.body, { key: "Escape" })],
@@ -108,7 +108,7 @@ describe("closing the context menu", () => {
   it("stays open on a press inside", () => {
     renderMenu(ownMessage);
     rightClick(screen.getByText("привет", { exact: false }));
-    fireEvent.mouseDown(screen.getByText("Копировать текст"));
+    fireEvent.pointerDown(screen.getByText("Копировать текст"));
     expect(menu()).not.toBeNull();
   });
 

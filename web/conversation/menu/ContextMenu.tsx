@@ -1,4 +1,5 @@
-import { useEffect, useLayoutEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from "react";
+import { LAYER_MENU, useLayer } from "../../foundation/widgets/useLayer";
 import { placeMenu } from "./menuPosition";
 import { menuItems, type MenuActions, type MenuItem } from "./menuItems";
 import "./context-menu.css";
@@ -14,12 +15,21 @@ interface OpenMenu {
 /** The page's one context menu, in place of the web view's own. */
 export function ContextMenu(props: ContextMenuProps) {
   const [menu, setMenu] = useState<OpenMenu | null>(null);
-  const element = useRef<HTMLDivElement>(null);
+  const element = useRef<HTMLDivElement | null>(null);
   const actions = useRef(props);
   actions.current = props;
   const focusedBefore = useRef<HTMLElement | null>(null);
   const isOpen = useRef(false);
   isOpen.current = menu !== null;
+  // over the window while open: what waits for it (the caret of a chat opened meanwhile) waits
+  const layer = useLayer(LAYER_MENU);
+  const setElement = useCallback(
+    (el: HTMLDivElement | null) => {
+      element.current = el;
+      layer.ref(el);
+    },
+    [layer.ref],
+  );
 
   useEffect(() => {
     const close = () => setMenu(null);
@@ -30,7 +40,7 @@ export function ContextMenu(props: ContextMenuProps) {
       const items = target ? menuItems(target, window.getSelection()?.toString() ?? "", actions.current) : [];
       setMenu(items.length > 0 ? { x: event.clientX, y: event.clientY, items } : null);
     };
-    const onPress = (event: MouseEvent) => {
+    const onPress = (event: PointerEvent) => {
       if (!element.current?.contains(event.target as Node)) close();
     };
     // captured on the window, so the menu, the topmost view, takes its keys first
@@ -57,7 +67,8 @@ export function ContextMenu(props: ContextMenuProps) {
     };
     const listeners: [EventTarget, string, (event: never) => void, boolean?][] = [
       [document, "contextmenu", onContextMenu],
-      [document, "mousedown", onPress],
+      // captured, so that no element that takes the press for itself keeps the menu open
+      [document, "pointerdown", onPress, true],
       [document, "scroll", close, true],
       [window, "blur", close],
       [window, "keydown", onKey, true],
@@ -81,11 +92,10 @@ export function ContextMenu(props: ContextMenuProps) {
   if (!menu) return null;
   return (
     <div
-      ref={element}
+      ref={setElement}
       className="ctx-menu"
       role="menu"
       style={{ left: menu.x, top: menu.y }}
-      onMouseDown={(event) => event.stopPropagation()}
     >
       {menu.items.map((item) => (
         <MenuEntry key={item.label} item={item} onDone={() => setMenu(null)} />

@@ -7,6 +7,8 @@ import { clearBlobCache } from "../services/files";
 import { applyPrefs, getPrefs, usePrefs } from "../services/prefs";
 import { realtime, retryDelay } from "../services/realtime";
 import { getToken, setToken } from "../services/server";
+import { SESSION_ENDED, watchSession } from "../services/session";
+import { leaveSignInNotice } from "../services/signInNotice";
 import { inShell, launchedAtLogin, setCloseToTray, showMainWindow } from "../services/shell";
 import { stopAllSounds } from "../services/sounds";
 import { TitleBar } from "./TitleBar";
@@ -117,6 +119,16 @@ export function App({ MainScreen = NoMainScreen }: AppProps) {
     clearBlobCache();
     setToken(null);
   }, []);
+
+  // A session the server no longer knows ends with a word on the sign-in screen.
+  const signedIn = me !== null;
+  useEffect(() => {
+    if (!signedIn) return;
+    return watchSession(() => {
+      leaveSignInNotice(SESSION_ENDED);
+      onLogout();
+    });
+  }, [signedIn, onLogout]);
 
   return (
     <>

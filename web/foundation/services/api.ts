@@ -1,5 +1,6 @@
 // The REST client: one request function with the header and failure rules, and
 // the table of every server operation the client calls.
+import { listenerSet } from "./listeners";
 import { getToken, serverUrl } from "./server";
 import {
   asFriend,
@@ -40,6 +41,10 @@ export class ServerAnswerError extends Error {
 /** The server said that the token is not (or no longer) valid. */
 export const refusesToken = (failure: unknown) =>
   failure instanceof ServerAnswerError && (failure.status === 401 || failure.status === 403);
+
+// Told of every answer that refused the token a request carried.
+const tokenRefusals = listenerSet();
+export const onTokenRefused = tokenRefusals.subscribe;
 
 interface RequestOptions {
   method?: "GET" | "POST" | "PATCH" | "DELETE";
@@ -99,6 +104,7 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
       throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
     }
     if (res.status < 200 || res.status > 299) {
+      if (token && (res.status === 401 || res.status === 403)) tokenRefusals.notify();
       throw new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
     }
     if (res.status === 204) return undefined as T;

@@ -92,6 +92,21 @@ describe("realtime socket (driven)", () => {
     expect(outage(2)).toEqual([1000, 2000]);
   });
 
+  test("only a connection that closes before it opened is told as failed, each attempt once", () => {
+    const failed = vi.fn();
+    rt.onConnectFailed(failed);
+    rt.connect("t");
+    latest().open();
+    latest().remoteClose();
+    vi.advanceTimersToNextTimer();
+    expect(failed).not.toHaveBeenCalled();
+    outage(2);
+    expect(failed).toHaveBeenCalledTimes(2);
+    rt.disconnect();
+    latest().remoteClose();
+    expect(failed).toHaveBeenCalledTimes(2);
+  });
+
   test("a socket that cannot even be created counts as a close and is retried", () => {
     FakeSocket.refuse = true;
     rt.connect("t");

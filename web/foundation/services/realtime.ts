@@ -3,6 +3,7 @@
 // registered handlers.
 import { flushSync } from "react-dom";
 import { frameQueue } from "./frameQueue";
+import { listenerSet } from "./listeners";
 import { socketUrl } from "./server";
 import { asId, asMessage, asTelegramMessage, asUser, asUserChange, isObject, shownText, type Fields } from "./records";
 import type { MessageRecord, TelegramMessageRecord, UserRecord } from "../types";
@@ -176,6 +177,8 @@ export class RealtimeSocket {
   #attempts = 0;
   /** Told true when a connection opens and false whenever one closes. */
   statusListeners = new Set<(open: boolean) => void>();
+  // told when a connection closed before it had opened (the server down, or refusing the token)
+  #failures = listenerSet();
   // the frames received since the screen's last frame, handed on together
   #received = frameQueue<ServerMessage>((messages) => this.#deliver(messages));
 
@@ -209,8 +212,10 @@ export class RealtimeSocket {
       return;
     }
     this.#socket = ws;
+    let opened = false;
     ws.onopen = () => {
       if (this.#socket !== ws) return;
+      opened = true;
       this.#attempts = 0;
       this.#reportStatus(true);
       this.#stopHeartbeat();
@@ -235,6 +240,7 @@ export class RealtimeSocket {
       if (this.#socket === ws) {
         this.#socket = null;
         this.#closed();
+        if (!opened) this.#failures.notify();
       } else if (this.#socket === null && this.#token === null) {
         // the close of a socket that disconnect() dropped, while nothing replaced it
         this.#reportStatus(false);
@@ -322,6 +328,10 @@ export class RealtimeSocket {
     return () => {
       this.handlers.delete(handler);
     };
+  }
+
+  onConnectFailed(listener: () => void): () => void {
+    return this.#failures.subscribe(listener);
   }
 
   onStatus(listener: (open: boolean) => void): () => void {

@@ -4,6 +4,7 @@ import { useCallback, useRef } from "react";
 export const LAYER_DIALOG = 60;
 export const LAYER_CALL = 80;
 export const LAYER_LIGHTBOX = 95;
+export const LAYER_MENU = 100;
 
 interface Layer {
   element: Element;
@@ -11,6 +12,36 @@ interface Layer {
 }
 
 const open = new Set<Layer>();
+// what waits for the window to be uncovered
+const uncoverWaits = new Set<() => void>();
+
+function layersChanged() {
+  if (open.size > 0 || uncoverWaits.size === 0) return;
+  // looked at once the commit is done: an element replaced within one commit never left
+  queueMicrotask(() => {
+    if (open.size > 0) return;
+    for (const run of [...uncoverWaits]) {
+      uncoverWaits.delete(run);
+      run();
+    }
+  });
+}
+
+/**
+ * Runs `run` now when no view covers the window, else once the last one has
+ * gone; answers the function that cancels a run still waiting.
+ */
+export function whenUncovered(run: () => void): () => void {
+  if (open.size === 0) {
+    run();
+    return () => {};
+  }
+  const entry = () => run();
+  uncoverWaits.add(entry);
+  return () => {
+    uncoverWaits.delete(entry);
+  };
+}
 
 /** Higher level first; of two on one level the later in the page is drawn on top. */
 function topLayer(): Layer | null {
@@ -38,6 +69,7 @@ export function useLayer(level: number) {
       if (layer.current) open.delete(layer.current);
       layer.current = element && { element, level };
       if (layer.current) open.add(layer.current);
+      layersChanged();
     },
     [level],
   );
