@@ -17,10 +17,13 @@ RUNS=${BENCH_RUNS:-5}
 for bin in "$MEROVIN" "$DRIVER" "$BARE"; do
   [ -x "$bin" ] || { echo "bench/gui: missing $bin (make build)"; exit 0; }
 done
-source "$root/tests/gui/lib/session.sh"
-source "$root/tests/gui/lib/program.sh"
+export GUI_LIB=$root/tests/gui/lib
+source "$GUI_LIB/session.sh"
+source "$GUI_LIB/program.sh"
+source "$GUI_LIB/checks.sh"
 
-median() { sort -g | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
+# Nothing without input, so that a figure that was never measured meets no budget.
+median() { sort -g | awk '{a[NR] = $1} END {if (NR) print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 # Milliseconds from exec to the page's first contentful paint, in a fresh desktop and profile.
 start_ms() {
@@ -128,26 +131,17 @@ OPEN_CHAT='const peer = SETUP.peers[OPENING % 2];
   })'
 chat_openings() {
   session_start >/dev/null || return 1
-  local log=$SESSION_DIR/test-server.log server setup n i body line
-  node "$root/test-server/main.mjs" --port 0 >"$log" 2>&1 &
-  SESSION_PIDS+=($!)
-  wait_for "the test server" grep -q '^listening on ' "$log" || { session_stop; return 1; }
-  server=$(sed -n 's/^listening on //p' "$log")
-  setup=$(node "$here/chat-setup.mjs" "$server") || { session_stop; return 1; }
+  local setup i body line
+  start_test_server && setup=$(node "$here/chat-setup.mjs" "$TEST_SERVER") || { session_stop; return 1; }
   program_start "$@"
-  for ((n = 0; n < 400; n++)); do
-    [ "$(page_js 'return document.readyState' 2>/dev/null)" = '"complete"' ] && break
-    nap 0.05
-  done
-  page_js "localStorage.setItem('merovin_api', '$server'); localStorage.setItem('merovin_token', ($setup).token);
+  eventually_eq '"complete"' "the page" page_js 'return document.readyState' || { session_stop; return 1; }
+  page_js "localStorage.setItem('merovin_api', '$TEST_SERVER'); localStorage.setItem('merovin_token', ($setup).token);
     localStorage.setItem('merovin_prefs', JSON.stringify({ animations: false }));
     setTimeout(() => location.reload(), 0); return true" >/dev/null
-  for ((n = 0; n < 400; n++)); do
-    [ "$(page_js 'return document.querySelectorAll(".sidebar [data-friend-id]").length' 2>/dev/null)" = 2 ] && break
-    nap 0.05
-  done
+  eventually_eq 2 "the two friends" page_js 'return document.querySelectorAll(".sidebar [data-friend-id]").length' ||
+    { session_stop; return 1; }
+  body=${OPEN_CHAT//SETUP/($setup)}
   for ((i = 0; i < CHAT_WARM_UP + CHAT_OPENINGS; i++)); do
-    body=${OPEN_CHAT//SETUP/($setup)}
     line=$(page_js "${body//OPENING/$i}") || break
     ((i >= CHAT_WARM_UP)) && echo "${line//\"/}"
   done
@@ -181,8 +175,8 @@ chat_openings_side_by_side() {
     "rasterizing on the CPU (as merovin does without a GPU; here: $([ $drawn_here = cpu ] && echo "no GPU" || echo "a GPU"))"
 }
 
-verdict() {  # verdict LABEL VALUE OP LIMIT
-  if awk -v v="$2" -v l="$4" "BEGIN {exit !(v $3 l)}"; then echo "  within budget: $1"; else echo "  OVER BUDGET:   $1"; missed=1; fi
+verdict() {  # verdict LABEL VALUE OP LIMIT; a VALUE never measured (empty) misses
+  if [ -n "$2" ] && awk -v v="$2" -v l="$4" "BEGIN {exit !(v $3 l)}"; then echo "  within budget: $1"; else echo "  OVER BUDGET:   $1"; missed=1; fi
 }
 chat_verdict() {
   verdict "chat opening <= 1.2 x the bare web view drawing as merovin does ($(awk -v a="$chat_ms" -v b="$same_chat_ms" 'BEGIN {printf "%.2f", a / b}') x)" \
@@ -222,8 +216,8 @@ verdict "start <= 1.15 x bare ($(awk -v a="$ours" -v b="$bare" 'BEGIN {printf "%
 verdict "memory <= 1.1 x bare ($(awk -v a="$ours_mem" -v b="$bare_mem" 'BEGIN {printf "%.2f", a / b}') x)" "$ours_mem" "<=" "$(awk -v b="$bare_mem" 'BEGIN {print b * 1.1}')"
 verdict "round trip <= 1.2 x bare (${rt_ratio} x)" "$rt_ours" "<=" "$(awk -v b="$rt_bare" 'BEGIN {print b * 1.2}')"
 chat_verdict
-verdict "invoke p50 <= 0.3 ms" "${p50:-999}" "<=" 0.3
-verdict "invoke p99 <= 1 ms" "${p99:-999}" "<=" 1
+verdict "invoke p50 <= 0.3 ms" "${p50:-}" "<=" 0.3
+verdict "invoke p99 <= 1 ms" "${p99:-}" "<=" 1
 verdict "stripped size <= 2 MiB" "$size" "<=" 2097152
 [ $missed = 0 ] && echo "all GUI budgets met" || echo "some GUI budgets were missed (see above)"
 exit 0

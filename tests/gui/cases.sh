@@ -472,15 +472,6 @@ test_without_xembed_tray_falls_back_to_indicator() {
 
 # --- settings -------------------------------------------------------------------
 
-# Starts the in-memory test server on a free port; sets TEST_SERVER to its address.
-start_test_server() {
-  local log=$SESSION_DIR/test-server.log
-  node "$GUI_LIB/../../../test-server/main.mjs" --port 0 >"$log" 2>&1 &
-  SESSION_PIDS+=($!)
-  wait_for "the test server" grep -q '^listening on ' "$log"
-  TEST_SERVER=$(sed -n 's/^listening on //p' "$log")
-}
-
 # Signs a fresh user in against the test server and waits for the main screen.
 sign_in_on_test_server() {
   local token

@@ -8,6 +8,7 @@
 #                                 (not in $(...): only this shell can wait for its child)
 #   main_window                   prints the id of the window named "Merovin"
 #   tray_icon_center              prints "X Y" of the tray icon's middle
+#   start_test_server             starts the in-memory test server in the session; sets TEST_SERVER
 
 # Output lines already taken live in a file: page_js runs in command substitutions.
 PROGRAM_PID=
@@ -123,4 +124,13 @@ tray_icon_center() {
     p && /[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+ +\+/ {
       split($0, a, " +"); for (i in a) if (a[i] ~ /^[0-9]+x[0-9]+\+/) geo = a[i]; else if (a[i] ~ /^\+-?[0-9]+\+-?[0-9]+$/) abs = a[i];
       split(geo, g, /[x+]/); split(abs, b, "+"); print b[2] + int(g[1] / 2), b[3] + int(g[2] / 2); exit }' <<<"$tree"
+}
+
+# The in-memory test server on a free port, stopped with the session.
+start_test_server() {
+  local log=$SESSION_DIR/test-server.log
+  node "$GUI_LIB/../../../test-server/main.mjs" --port 0 >"$log" 2>&1 &
+  SESSION_PIDS+=($!)
+  wait_for "the test server" grep -q '^listening on ' "$log"
+  TEST_SERVER=$(sed -n 's/^listening on //p' "$log")
 }
