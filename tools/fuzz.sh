@@ -12,8 +12,14 @@ runs=${FUZZ_RUNS:-10000000}
 mkdir -p "$out/crashes"
 # A smaller quarantine keeps a long run's memory within libFuzzer's limit.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=32:malloc_context_size=8}
+# every target the fuzzing build made (fuzz/CMakeLists.txt names them)
+targets=()
+for binary in "$out"/fuzz/*_fuzz; do
+  name=${binary##*/}
+  targets+=("${name%_fuzz}")
+done
 pids=()
-for target in asset_path page_message uri_list saved_name; do
+for target in "${targets[@]}"; do
   mkdir -p "$out/corpus/$target"
   "$out/fuzz/${target}_fuzz" -runs="$runs" -max_total_time="$seconds" -print_final_stats=1 \
     -artifact_prefix="$out/crashes/$target-" "$out/corpus/$target" "$root/fuzz/corpus/$target" \
@@ -22,7 +28,7 @@ for target in asset_path page_message uri_list saved_name; do
 done
 status=0
 for pid in "${pids[@]}"; do wait "$pid" || status=1; done
-for target in asset_path page_message uri_list saved_name; do
+for target in "${targets[@]}"; do
   executed=$(awk '/stat::number_of_executed_units/ {print $2}' "$out/$target.log")
   echo "fuzz $target: ${executed:-?} runs"
   grep -E "^==[0-9]+==ERROR|deadly signal|SUMMARY" "$out/$target.log" | head -3
