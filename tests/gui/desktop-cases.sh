@@ -255,10 +255,9 @@ test_tooltip_goes_with_what_its_control_opened() {
   messenger_start
   click_element "[data-friend-id=\"$BORIS\"]"
   eventually_eq true "the chat's composer" page_js 'return !!document.querySelector(".composer textarea")'
-  local control opened close at
+  local control opened close
   while IFS='|' read -r control opened close; do
-    at=$(element_center "button[title=\"$control\"]")
-    xdotool mousemove ${at% *} ${at#* } sleep 0.2 mousemove_relative 2 2
+    rest_pointer_on "button[title=\"$control\"]"
     wait_for "the tooltip of $control" tooltip_shown
     xdotool click 1
     wait_for "what $control opened" "$opened"
@@ -270,7 +269,14 @@ test_tooltip_goes_with_what_its_control_opened() {
 Развернуть|window_maximized|window_restore
 TABLE
   # another title under the pointer brings tooltips back
-  at=$(element_center 'button[title="Прикрепить файл"]')
-  xdotool mousemove ${at% *} ${at#* } sleep 0.2 mousemove_relative 2 2
+  rest_pointer_on 'button[title="Прикрепить файл"]'
   wait_for "the tooltip of another control" tooltip_shown
+}
+
+# Rests the pointer on the middle of the page's element SELECTOR, stirred once
+# as a hand leaves it, which is what shows a tooltip.
+rest_pointer_on() {
+  local at
+  at=$(element_center "$1")
+  xdotool mousemove ${at% *} ${at#* } sleep 0.2 mousemove_relative 2 2
 }
