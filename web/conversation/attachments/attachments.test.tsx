@@ -274,4 +274,10 @@ describe("FileAttachment", () => {
     expect($("a.icon-btn")!.hasAttribute("href")).toBe(false);
     expect($(".att-ext")).toBeNull();
   });
+
+  it("draws the badge from the shown name, not from one an override turns around", () => {
+    render(<FileAttachment att={att({ filename: "scan.\u202Egnp" })} />);
+    expect([$(".att-ext")!.textContent, $("strong")!.textContent]).toEqual(["\ufffdgnp", "scan.\ufffdgnp"]);
+    expect($("a.icon-btn")!.getAttribute("download")).toBe("scan.\u202Egnp");
+  });
 });
