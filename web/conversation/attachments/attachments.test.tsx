@@ -61,6 +61,13 @@ describe("ImageAttachment", () => {
     expect(onOpen).toHaveBeenCalledWith("blob:img");
   });
 
+  it("shows a cleaned name and keeps the sender's for saving", async () => {
+    render(<ImageAttachment att={att({ filename: "a\u202Eb.png" })} onOpen={() => {}} />);
+    await settleFile("f1", "blob:img");
+    const img = $("img.att-image") as HTMLImageElement;
+    expect([img.alt, img.dataset.filename]).toEqual(["a\ufffdb.png", "a\u202Eb.png"]);
+  });
+
   it("says so when the picture cannot be fetched", async () => {
     render(<ImageAttachment att={att()} onOpen={() => {}} />);
     await settleFile("f1", null);
