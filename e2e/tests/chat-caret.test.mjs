@@ -5,7 +5,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { control, openApp, useBrowser, waitSignedIn } from "./browser.mjs";
-import { friendRow, openChat, recordNotifications, sendText, twoUsers } from "./main-screen-helpers.mjs";
+import { friendRow, openChat, recordNotifications, sendText, thirdFriend, twoUsers } from "./main-screen-helpers.mjs";
 
 const browser = useBrowser();
 
@@ -15,12 +15,7 @@ const PICTURE_PNG = "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEklEQVR4nGN
 /** Anna with Boris (online) and Vera (not) for friends; Boris comes first in the Alt+arrow order. */
 async function annaWithTwoFriends(options) {
   const users = await twoUsers(browser, options);
-  const vera = await control.createUser({ username: "vera", display_name: "Вера" });
-  await control.befriend(users.anna.user.id, vera.user.id);
-  await users.anna.page.reload();
-  await waitSignedIn(users.anna.page);
-  await friendRow(users.anna.page, vera.user.id).waitFor();
-  return { ...users, vera };
+  return { ...users, vera: await thirdFriend(users.anna) };
 }
 
 /** The accessible name of what has the keyboard focus: a composer reads "Сообщение для {name}". */

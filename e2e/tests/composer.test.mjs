@@ -8,7 +8,7 @@ import { join } from "node:path";
 import { after, describe, it } from "node:test";
 import { animationsDone } from "../chromium.mjs";
 import { SERVER, control, holdSocketDown, useBrowser } from "./browser.mjs";
-import { bubbles, friendRow, openChat, twoUsers } from "./main-screen-helpers.mjs";
+import { bubbles, friendRow, openChat, thirdFriend, twoUsers } from "./main-screen-helpers.mjs";
 import { png } from "./png.mjs";
 
 const browser = useBrowser({ flags: ["--use-fake-device-for-media-stream", "--use-fake-ui-for-media-stream"] });
@@ -77,15 +77,6 @@ async function caretOnceAt(page, field, at) {
     .waitForFunction(([el, at]) => document.activeElement === el && el.selectionStart === at, [element, at])
     .catch(() => {});
   return field.evaluate((el) => [document.activeElement === el, el.selectionStart]);
-}
-
-/** A third friend of Anna's, for switching chats. */
-async function thirdFriend(anna) {
-  const vera = await control.createUser({ username: "vera", display_name: "Вера" });
-  await control.befriend(anna.user.id, vera.user.id);
-  await anna.page.reload();
-  await friendRow(anna.page, vera.user.id).waitFor();
-  return vera;
 }
 
 /** Anna starts an upload of plan.txt in Boris's chat, held at the browser, and opens a third chat. */

@@ -23,6 +23,15 @@ export async function twoUsers(
 
 export const friendRow = (page, id) => page.locator(`.sidebar [data-friend-id="${id}"]`);
 
+/** A third friend of Anna's, Vera, in Anna's list once her page has loaded again. */
+export async function thirdFriend(anna) {
+  const vera = await control.createUser({ username: "vera", display_name: "Вера" });
+  await control.befriend(anna.user.id, vera.user.id);
+  await anna.page.reload();
+  await friendRow(anna.page, vera.user.id).waitFor();
+  return vera;
+}
+
 export const bubbles = (page) => page.locator(".chat [data-message-id]");
 
 /** Opens the chat with a friend from the sidebar and waits for its composer. */

@@ -8,8 +8,8 @@ const INACTIVE = { pointerEvents: "none", opacity: 0.4 } as const;
 
 export function FileAttachment({ att }: { att: AttachmentRecord }) {
   const { url } = useFileUrl(att.id);
-  const ext = fileExt(att.filename);
   const name = shownName(att.filename);
+  const ext = fileExt(name);
   return (
     <div className="att-file">
       <span className="att-icon">

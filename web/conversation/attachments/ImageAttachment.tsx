@@ -36,6 +36,8 @@ export function ImageAttachment({ att, onOpen }: { att: AttachmentRecord; onOpen
         className="att-image"
         src={url}
         alt={shownName(att.filename)}
+        // the sender's name, for "Сохранить как…": the program's saving rule makes a safe file name of it
+        data-filename={att.filename}
         loading="lazy"
         onClick={() => onOpen(url)}
         onError={() => setUndrawn(url)}

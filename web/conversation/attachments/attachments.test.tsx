@@ -61,6 +61,13 @@ describe("ImageAttachment", () => {
     expect(onOpen).toHaveBeenCalledWith("blob:img");
   });
 
+  it("shows a cleaned name and keeps the sender's for saving", async () => {
+    render(<ImageAttachment att={att({ filename: "a\u202Eb.png" })} onOpen={() => {}} />);
+    await settleFile("f1", "blob:img");
+    const img = $("img.att-image") as HTMLImageElement;
+    expect([img.alt, img.dataset.filename]).toEqual(["a\ufffdb.png", "a\u202Eb.png"]);
+  });
+
   it("says so when the picture cannot be fetched", async () => {
     render(<ImageAttachment att={att()} onOpen={() => {}} />);
     await settleFile("f1", null);
@@ -273,5 +280,11 @@ describe("FileAttachment", () => {
     await settleFile("f1", null);
     expect($("a.icon-btn")!.hasAttribute("href")).toBe(false);
     expect($(".att-ext")).toBeNull();
+  });
+
+  it("draws the badge from the shown name, not from one an override turns around", () => {
+    render(<FileAttachment att={att({ filename: "scan.\u202Egnp" })} />);
+    expect([$(".att-ext")!.textContent, $("strong")!.textContent]).toEqual(["\ufffdgnp", "scan.\ufffdgnp"]);
+    expect($("a.icon-btn")!.getAttribute("download")).toBe("scan.\u202Egnp");
   });
 });

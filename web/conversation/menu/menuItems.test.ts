@@ -130,14 +130,15 @@ describe("menu actions", () => {
   });
 
   it.each([
-    ["cat.png", "cat.png"],
-    ["", "image"],
-  ])("saves an image named %j as %j through a temporary link", (alt, name) => {
+    [`alt="cat.png"`, "cat.png"],
+    [`alt=""`, "image"],
+    [`alt="a\ufffdb.png" data-filename="a\u202Eb.png"`, "a\u202Eb.png"],
+  ])("saves an image with %s as %j through a temporary link", (attributes, name) => {
     const clicked: [string, string][] = [];
     vi.spyOn(HTMLAnchorElement.prototype, "click").mockImplementation(function (this: HTMLAnchorElement) {
       clicked.push([this.getAttribute("href")!, this.download]);
     });
-    run(fixture(`<img class="att-image" id="t" src="blob:pic" alt="${alt}">`), "Сохранить как…");
+    run(fixture(`<img class="att-image" id="t" src="blob:pic" ${attributes}>`), "Сохранить как…");
     expect(clicked).toEqual([["blob:pic", name]]);
     expect(document.querySelectorAll("a")).toHaveLength(0);
   });

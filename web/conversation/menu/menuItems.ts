@@ -115,7 +115,7 @@ export function menuItems(target: Element, selectedText: string, actions: MenuAc
     const src = image.getAttribute("src") ?? "";
     items.push(
       { label: "Открыть картинку", Icon: IconImage, run: () => actions.onOpenImage(src) },
-      { label: "Сохранить как…", Icon: IconDownload, run: () => clickLink(src, image.alt || "image") },
+      { label: "Сохранить как…", Icon: IconDownload, run: () => clickLink(src, image.dataset.filename || image.alt || "image") },
     );
   }
   const bubble = target.closest("[data-message-id]");

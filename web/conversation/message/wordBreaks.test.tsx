@@ -21,8 +21,26 @@ function pieces(el: Element): string[] {
   return out;
 }
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
-/** Whether `at` is an edge between two characters as the reader sees them (looked at over the 64 around it). */
-const isEdge = (text: string, at: number) => [...graphemes.segment(text.slice(at - 64, at + 64))].some((s) => s.index === 64);
+const isFlagHalf = (code: number | undefined) => code !== undefined && code >= 0x1f1e6 && code <= 0x1f1ff;
+/**
+ * Whether `at` is an edge between two characters as the reader sees them, looked at from 64 before it,
+ * or from the start of the run of flags there (a flag pairs from its run's start).
+ */
+function isEdge(text: string, at: number): boolean {
+  let from = at - 64;
+  if (text.charCodeAt(from) >= 0xdc00 && text.charCodeAt(from) <= 0xdfff) from -= 1;
+  while (from >= 2 && isFlagHalf(text.codePointAt(from - 2))) from -= 2;
+  return [...graphemes.segment(text.slice(from, at + 64))].some((s) => from + s.index === at);
+}
+/** The cuts between the pieces that are no such edge. */
+function cutsOffEdges(parts: string[]): number[] {
+  const text = parts.join("");
+  let offset = 0;
+  return parts
+    .slice(0, -1)
+    .map((part) => (offset += part.length))
+    .filter((at) => !isEdge(text, at));
+}
 
 describe("a long word", () => {
   const long = "ж".repeat(450_000);
@@ -42,9 +60,19 @@ describe("a long word", () => {
     expect(parts.length).toBeGreaterThan(text.length / (2 * PIECE));
     expect(Math.max(...parts.map((p) => p.length))).toBeLessThan(2 * PIECE);
     // each opportunity stands between two characters as the reader sees them
-    let offset = 0;
-    const cuts = parts.slice(0, -1).map((part) => (offset += part.length));
-    expect(cuts.filter((at) => !isEdge(shown, at))).toEqual([]);
+    expect(cutsOffEdges(parts)).toEqual([]);
+  });
+
+  it.each([
+    ["of flags only gets no opportunity", "ab" + "🇷🇺".repeat(400), 0],
+    ["of flags between letters gets them among the letters only", "ж".repeat(290) + "🇷🇺".repeat(400) + "ж".repeat(1000), 3],
+  ])("a run %s, never inside a flag, and may still break anywhere", (_, text, opportunities) => {
+    const el = body(text);
+    const parts = pieces(el);
+    expect(parts.join("")).toBe(text);
+    expect(parts.length - 1).toBe(opportunities);
+    expect(cutsOffEdges(parts)).toEqual([]);
+    expect(el.querySelectorAll(".long-word")).toHaveLength(1);
   });
 
   it("keeps a link's address whole", () => {

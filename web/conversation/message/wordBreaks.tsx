@@ -16,12 +16,18 @@ const LONG_RUN_RE = new RegExp(`[^ \\t\\n\\r]{${LONG_RUN},}`, "g");
 const graphemes = new Intl.Segmenter(undefined, { granularity: "grapheme" });
 // How far around a cut the character boundaries are looked for.
 const REACH = 32;
+// Flags pair up from the start of their run, which a window around a cut may not hold.
+const isFlagHalf = (code: number | undefined) => code !== undefined && code >= 0x1f1e6 && code <= 0x1f1ff;
+const betweenFlagHalves = (text: string, at: number) => isFlagHalf(text.codePointAt(at - 2)) && isFlagHalf(text.codePointAt(at));
 
 /** The first edge between two characters (as the reader sees them) at or after `at` and within reach, or -1. */
 function edgeFrom(text: string, at: number): number {
   const from = Math.max(0, at - REACH);
   const window = text.slice(from, at + REACH);
-  for (const { index } of graphemes.segment(window)) if (index > 0 && from + index >= at) return from + index;
+  for (const { index } of graphemes.segment(window)) {
+    const edge = from + index;
+    if (index > 0 && edge >= at && !betweenFlagHalves(text, edge)) return edge;
+  }
   return -1;
 }
 

@@ -104,8 +104,9 @@ export async function apiRequest<T = unknown>(path: string, options: RequestOpti
       throw new Error(timedOut ? NO_ANSWER : NO_CONNECTION);
     }
     if (res.status < 200 || res.status > 299) {
-      if (token && (res.status === 401 || res.status === 403)) tokenRefusals.notify();
-      throw new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
+      const error = new ServerAnswerError(serverError(await bodyText(res)) ?? `Ошибка сервера (${res.status})`, res.status);
+      if (token && refusesToken(error)) tokenRefusals.notify();
+      throw error;
     }
     if (res.status === 204) return undefined as T;
     let text: string;

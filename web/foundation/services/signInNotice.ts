@@ -1,6 +1,7 @@
-// A word for the sign-in screen from a view that signed the user out on
-// purpose (a new server address), which the main screen's toasts cannot carry
-// past the sign-out. It stays until the user acts on the sign-in screen.
+// A word for the sign-in screen on why the user was signed out (a new server
+// address, a session the server no longer knows), which the main screen's
+// toasts cannot carry past the sign-out. It stays until the user acts on the
+// sign-in screen.
 import { useSyncExternalStore } from "react";
 import { listenerSet } from "./listeners";
 

@@ -36,6 +36,7 @@ export function whenUncovered(run: () => void): () => void {
     run();
     return () => {};
   }
+  // each call its own entry: a function given twice is cancelled once per call
   const entry = () => run();
   uncoverWaits.add(entry);
   return () => {
