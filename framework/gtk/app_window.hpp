@@ -17,9 +17,6 @@
 
 namespace weft::gtk {
 
-// The label of the window a web view of ours belongs to; "" for any other view.
-std::string window_label_of(WebKitWebView* view);
-
 class WindowOwner {
  public:
   virtual ~WindowOwner() = default;
