@@ -151,6 +151,10 @@ AssetResponse App::Impl::on_asset_request(const AssetRequest& request) {
 void App::Impl::on_window_event(std::string_view label, WindowEventData& event) {
   auto entry = windows.find(label);
   if (entry == windows.end()) return;
+  // A window reporting its end may have let go of its toolkit window already:
+  // from here on every call on it is answered "no window with the label …".
+  std::shared_ptr<PlatformWindow> gone;
+  if (event.kind == WindowEventData::Kind::Destroyed) gone = std::move(entry->second.platform);
   Window window(*app, std::string(label));
   WindowEvent view(event);
   for (const WindowEventHandler& handler : parts.window_event_handlers) handler(window, view);
@@ -162,15 +166,13 @@ void App::Impl::on_window_event(std::string_view label, WindowEventData& event) 
         (void)deliver(label, "window:resized", {{"width", geometry.width}, {"height", geometry.height}});
       }
       break;
-    case WindowEventData::Kind::Destroyed: {
-      // Let go of from the loop, not inside the window's own report.
-      std::shared_ptr<PlatformWindow> gone = std::move(entry->second.platform);
+    case WindowEventData::Kind::Destroyed:
       windows.erase(entry);
       events.forget(label);
+      // Let go of from the loop, not inside the window's own report.
       if (gone) backend->post([gone] {});
       if (windows.empty() && !failed) backend->quit(0);
       break;
-    }
     default:
       break;
   }

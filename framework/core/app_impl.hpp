@@ -48,7 +48,7 @@ struct App::Impl final : BackendHost {
   void on_page_started(std::string_view label) override;
   PlatformWindow* window(std::string_view label) override;
   void on_tray_event(std::string_view tray_id, const TrayIconEvent& event);
-  void on_menu_event(std::string_view item_id);
+  void on_menu_event(std::string_view tray_id, std::string_view item_id);
 
   // Inside the loop: the message on standard error, and the loop ends with 101.
   void fatal(const std::string& message);

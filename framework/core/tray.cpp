@@ -62,7 +62,7 @@ Result<void> TrayIconBuilder::build(App& app) {
   if (impl.trays.count(spec_.id)) return fail("a tray icon with the id " + spec_.id + " already exists");
   // The handlers live in the icon, which lives in its entry: none outlives the application.
   TrayHandlers handlers{[&impl, id = spec_.id](const TrayIconEvent& event) { impl.on_tray_event(id, event); },
-                        [&impl](const std::string& item) { impl.on_menu_event(item); },
+                        [&impl, id = spec_.id](const std::string& item) { impl.on_menu_event(id, item); },
                         [&impl] { impl.tray_shown_changed(); }};
   auto made = impl.backend->create_tray(spec_, std::move(handlers));
   if (!made) return Error{made.error()};
@@ -74,14 +74,12 @@ void App::Impl::on_tray_event(std::string_view tray_id, const TrayIconEvent& eve
   if (auto it = trays.find(tray_id); it != trays.end() && it->second.on_icon) it->second.on_icon(*app, event);
 }
 
-void App::Impl::on_menu_event(std::string_view item_id) {
-  for (const auto& [id, tray] : trays) {
-    for (const MenuItemSpec& item : tray.spec.menu) {
-      if (item.id != item_id) continue;
-      if (tray.on_menu) tray.on_menu(*app, MenuEvent{item.id});
-      return;
-    }
-  }
+void App::Impl::on_menu_event(std::string_view tray_id, std::string_view item_id) {
+  auto it = trays.find(tray_id);
+  if (it == trays.end() || !it->second.on_menu) return;
+  const std::vector<MenuItemSpec>& menu = it->second.spec.menu;
+  if (std::none_of(menu.begin(), menu.end(), [item_id](const MenuItemSpec& item) { return item.id == item_id; })) return;
+  it->second.on_menu(*app, MenuEvent{std::string(item_id)});
 }
 
 bool App::Impl::hidden_window_reachable() const {

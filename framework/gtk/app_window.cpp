@@ -5,11 +5,10 @@
 #include "gtk/page_drawing.hpp"
 #include "gtk/uri_origin.hpp"
 #include "gtk/window_background.hpp"
+#include "gtk/window_label.hpp"
 
 namespace weft::gtk {
 namespace {
-
-constexpr char kLabelKey[] = "weft-window-label";
 
 WebKitSettings* make_settings() {
   WebKitSettings* settings = webkit_settings_new();
@@ -22,11 +21,6 @@ WebKitSettings* make_settings() {
 }
 
 }  // namespace
-
-std::string window_label_of(WebKitWebView* view) {
-  const auto* label = static_cast<const char*>(g_object_get_data(G_OBJECT(view), kLabelKey));
-  return label ? label : "";
-}
 
 AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const WindowOptions& options, GdkPixbuf* icon,
                      const WebviewSetup& webview)
@@ -50,7 +44,7 @@ AppWindow::AppWindow(WindowOwner& owner, WebKitWebContext* context, const Window
                                        "settings", settings, "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_unref(settings);
-  g_object_set_data_full(G_OBJECT(view_), kLabelKey, g_strdup(options_.label.c_str()), g_free);
+  set_window_label(view_, options_.label);
   owner_.web_view_created(options_.label, view_);
   keep_navigation_local(view_, &navigation_);
   if (options_.drag_drop) take_file_drops(GTK_WIDGET(view_), &on_files_);

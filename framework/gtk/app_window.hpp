@@ -17,9 +17,6 @@
 
 namespace weft::gtk {
 
-// The label of the window a web view of ours belongs to; "" for any other view.
-std::string window_label_of(WebKitWebView* view);
-
 class WindowOwner {
  public:
   virtual ~WindowOwner() = default;
@@ -44,7 +41,6 @@ class AppWindow final : public PlatformWindow {
   AppWindow(const AppWindow&) = delete;
   AppWindow& operator=(const AppWindow&) = delete;
 
-  const std::string& label() const { return options_.label; }
   WebKitWebView* web_view() const { return view_; }
   // Origin of the document now in the web view: the one last committed (a
   // load still under way has not replaced it yet), read once per document.

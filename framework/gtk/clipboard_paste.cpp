@@ -125,8 +125,7 @@ void begin(const Pending& paster, GdkEvent* key, GtkWidget* view);
 // The paste under way ends: its key goes on to the view as it came unless
 // the page took the paste; then the next waiting key is pasted.
 void finish(const Pending& paster, bool taken) {
-  const std::shared_ptr<Paste> paste = std::move(paster->current);
-  paster->current.reset();
+  const std::shared_ptr<Paste> paste = std::move(paster->current);  // leaves current empty
   paster->addresses.clear();
   if (!taken) replay(paster, paste->key);
   while (!paster->current && !paster->waiting.empty()) {

@@ -40,7 +40,6 @@ GtkBackend::GtkBackend() = default;
 
 GtkBackend::~GtkBackend() {
   detach();
-  scheme_target_->window_of = nullptr;
   alive_.reset();
   services_.reset();
   if (context_) g_object_unref(context_);
@@ -63,7 +62,6 @@ Result<void> GtkBackend::init(BackendHost& host) {
   short_name_ = app_short_name(host.app_identifier());
   app_name_ = host.app_name();
   scheme_target_->host = host_;
-  scheme_target_->window_of = window_label_of;
   context_ = make_web_context({short_name_, short_name_, scheme_target_});
   services_ = std::make_unique<WebServices>(context_, local_origin(), host.app_name(),
                                             [this](const std::string& label) { bring_back(label); });

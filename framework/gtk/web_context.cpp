@@ -6,6 +6,7 @@
 
 #include "gtk/clipboard_paste.hpp"
 #include "gtk/page_drawing.hpp"
+#include "gtk/window_label.hpp"
 
 namespace weft::gtk {
 namespace {
@@ -57,7 +58,7 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   if (serve_pasted_file(request, asset.path)) return;
   if (const char* method = webkit_uri_scheme_request_get_http_method(request)) asset.method = method;
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
-  if (view && target.window_of) asset.window_label = target.window_of(view);
+  if (view) asset.window_label = window_label_of(view);
   answer(request, target.host->on_asset_request(asset));
 }
 

@@ -3,7 +3,6 @@
 // scheme, whose every request the core answers.
 #include <webkit2/webkit2.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,15 +10,11 @@
 
 namespace weft::gtk {
 
-// Which window a web view belongs to ("" when it is none of ours).
-using WindowOfView = std::function<std::string(WebKitWebView*)>;
-
 // Whom the scheme's requests go to. The backend empties it when its host or
 // itself goes; the context may outlive both (web views hold it), and a request
 // that arrives then is refused instead of reaching freed memory.
 struct SchemeTarget {
   BackendHost* host = nullptr;
-  WindowOfView window_of;
 };
 
 struct WebContextSetup {

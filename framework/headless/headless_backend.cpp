@@ -304,14 +304,13 @@ void HeadlessBackend::set_tray_shown(std::string_view id, bool shown) {
   pump();
 }
 
-void HeadlessBackend::choose_menu_item(std::string_view id) {
-  if (!running() || !host_) return;
-  for (const auto& [tray_id, tray] : trays_) {
-    const auto& menu = tray.spec.menu;
-    if (std::none_of(menu.begin(), menu.end(), [id](const MenuItemSpec& item) { return item.id == id; })) continue;
-    const auto handler = tray.handlers.menu_event;
-    handler(std::string(id));
-    break;
+void HeadlessBackend::choose_menu_item(std::string_view tray_id, std::string_view item_id) {
+  auto tray = trays_.find(tray_id);
+  if (!running() || !host_ || tray == trays_.end()) return;
+  const auto& menu = tray->second.spec.menu;
+  if (std::any_of(menu.begin(), menu.end(), [item_id](const MenuItemSpec& item) { return item.id == item_id; })) {
+    const auto handler = tray->second.handlers.menu_event;
+    handler(std::string(item_id));
   }
   pump();
 }

@@ -45,7 +45,6 @@ class AppWindow final : public PlatformWindow {
 
   const std::string& label() const { return options_.label; }
   HWND hwnd() const { return hwnd_; }
-  bool alive() const { return hwnd_ != nullptr; }
   WebView* web_view() const { return view_.get(); }
   const WindowOptions& options() const { return options_; }
   const WebviewSetup& web_view_setup() const { return setup_; }

@@ -179,7 +179,7 @@ void Win32Backend::web_content_ended(const std::string& label, ContentEnd end) {
   // Not from inside the web view's own event: the web view may be replaced.
   post([this, label, end] {
     AppWindow* window = find(label);
-    if (!host_ || !window || !window->alive() || !window->web_view()) return;
+    if (!host_ || !window || !window->web_view()) return;
     const PageRecovery::Step step = window->recovery().ended();
     if (step == PageRecovery::Step::None) return;
     const std::string html = step == PageRecovery::Step::ShowStopped
@@ -211,7 +211,7 @@ void Win32Backend::renew_environment(const std::string& label, const std::string
     }
     environment_ = std::move(made.value());
     for (const auto& [name, html] : waiting) {
-      if (AppWindow* w = find(name); w && w->alive()) make_web_view(*w, html);
+      if (AppWindow* w = find(name)) make_web_view(*w, html);
     }
   });
 }

@@ -69,6 +69,7 @@ class Win32Backend final : public Backend, private WindowOwner, private WebViewO
   // the windows' web views again.
   void renew_environment(const std::string& label, const std::string& first_html);
   // The core's window of that label, which this backend made; nullptr when it has none.
+  // The core lets go of a window as it reports its end, so a found one has its native window.
   AppWindow* find(std::string_view label) const;
 
   std::string short_name_;

@@ -224,6 +224,26 @@ TEST(WindowHandle, FailsOnceTheWindowIsGone) {
   });
 }
 
+// The platform window may be gone already when it reports its end (GTK's is).
+TEST(WindowHandle, FailsInsideTheReportOfItsOwnEnd) {
+  Harness h;
+  h.context.windows.push_back(window_named("second"));
+  std::vector<std::string> errors;
+  h.builder.on_window_event([&](Window& window, WindowEvent& event) {
+    if (event.kind() != WindowEventData::Kind::Destroyed) return;
+    auto state = window.state();
+    errors.push_back(state ? "a state" : state.error());
+    auto shown = window.show();
+    errors.push_back(shown ? "shown" : shown.error());
+  });
+  h.play([&](HeadlessBackend& b) {
+    b.clear_records();
+    b.request_close("main");
+    EXPECT_EQ(b.operations(), std::vector<std::string>{});
+  });
+  EXPECT_EQ(errors, (std::vector<std::string>{"no window with the label main", "no window with the label main"}));
+}
+
 TEST(TaskPool, RunsEverySubmittedTaskBeforeItEnds) {
   std::atomic<int> ran{0};
   {

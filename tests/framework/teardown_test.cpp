@@ -57,7 +57,7 @@ TEST(Teardown, NothingReachesTheApplicationOnceItsRunHasReturned) {
   HeadlessBackend& b = h.backend;
   b.pump();
   b.request_close("main");
-  b.choose_menu_item("open");
+  b.choose_menu_item("main", "open");
   b.resize("main", 900, 600);
   b.reload("main");
   b.drop_files("main", {"/tmp/a"});

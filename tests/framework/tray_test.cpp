@@ -94,13 +94,33 @@ TEST(TrayIcon, EventsReachTheHandlersOfTheirTray) {
   h.play([&](HeadlessBackend& b) {
     EXPECT_EQ(b.tray("a")->tooltip, "tip");
     EXPECT_EQ(b.tray("a")->menu.size(), 2u);
-    b.choose_menu_item("quit");
-    b.choose_menu_item("other");
-    b.choose_menu_item("missing");
+    b.choose_menu_item("a", "quit");
+    b.choose_menu_item("b", "other");
+    b.choose_menu_item("a", "other");
+    b.choose_menu_item("b", "missing");
     b.tray_click("b", MouseButton::Left, ButtonState::Up);
     b.tray_pointer("a", TrayIconEvent::Kind::Enter);
   });
   EXPECT_EQ(seen, (std::vector<std::string>{"a menu quit", "b menu other", "b click", "a enter"}));
+}
+
+TEST(TrayIcon, AnItemIdTwoTraysShareReachesTheTrayItWasChosenIn) {
+  for (const char* chosen_in : {"a", "b"}) {
+    Harness h;
+    std::vector<std::string> seen;
+    h.builder.setup([&](App& app) -> Result<void> {
+      for (const char* id : {"a", "b"}) {
+        auto built = TrayIconBuilder(id)
+                         .menu(Menu::with_items(app, {MenuItem::create(app, "open", "open", true).value()}).value())
+                         .on_menu_event([&, id](App&, const MenuEvent& e) { seen.push_back(std::string(id) + " " + e.id); })
+                         .build(app);
+        if (!built) return built;
+      }
+      return {};
+    });
+    h.play([&](HeadlessBackend& b) { b.choose_menu_item(chosen_in, "open"); });
+    EXPECT_EQ(seen, std::vector<std::string>{std::string(chosen_in) + " open"});
+  }
 }
 
 TEST(TrayIcon, AWindowIsHiddenOnlyWhereATrayIconShownLeadsBackToIt) {

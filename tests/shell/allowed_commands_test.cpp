@@ -146,7 +146,7 @@ TEST(AllowedCommands, OtherOriginsAndWindowsReachNothing) {
     }
     EXPECT_FALSE(b.window("main")->state.minimized);
     EXPECT_EQ(b.invoke_from_page("main", "autostart.is_enabled")->value, false);
-    b.choose_menu_item("settings");
+    b.choose_menu_item("main", "settings");
     EXPECT_TRUE(b.delivered_events("main").empty());
     b.request_close("main");  // the flag is still true
     EXPECT_TRUE(b.running());

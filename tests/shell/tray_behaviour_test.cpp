@@ -34,8 +34,8 @@ struct Bring {
 };
 const Bring kBrings[] = {
     {"left release", [](HeadlessBackend& b) { b.tray_click("main", MouseButton::Left, ButtonState::Up); }},
-    {"open", [](HeadlessBackend& b) { b.choose_menu_item("open"); }},
-    {"settings", [](HeadlessBackend& b) { b.choose_menu_item("settings"); }},
+    {"open", [](HeadlessBackend& b) { b.choose_menu_item("main", "open"); }},
+    {"settings", [](HeadlessBackend& b) { b.choose_menu_item("main", "settings"); }},
     {"show_main_window", [](HeadlessBackend& b) { EXPECT_EQ(b.invoke_from_page("main", "show_main_window")->value, nullptr); }},
 };
 
@@ -69,7 +69,7 @@ TEST(TrayBehaviour, OtherTrayEventsLeaveTheWindowAlone) {
     b.tray_click("main", MouseButton::Middle, ButtonState::Up);
     b.tray_double_click("main", MouseButton::Right);
     for (Kind kind : {Kind::Enter, Kind::Move, Kind::Leave}) b.tray_pointer("main", kind);
-    b.choose_menu_item("unknown");
+    b.choose_menu_item("main", "unknown");
     EXPECT_FALSE(b.window("main")->state.visible);
     EXPECT_EQ(b.operations().size(), before);
     EXPECT_EQ(b.menu_openings("main"), 3);  // the right releases open the menu
@@ -93,7 +93,7 @@ TEST(TrayBehaviour, SettingsShowsTheWindowAndTellsThePage) {
   shell.run([](HeadlessBackend& b) {
     ASSERT_TRUE(b.invoke_from_page("main", "event.listen", {{"event", "tray-open-settings"}, {"handler", 1}})->ok);
     b.request_close("main");
-    b.choose_menu_item("settings");
+    b.choose_menu_item("main", "settings");
     EXPECT_TRUE(Shell::shown(b));
     const std::vector<std::pair<std::string, weft::Json>> expected = {{"tray-open-settings", nullptr}};
     EXPECT_EQ(b.delivered_events("main"), expected);
@@ -105,7 +105,7 @@ TEST(TrayBehaviour, QuitEndsTheProgramWithZero) {
     Shell shell;
     EXPECT_EQ(shell.run([&](HeadlessBackend& b) {
       start.make(b);
-      b.choose_menu_item("quit");
+      b.choose_menu_item("main", "quit");
     }),
               0)
         << start.name;
@@ -151,7 +151,7 @@ TEST(TrayBehaviour, FailingWindowOperationsAreIgnored) {
   shell.run([](HeadlessBackend& b) {
     ASSERT_TRUE(b.invoke_from_page("main", "window.minimize")->ok);
     const size_t before = b.operations().size();
-    b.choose_menu_item("open");
+    b.choose_menu_item("main", "open");
     EXPECT_EQ(std::vector<std::string>(b.operations().begin() + before, b.operations().end()),
               (std::vector<std::string>{"show main", "unminimize main", "set_focus main"}));
     EXPECT_FALSE(b.window("main")->state.minimized);

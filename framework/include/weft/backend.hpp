@@ -148,7 +148,8 @@ class PlatformWindow {
   virtual ~PlatformWindow() = default;
   virtual Result<void> show() = 0;
   virtual Result<void> hide() = 0;
-  // Off screen since hide(): only a tray icon leads back to it.
+  // Not on screen: hidden by hide() and not shown since, or (Win32, headless)
+  // never shown. Only a tray icon leads back to it.
   virtual bool hidden() const = 0;
   // A hidden window put on screen minimised, where the taskbar leads back to it.
   virtual Result<void> show_minimized() = 0;

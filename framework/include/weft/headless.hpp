@@ -96,7 +96,8 @@ class HeadlessBackend final : public Backend {
   void tray_pointer(std::string_view id, TrayIconEvent::Kind kind);  // Enter, Move or Leave
   // The desktop takes the tray's icon (shown, as every icon is at first) or lets it go.
   void set_tray_shown(std::string_view id, bool shown);
-  void choose_menu_item(std::string_view id);
+  // An item of that tray's menu; an item it does not hold is not offered.
+  void choose_menu_item(std::string_view tray_id, std::string_view item_id);
   // The system's close (Alt+F4): reported, and carried out unless vetoed.
   void request_close(std::string_view label);
   void resize(std::string_view label, int width, int height);
